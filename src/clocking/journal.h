@@ -1,0 +1,14 @@
+#pragma once
+
+#include "console/program_state.h"
+
+namespace zv {
+
+// After every write of work order `position`: derives its status colour,
+// prints the journal line when JournalSwitch is "on", appends the record to
+// the history file, and refreshes WorkOrderCount and ListPosition (the list
+// starts again from its first page). The work-order file must be closed.
+// A failed write is reported on the screen.
+void JournalWorkOrder(State& state, int position);
+
+}  // namespace zv

@@ -1,0 +1,44 @@
+// The history file "HISTORY" (entries of 74 characters and CR LF, appended
+// only) and the hours file "HOURS" (filed report blocks, newest first).
+// Layouts in docs/file-formats.md.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace zv {
+
+inline constexpr const char* kHistoryFile = "HISTORY";
+inline constexpr const char* kHistoryTemp = "HISTORY.tmp";
+inline constexpr const char* kHistoryBak = "HISTORY.bak";
+inline constexpr const char* kHoursFile = "HOURS";
+inline constexpr const char* kHoursTemp = "HOURS.tmp";
+inline constexpr size_t kHistoryEntryLength = 76;
+
+// Appends one entry: a 76-byte work-order record as it is, or a text that is
+// padded or cut to 74 characters and given CR LF. All or nothing.
+Status AppendHistory(FileSystem& files, std::string_view entry);
+
+int64_t HistoryLength(FileSystem& files);  // 0 when missing
+int CountHistory(FileSystem& files);       // HistoryLength() / 76
+// Entry n, 1 = oldest: 76 bytes.
+Status ReadHistoryEntry(FileSystem& files, int n, std::string* entry);
+
+// The entry kinds other than the work-order entry (74 characters, no CR LF).
+std::string ClockingEntry(std::string_view name, std::string_view date,
+                          std::string_view time5, std::string_view hours,
+                          std::string_view event);
+std::string MissedClockOutEntry(std::string_view name, std::string_view date,
+                                std::string_view time5, std::string_view hours);
+std::string DailyTimeEntry(std::string_view name, std::string_view old_date,
+                           std::string_view day_time);
+
+// Files a report block in front of the older ones in "HOURS"; the previous
+// contents are left in "HOURS.tmp". `block` is the block's lines without
+// their CR LF.
+Status FileHoursReport(FileSystem& files, const std::vector<std::string>& block);
+
+}  // namespace zv

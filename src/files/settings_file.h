@@ -1,0 +1,95 @@
+// The settings file "zvstuff": 300 records of 10 bytes (3000 bytes), each one
+// blank-padded text field. The record map and the derived values are in
+// docs/file-formats.md. Every call opens the file, works and closes it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace zv {
+
+inline constexpr const char* kSettingsFile = "zvstuff";
+inline constexpr int kSettingsRecordLength = 10;
+inline constexpr int kSettingsRecords = 300;
+inline constexpr int64_t kSettingsLength = 3000;
+
+enum SettingsRecord {
+  kItemWordRecord = 1,
+  kHeaderWordRecord = 2,
+  kLastStartDateRecord = 3,
+  kSiteNameRecord = 4,  // records 4-7 (35 characters), unused by the record map
+  kBackupOptionsRecord = 9,
+  kMacroUpRecord = 11,
+  kMacroDownRecord = 12,
+  kMacroRightRecord = 13,
+  kMacroLeftRecord = 14,
+  kPasswordRecord = 15,
+  kHistoryLimitRecord = 17,
+  kHoursClearedTimeRecord = 18,
+  kHoursClearedDateRecord = 19,
+};
+
+// Employee fields: record 7 * e + field.
+enum EmployeeField {
+  kEmpName = 13,
+  kEmpLastOrder = 14,
+  kEmpHours = 15,
+  kEmpInTime = 16,
+  kEmpInDate = 17,
+  kEmpDayTime = 18,
+};
+inline int EmpRecord(int employee, EmployeeField field) { return 7 * employee + field; }
+
+// Added to every character code of the padded password in its stored form.
+inline constexpr int kPasswordOffset = 101;
+
+class SettingsFile {
+ public:
+  explicit SettingsFile(FileSystem& files) : files_(files) {}
+
+  // File length in bytes; -1 when missing.
+  int64_t Length();
+  // The 10 bytes of record n (blank when the file is shorter).
+  Status Read(int record, std::string* text);
+  // Convenience for readers that fall back to defaults: blank on failure.
+  std::string Read(int record);
+  // The whole file at once (for start-up's load).
+  Status ReadAll(std::string* data);
+  // Stores `text` padded or cut to 10 bytes as record n; no other record changes.
+  Status Write(int record, std::string_view text);
+  // Several records in one go (the half-hour save of all 33 EmpLastOrder).
+  Status WriteMany(const std::vector<std::pair<int, std::string>>& records);
+
+ private:
+  FileSystem& files_;
+};
+
+// Record n of a whole file read with ReadAll (blank past its end).
+std::string SettingsRecordOf(const std::string& data, int record);
+
+// --- Derived values and their defaults.
+std::string DeriveItemWord(std::string_view record);       // "work order" when blank
+std::string DeriveColumnWord(std::string_view record);     // "W.ORDER " when blank
+char DeriveBackupDrive(std::string_view record);           // 'A'-'D', else 'B'
+bool DeriveShellAllowed(std::string_view record);          // character 2 is "X"
+std::string DeriveMacro(std::string_view record);          // trimmed + one blank
+int DeriveHistoryLimit(std::string_view record);           // 100 ... 10000
+std::string DeriveSiteName(std::string_view records_4_to_7);  // 35 characters
+
+// The password padded to 10, each code raised by kPasswordOffset, and back.
+std::string StoredPassword(std::string_view password);
+std::string PasswordFromStored(std::string_view stored);
+
+// A new installation's settings file: 300 blank records, the password in its
+// stored form, the names in their slots, the site title. Refuses to
+// overwrite an existing file.
+Status CreateSettingsFile(FileSystem& files, const std::string& password,
+                          const std::map<int, std::string>& names,
+                          const std::string& site);
+
+}  // namespace zv

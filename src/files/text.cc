@@ -1,0 +1,100 @@
+#include "files/text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace zv {
+
+std::string Pad(std::string_view text, size_t width) {
+  std::string out(text.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::string Field(std::string_view record, size_t offset, size_t width) {
+  if (offset >= record.size()) return "";
+  return std::string(record.substr(offset, width));
+}
+
+void SetField(std::string& record, size_t offset, size_t width, std::string_view value) {
+  if (record.size() < offset + width) record.resize(offset + width, ' ');
+  record.replace(offset, width, Pad(value, width));
+}
+
+std::string TrimRight(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? "" : std::string(text.substr(0, end + 1));
+}
+
+std::string TrimLeft(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? "" : std::string(text.substr(start));
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+float ReadNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
+  bool point = false;
+  bool digits = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      number += c;
+      digits = true;
+    } else if (c == '.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0.0f;
+  return std::strtof(number.c_str(), nullptr);
+}
+
+std::string NumberDigits(double value) {
+  if (value == 0 || !std::isfinite(value)) return "0";
+  // Seven significant digits, as a single-precision number prints.
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(value));
+  std::string mantissa;
+  for (char* p = buffer; *p && *p != 'e'; ++p) {
+    if (*p != '.') mantissa += *p;
+  }
+  int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  std::string text;
+  if (exponent >= 0) {
+    size_t int_digits = static_cast<size_t>(exponent) + 1;
+    if (mantissa.size() < int_digits) mantissa.append(int_digits - mantissa.size(), '0');
+    text = mantissa.substr(0, int_digits);
+    std::string fraction = mantissa.substr(int_digits);
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    if (!fraction.empty()) text += "." + fraction;
+  } else {
+    std::string fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    text = "." + fraction;
+  }
+  return value < 0 ? "-" + text : text;
+}
+
+std::string NumberText(double value) {
+  std::string digits = NumberDigits(value);
+  return digits[0] == '-' ? digits : " " + digits;
+}
+
+}  // namespace zv

@@ -1,0 +1,76 @@
+// The work-order file "WORKORDE.rs": fixed records of 76 bytes, no header,
+// sorted in two blocks (text numbers, then numeric ones ascending). Layout in
+// docs/file-formats.md. Every call opens the file, works and closes it; a
+// missing file counts as empty.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace zv {
+
+inline constexpr const char* kWorkOrderFile = "WORKORDE.rs";
+inline constexpr const char* kWorkOrderTemp = "WORKORDE.tmp";
+inline constexpr const char* kWorkOrderBad = "WORKORDE.BAD";
+inline constexpr size_t kWorkOrderRecordLength = 76;
+inline constexpr int kWorkOrderLimit = 9999;  // more than this: entry refused
+
+// Three code-15 characters, " OPENED ", three code-15 characters (14).
+extern const std::string kOpenMarker;
+// Three code-15 characters, " REOPENED ", three code-15 characters (16).
+extern const std::string kReopenMarker;
+
+struct WorkOrder {
+  std::string woNumber = std::string(10, ' ');    // offset 0, 10
+  std::string woEmployee = std::string(10, ' ');  // 10, 10
+  std::string woDate = std::string(10, ' ');      // 20, 10
+  std::string woTime = std::string(5, ' ');       // 30, 5
+  std::string woColour = std::string(6, ' ');     // 35, 6
+  std::string woTotal = std::string(10, ' ');     // 41, 10
+  std::string woComment = std::string(23, ' ');   // 51, 23
+  std::string woEol = "\r\n";                     // 74, 2
+
+  // Fields are cut or padded to their widths.
+  static WorkOrder FromRecord(std::string_view record);
+  std::string Record() const;  // exactly 76 bytes
+  // Open: the comment starts with three code-15 characters and a blank.
+  bool IsOpen() const;
+};
+
+// The status colour a comment selects (7 open, 14 parts, 12 estimate,
+// 13 finished, 4 shipped, 2 otherwise).
+int ClassifyComment(std::string_view comment);
+
+struct FindResult {
+  bool found = false;
+  int position = 1;  // the record, or where to insert when not found
+};
+
+class WorkOrderFile {
+ public:
+  explicit WorkOrderFile(FileSystem& files) : files_(files) {}
+
+  int64_t Length();          // 0 when missing
+  int CountWorkOrders();     // Length() / 76
+  Status CreateIfMissing();
+  Status Read(int position, WorkOrder* order);
+  Status Write(int position, const WorkOrder& order);
+  // Searches as the sorted file allows, from the last record backwards;
+  // `number` is the 10-character entered number.
+  FindResult FindWorkOrder(const std::string& number);
+  // Puts `order` at `position`, the records from there on one place up. The
+  // new file is written complete and renamed into place.
+  Status InsertWorkOrder(int position, const WorkOrder& order);
+  // Derives the colour of record `position` from its comment and writes it.
+  Status ClassifyWorkOrder(int position);
+  // Every record, in order (a trailing partial record is left out).
+  Status ReadAll(std::vector<WorkOrder>* orders);
+
+ private:
+  FileSystem& files_;
+};
+
+}  // namespace zv

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "console/program_state.h"
+
+namespace zv {
+
+// Copies the four data files to the backup drive's folder. Row 10 is the
+// interactive form (own screen, asks first); any other row starts at once
+// and reports on that row.
+void BackupToFloppy(State& state, int row);
+
+}  // namespace zv

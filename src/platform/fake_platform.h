@@ -1,0 +1,111 @@
+// The platform the tests run the real program code on: a virtual clock that
+// every wait moves forward to the next scripted key or to the wait's end (so a
+// 60-second time-out costs no real time), scripted keys, recorded tones, bells,
+// printer bytes and program runs, and a temporary data directory on the real
+// file system (optionally behind a FaultyFileSystem).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/faulty_file_system.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+// Thrown by a wait when no scripted key is left and the wait would pass the
+// stop time: it ends a session that would otherwise run on (the main loop).
+struct SessionOver {};
+
+class FakePlatform : public Platform {
+ public:
+  // The virtual clock starts at this local date and time. A fresh temporary
+  // data directory is made (and removed by the destructor).
+  FakePlatform(int year, int month, int day, const std::string& hhmmss);
+  ~FakePlatform() override;
+
+  const std::string& DataDir() const { return data_dir_; }
+  // Path of a file in the data directory.
+  std::string DataPath(const std::string& name) const { return data_dir_ + "/" + name; }
+
+  // --- Script
+  // The epoch of a time of day on the start day, `day_offset` days later.
+  double At(const std::string& hhmmss, int day_offset = 0) const;
+  double Epoch() const { return now_; }
+  // One key (an ordinary character or an extended key) due at `epoch`.
+  void Press(const std::string& key, double epoch);
+  // Every character of `text` as its own key, all due at `epoch`.
+  void Type(const std::string& text, double epoch);
+  // Keys already typed before the program looks.
+  void PressNow(const std::string& key) { Press(key, now_); }
+  // When no key is left, a wait that would run past `epoch` throws SessionOver.
+  void StopAt(double epoch) { stop_at_ = epoch; }
+  // Runs `check` at the first wait that starts at or after `epoch`: the
+  // screen is then as the program showed it at that moment.
+  void CallAt(double epoch, std::function<void()> check);
+  // Moves the virtual clock (a changed system clock).
+  void SetEpoch(double epoch) { now_ = epoch; }
+  size_t KeysLeft() const { return keys_.size(); }
+
+  // --- What the program did
+  std::vector<std::pair<int, int>> tones;  // (hz, ticks)
+  int bells = 0;
+  std::string printed;                      // printer bytes
+  std::vector<std::string> runs;            // "program arg arg", in order
+  int shells = 0;
+  int presents = 0;
+
+  // --- Conditions
+  // Programs that exist (for Run); "ZVb.exe" is there by default with this size.
+  std::map<std::string, int64_t> program_files = {{"ZVb.exe", 40000}};
+  // Called for each run of an existing program (to act as that program).
+  std::function<void(const std::string&, const std::vector<std::string>&)> on_run;
+  int64_t free_memory = int64_t{1} << 30;
+  // When not empty, printing fails with this reason.
+  std::string printer_error;
+  // The data directory's file system; tests can make its writes fail.
+  FaultyFileSystem& faulty_files() { return *files_; }
+
+  // --- Platform
+  ScreenGrid& Screen() override { return screen_; }
+  void Present() override { ++presents; }
+  std::string PollKey() override;
+  bool KeyWaiting() override;
+  void WaitForInput(double seconds) override;
+  ClockReading Now() override;
+  void Tone(int hz, int ticks) override { tones.emplace_back(hz, ticks); }
+  void Bell() override { ++bells; }
+  bool Print(const std::string& bytes, std::string* error) override;
+  bool Run(const std::string& program, const std::vector<std::string>& args) override;
+  void RunShell() override { ++shells; }
+  int64_t ProgramFileSize(const std::string& name) override;
+  int64_t FreeMemory() override { return free_memory; }
+  std::string DriveFolder(char letter) override;
+  FileSystem& Files() override { return *files_; }
+
+ private:
+  struct ScriptedKey {
+    double due;
+    std::string key;
+  };
+  void CountIdlePoll();
+  void RunChecksDue();
+
+  ScreenGrid screen_;
+  double now_ = 0;
+  double stop_at_;
+  int start_year_, start_month_, start_day_;
+  std::deque<ScriptedKey> keys_;
+  std::multimap<double, std::function<void()>> checks_;
+  long polls_without_time_ = 0;
+  std::string data_dir_;
+  std::unique_ptr<FaultyFileSystem> files_;
+};
+
+}  // namespace zv

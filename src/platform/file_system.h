@@ -1,0 +1,61 @@
+// Files of the data directory. Every call opens, works and closes: no file
+// stays open between calls. Names are looked up as DOS did, without regard to
+// case: when no file has the exact name, a file whose name differs only in
+// case is used (so "workorde.rs" finds "WORKORDE.rs"). A name that starts with
+// "/" is an absolute path (the backup drive folders).
+//
+// Every write reaches the disc (fsync) before the call returns ok. A call
+// that fails leaves what was stored as it was and says why in plain words.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace zv {
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Length in bytes; -1 when there is no such file.
+  virtual int64_t Size(const std::string& name) = 0;
+  bool Exists(const std::string& name) { return Size(name) >= 0; }
+
+  // The whole file. A missing file gives "File not found".
+  virtual Status ReadAll(const std::string& name, std::string* data) = 0;
+  // Up to `length` bytes from `offset`; fewer (or none) at the end of the file.
+  virtual Status ReadAt(const std::string& name, int64_t offset, size_t length,
+                        std::string* data) = 0;
+
+  // Overwrites bytes at `offset` of an existing file (extending it when the
+  // offset is at or past its end). The file must exist.
+  virtual Status WriteAt(const std::string& name, int64_t offset,
+                         std::string_view data) = 0;
+  // Appends all of `data` or nothing (a short write is cut back off).
+  // Creates the file when missing.
+  virtual Status Append(const std::string& name, std::string_view data) = 0;
+  // Whole-file replacement: writes `data` completely to `temp_name`, syncs
+  // it, then renames it over `name`. At every moment `name` holds either the
+  // old or the new contents.
+  virtual Status Replace(const std::string& name, std::string_view data,
+                         const std::string& temp_name) = 0;
+  // Copies `from` to `to` through a temporary file beside `to`; a failed copy
+  // leaves `to` as it was.
+  virtual Status Copy(const std::string& from, const std::string& to) = 0;
+
+  virtual Status CreateIfMissing(const std::string& name) = 0;
+  // Renames, replacing `to` when it exists.
+  virtual Status Rename(const std::string& from, const std::string& to) = 0;
+  // Deletes; a missing file is not an error.
+  virtual Status Remove(const std::string& name) = 0;
+};
+
+// The real file system, rooted at `directory` (relative names are taken
+// below it).
+std::unique_ptr<FileSystem> NewPosixFileSystem(const std::string& directory);
+
+}  // namespace zv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "console/program_state.h"
+
+namespace zv {
+
+// The whole run: screen set-up, start-up, who is in, main loop. Ends by
+// throwing ProgramEnd.
+void ProgramMain(State& state, const std::string& command_tail);
+
+// The main clock screen; never returns.
+void MainLoop(State& state);
+
+void ShowWhoIsIn(State& state);
+void HalfHourTick(State& state);
+void RunDosShell(State& state);
+
+// Writes every employee's LastEntry into EmpLastOrder (half-hour tick, exit).
+void SaveLastOrders(State& state);
+
+}  // namespace zv

@@ -1,0 +1,2 @@
+// Placeholder until the maintenance-functions program lands.
+int main() { return 0; }
