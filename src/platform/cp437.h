@@ -1,0 +1,24 @@
+// Code page 437, the PC character set in which all texts are stored.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// The Unicode glyph of a byte as the PC shows it (0 blank, 15 "☼", 27 "←",
+// 178 "▓", 205 "═", ...), as UTF-8. Never a control character.
+const char* Cp437Glyph(unsigned char byte);
+
+// The code page 437 byte of a Unicode character; -1 when it has none. ASCII
+// 32-126 map to themselves.
+int Cp437FromUnicode(char32_t c);
+
+// A UTF-8 text (a typed name, a command-line argument) in code page 437;
+// characters without a byte are dropped.
+std::string Utf8ToCp437(std::string_view utf8);
+
+// Bytes of code page 437 as UTF-8 glyphs.
+std::string Cp437ToUtf8(std::string_view text);
+
+}  // namespace zv
