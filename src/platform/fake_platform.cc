@@ -11,9 +11,10 @@ namespace zv {
 
 namespace {
 
-int SecondsOf(const std::string& hhmmss) {
-  int h = 0, m = 0, s = 0;
-  if (std::sscanf(hhmmss.c_str(), "%d:%d:%d", &h, &m, &s) < 2) {
+double SecondsOf(const std::string& hhmmss) {
+  int h = 0, m = 0;
+  double s = 0;
+  if (std::sscanf(hhmmss.c_str(), "%d:%d:%lf", &h, &m, &s) < 2) {
     throw std::invalid_argument("time must be hh:mm[:ss]: " + hhmmss);
   }
   return h * 3600 + m * 60 + s;

@@ -1,0 +1,83 @@
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/faulty_file_system.h"
+
+namespace zv {
+namespace {
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zv-fs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    fs = NewPosixFileSystem(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Contents(const std::string& name) {
+    std::string data;
+    EXPECT_TRUE(fs->ReadAll(name, &data).ok()) << name;
+    return data;
+  }
+  std::string dir;
+  std::unique_ptr<FileSystem> fs;
+};
+
+TEST_F(PosixFileSystemTest, NamesAreFoundWithoutRegardToCase) {
+  std::ofstream(dir + "/workorde.rs") << "old";
+  EXPECT_EQ(fs->Size("WORKORDE.rs"), 3);
+  ASSERT_TRUE(fs->Append("WORKORDE.rs", "+").ok());
+  EXPECT_EQ(Contents("workorde.rs"), "old+");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/WORKORDE.rs") &&
+               !std::filesystem::equivalent(dir + "/WORKORDE.rs", dir + "/workorde.rs"));
+}
+
+TEST_F(PosixFileSystemTest, MissingFiles) {
+  EXPECT_EQ(fs->Size("HISTORY"), -1);
+  std::string data;
+  EXPECT_EQ(fs->ReadAll("HISTORY", &data).message(), "File not found");
+  EXPECT_FALSE(fs->WriteAt("zvstuff", 0, "x").ok());
+  EXPECT_FALSE(fs->Exists("zvstuff"));  // a failed write creates nothing
+  EXPECT_TRUE(fs->Remove("HISTORY").ok());
+  EXPECT_EQ(fs->Copy("HISTORY", "HISTORY.bak").message(), "File not found");
+}
+
+TEST_F(PosixFileSystemTest, ReadAtAndWriteAt) {
+  ASSERT_TRUE(fs->Replace("f", "0123456789", "f.tmp").ok());
+  EXPECT_FALSE(fs->Exists("f.tmp"));
+  ASSERT_TRUE(fs->WriteAt("f", 3, "abc").ok());
+  std::string part;
+  ASSERT_TRUE(fs->ReadAt("f", 2, 5, &part).ok());
+  EXPECT_EQ(part, "2abc6");
+  ASSERT_TRUE(fs->ReadAt("f", 8, 5, &part).ok());
+  EXPECT_EQ(part, "89");
+}
+
+TEST_F(PosixFileSystemTest, FailedReplaceLeavesTheOldFile) {
+  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  // A folder where the temporary file must go: the write cannot happen.
+  std::filesystem::create_directory(dir + "/HISTORY.tmp");
+  EXPECT_FALSE(fs->Replace("HISTORY", "new", "HISTORY.tmp").ok());
+  EXPECT_EQ(Contents("HISTORY"), "entry");
+}
+
+TEST_F(PosixFileSystemTest, FaultyFileSystemFailsWritesOnCue) {
+  FaultyFileSystem faulty(NewPosixFileSystem(dir));
+  faulty.FailWritesAfter(1);
+  EXPECT_TRUE(faulty.Append("HISTORY", "one").ok());
+  EXPECT_EQ(faulty.Append("HISTORY", "two").message(), "Disk full");
+  EXPECT_FALSE(faulty.Replace("HISTORY", "x", "HISTORY.tmp").ok());
+  EXPECT_EQ(Contents("HISTORY"), "one");
+  faulty.Heal();
+  EXPECT_TRUE(faulty.Append("HISTORY", "two").ok());
+  EXPECT_EQ(Contents("HISTORY"), "onetwo");
+}
+
+}  // namespace
+}  // namespace zv
