@@ -1,14 +1,82 @@
-// Stand-in until this module is written; replace the whole file.
 #include "clocking/time_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "files/text.h"
+
 namespace zv {
 
-std::string SystemTime(const ClockReading&) { return "00:00:00"; }
-std::string SystemDate(const ClockReading&) { return "01-01-1970"; }
-Stamp TimeStampAt(const ClockReading&) { return {}; }
-Stamp TimeStamp(Platform&) { return {}; }
-std::string DateText(std::string_view d) { return std::string(d); }
-std::string AddElapsedHoursAt(int, int, std::string_view, std::string_view p) { return std::string(p); }
-std::string AddElapsedHours(Platform&, std::string_view, std::string_view p) { return std::string(p); }
-std::string HoursText(float) { return " 0.00"; }
-std::string HoursDigits(float) { return "0.00"; }
+namespace {
+
+// The leading-zero rule of time and date texts: only the first character.
+std::string BlankLeadingZero(std::string_view text) {
+  std::string out(text);
+  if (!out.empty() && out[0] == '0') out[0] = ' ';
+  return out;
+}
+
+}  // namespace
+
+std::string SystemTime(const ClockReading& now) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", now.hour % 100, now.minute % 100,
+                now.second % 100);
+  return buffer;
+}
+
+std::string SystemDate(const ClockReading& now) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", now.month % 100, now.day % 100,
+                now.year % 10000);
+  return buffer;
+}
+
+Stamp TimeStampAt(const ClockReading& now) {
+  return Stamp{BlankLeadingZero(SystemTime(now)), BlankLeadingZero(SystemDate(now))};
+}
+
+// One reading for both texts, so that a stamp taken at midnight never pairs
+// one day's time with the next day's date.
+Stamp TimeStamp(Platform& platform) { return TimeStampAt(platform.Now()); }
+
+std::string DateText(std::string_view system_date) { return BlankLeadingZero(system_date); }
+
+std::string HoursDigits(float hours) {
+  std::string text = NumberDigits(hours);
+  // A whole value is written without a point; give it one decimal.
+  if (text.find('.') == std::string::npos) text += ".0";
+  if (text[0] == '.') text.insert(0, "0");
+  if (text.size() == 3) text += "0";
+  return text;
+}
+
+std::string HoursText(float hours) { return " " + HoursDigits(hours); }
+
+std::string AddElapsedHoursAt(int hour, int minute, std::string_view start,
+                              std::string_view prior) {
+  float start_hour = ReadNumber(start.substr(0, 2));
+  float start_minute = ReadNumber(start.size() >= 2 ? start.substr(start.size() - 2) : start);
+  float h = static_cast<float>(hour) - start_hour;
+  float m = static_cast<float>(minute) - start_minute;
+  float x = h + m / 60.0f;
+  // Nothing is carried over midnight.
+  if (x < 0.0f || x > 24.0f) x = 0.0f;
+  x += ReadNumber(prior);
+  if (x > 1000.0f) x = 1000.0f;
+  float whole = std::floor(x);
+  x = whole + std::nearbyint((x - whole) * 100.0f) / 100.0f;
+
+  std::string kept = TrimRight(prior);
+  std::string mark = !kept.empty() && kept.back() == '+' ? "+" : "";
+  std::string text = x == 1000.0f ? "1000>" : HoursDigits(x);
+  return " " + text + mark;
+}
+
+std::string AddElapsedHours(Platform& platform, std::string_view start,
+                            std::string_view prior) {
+  ClockReading now = platform.Now();
+  return AddElapsedHoursAt(now.hour, now.minute, start, prior);
+}
+
 }  // namespace zv

@@ -1,13 +1,89 @@
-// Stand-in until this module is written; replace the whole file.
 #include "files/history_file.h"
+
+#include "files/text.h"
+
 namespace zv {
 
-Status AppendHistory(FileSystem&, std::string_view) { return Status::OK(); }
-int64_t HistoryLength(FileSystem&) { return 0; }
-int CountHistory(FileSystem&) { return 0; }
-Status ReadHistoryEntry(FileSystem&, int, std::string* e) { e->clear(); return Status::OK(); }
-std::string ClockingEntry(std::string_view, std::string_view, std::string_view, std::string_view, std::string_view) { return {}; }
-std::string MissedClockOutEntry(std::string_view, std::string_view, std::string_view, std::string_view) { return {}; }
-std::string DailyTimeEntry(std::string_view, std::string_view, std::string_view) { return {}; }
-Status FileHoursReport(FileSystem&, const std::vector<std::string>&) { return Status::OK(); }
+namespace {
+
+constexpr size_t kEntryTextLength = 74;
+// The complete new hours file is written under this name, then renamed.
+constexpr const char* kHoursNew = "HOURS.new";
+
+}  // namespace
+
+Status AppendHistory(FileSystem& files, std::string_view entry) {
+  if (entry.size() == kHistoryEntryLength) return files.Append(kHistoryFile, entry);
+  return files.Append(kHistoryFile, Pad(entry, kEntryTextLength) + "\r\n");
+}
+
+int64_t HistoryLength(FileSystem& files) {
+  int64_t size = files.Size(kHistoryFile);
+  return size < 0 ? 0 : size;
+}
+
+int CountHistory(FileSystem& files) {
+  return static_cast<int>(HistoryLength(files) / static_cast<int64_t>(kHistoryEntryLength));
+}
+
+Status ReadHistoryEntry(FileSystem& files, int n, std::string* entry) {
+  entry->clear();
+  int count = CountHistory(files);
+  if (n < 1 || n > count) {
+    return Status::Error("No entry " + std::to_string(n) + " (the file holds " +
+                         std::to_string(count) + ")");
+  }
+  Status s = files.ReadAt(kHistoryFile, static_cast<int64_t>(n - 1) * kHistoryEntryLength,
+                          kHistoryEntryLength, entry);
+  if (s.ok() && entry->size() != kHistoryEntryLength) {
+    entry->clear();
+    return Status::Error("No entry " + std::to_string(n));
+  }
+  return s;
+}
+
+// `event` is the whole text from column 51: "Clocking in. " or
+// "Clocking out. (8.5)".
+std::string ClockingEntry(std::string_view name, std::string_view date, std::string_view time5,
+                          std::string_view hours, std::string_view event) {
+  std::string entry = Pad(name, 10) + std::string(10, ' ') + Pad(date, 10) + Pad(time5, 5) +
+                      std::string(6, ' ') + Pad(hours, 10) + std::string(event);
+  return Pad(entry, kEntryTextLength);
+}
+
+std::string MissedClockOutEntry(std::string_view name, std::string_view date,
+                                std::string_view time5, std::string_view hours) {
+  return Pad(name, 10) + "Notice!   " + Pad(date, 10) + Pad(time5, 5) + std::string(6, ' ') +
+         Pad(hours, 10) + "Was not clocked out!!  ";
+}
+
+// `old_date` may be the stored "mm-dd-yyyy"; the entry carries it as a date
+// text, with a leading "0" blanked.
+std::string DailyTimeEntry(std::string_view name, std::string_view old_date,
+                           std::string_view day_time) {
+  std::string date = Pad(old_date, 10);
+  if (date[0] == '0') date[0] = ' ';
+  return Pad(name, 10) + "\x0f" + std::string(9, ' ') + date + std::string(11, ' ') +
+         Pad(day_time, 10) + "Daily Chargable Time   ";
+}
+
+// The old reports are first copied whole to "HOURS.tmp"; the new "HOURS"
+// (block, then the old contents) is written complete under a temporary name
+// and renamed into place. At no moment is the only copy of a report at risk.
+Status FileHoursReport(FileSystem& files, const std::vector<std::string>& block) {
+  Status s = files.CreateIfMissing(kHoursFile);
+  if (!s.ok()) return s;
+  std::string old;
+  s = files.ReadAll(kHoursFile, &old);
+  if (!s.ok()) return s;
+  s = files.Copy(kHoursFile, kHoursTemp);
+  if (!s.ok()) return s;
+  std::string data;
+  for (const std::string& line : block) data += line + "\r\n";
+  data += old;
+  // Every line of the old file is copied whole, its last one included.
+  if (!old.empty() && old.back() != '\n') data += "\r\n";
+  return files.Replace(kHoursFile, data, kHoursNew);
+}
+
 }  // namespace zv

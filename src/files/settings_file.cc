@@ -1,22 +1,150 @@
-// Stand-in until this module is written; replace the whole file.
 #include "files/settings_file.h"
+
+#include <cmath>
+
+#include "files/text.h"
+
 namespace zv {
 
-int64_t SettingsFile::Length() { return -1; }
-Status SettingsFile::Read(int, std::string* t) { t->assign(10, 0x20); return Status::OK(); }
-std::string SettingsFile::Read(int) { return std::string(10, 0x20); }
-Status SettingsFile::ReadAll(std::string* d) { d->clear(); return Status::OK(); }
-Status SettingsFile::Write(int, std::string_view) { return Status::OK(); }
-Status SettingsFile::WriteMany(const std::vector<std::pair<int, std::string>>&) { return Status::OK(); }
-std::string SettingsRecordOf(const std::string&, int) { return std::string(10, 0x20); }
-std::string DeriveItemWord(std::string_view) { return "work order"; }
-std::string DeriveColumnWord(std::string_view) { return "W.ORDER "; }
-char DeriveBackupDrive(std::string_view) { return 0x42; }
-bool DeriveShellAllowed(std::string_view) { return false; }
-std::string DeriveMacro(std::string_view) { return " "; }
-int DeriveHistoryLimit(std::string_view) { return 100; }
-std::string DeriveSiteName(std::string_view) { return std::string(35, 0x20); }
-std::string StoredPassword(std::string_view p) { return std::string(p); }
-std::string PasswordFromStored(std::string_view s) { return std::string(s); }
-Status CreateSettingsFile(FileSystem&, const std::string&, const std::map<int, std::string>&, const std::string&) { return Status::Error("unwritten"); }
+namespace {
+
+constexpr size_t kRecordLength = kSettingsRecordLength;
+constexpr size_t kSiteNameLength = 35;
+constexpr const char* kDefaultSiteName = "Zentrova Time Clock";
+// A whole new settings file is written under this name, then renamed.
+constexpr const char* kSettingsNew = "zvstuff.new";
+
+int64_t RecordOffset(int record) {
+  return static_cast<int64_t>(record - 1) * static_cast<int64_t>(kRecordLength);
+}
+
+bool InMap(int record) { return record >= 1 && record <= kSettingsRecords; }
+
+Status BadRecord(int record) {
+  return Status::Error("No settings record " + std::to_string(record));
+}
+
+}  // namespace
+
+int64_t SettingsFile::Length() { return files_.Size(kSettingsFile); }
+
+Status SettingsFile::Read(int record, std::string* text) {
+  text->assign(kRecordLength, ' ');
+  if (record < 1) return BadRecord(record);
+  std::string data;
+  Status s = files_.ReadAt(kSettingsFile, RecordOffset(record), kRecordLength, &data);
+  if (!s.ok()) return s;
+  *text = Pad(data, kRecordLength);
+  return Status::OK();
+}
+
+std::string SettingsFile::Read(int record) {
+  std::string text;
+  Read(record, &text);
+  return text;
+}
+
+Status SettingsFile::ReadAll(std::string* data) { return files_.ReadAll(kSettingsFile, data); }
+
+// The file is never created or lengthened here: a record that does not lie
+// inside an existing file is refused rather than written into a short file.
+Status SettingsFile::Write(int record, std::string_view text) {
+  if (!InMap(record)) return BadRecord(record);
+  int64_t length = files_.Size(kSettingsFile);
+  if (length < 0) return Status::Error("File not found");
+  if (RecordOffset(record + 1) > length) return BadRecord(record);
+  return files_.WriteAt(kSettingsFile, RecordOffset(record), Pad(text, kRecordLength));
+}
+
+// All of them or none: the new file is written whole and renamed into place.
+Status SettingsFile::WriteMany(const std::vector<std::pair<int, std::string>>& records) {
+  std::string data;
+  Status s = files_.ReadAll(kSettingsFile, &data);
+  if (!s.ok()) return s;
+  for (const auto& [record, text] : records) {
+    if (!InMap(record) || RecordOffset(record + 1) > static_cast<int64_t>(data.size())) {
+      return BadRecord(record);
+    }
+    SetField(data, static_cast<size_t>(RecordOffset(record)), kRecordLength, text);
+  }
+  return files_.Replace(kSettingsFile, data, kSettingsNew);
+}
+
+std::string SettingsRecordOf(const std::string& data, int record) {
+  if (record < 1) return std::string(kRecordLength, ' ');
+  return Pad(Field(data, static_cast<size_t>(RecordOffset(record)), kRecordLength),
+             kRecordLength);
+}
+
+std::string DeriveItemWord(std::string_view record) {
+  if (IsBlank(record)) return "work order";
+  return TrimRight(record);
+}
+
+std::string DeriveColumnWord(std::string_view record) {
+  if (IsBlank(record)) return "W.ORDER ";
+  return Pad(record, 8);
+}
+
+char DeriveBackupDrive(std::string_view record) {
+  char drive = record.empty() ? ' ' : Upper(record.substr(0, 1))[0];
+  return drive < 'A' || drive > 'D' ? 'B' : drive;
+}
+
+bool DeriveShellAllowed(std::string_view record) {
+  return record.size() >= 2 && record[1] == 'X';
+}
+
+std::string DeriveMacro(std::string_view record) { return TrimRight(record) + " "; }
+
+int DeriveHistoryLimit(std::string_view record) {
+  float limit = std::trunc(ReadNumber(record));
+  if (!(limit >= 100.0f)) return 100;
+  if (limit > 10000.0f) return 10000;
+  return static_cast<int>(limit);
+}
+
+std::string DeriveSiteName(std::string_view records_4_to_7) {
+  std::string site = Pad(records_4_to_7, kSiteNameLength);
+  return IsBlank(site) ? Pad(kDefaultSiteName, kSiteNameLength) : site;
+}
+
+std::string StoredPassword(std::string_view password) {
+  std::string stored = Pad(password, kRecordLength);
+  for (char& c : stored) c = static_cast<char>(static_cast<unsigned char>(c) + kPasswordOffset);
+  return stored;
+}
+
+std::string PasswordFromStored(std::string_view stored) {
+  std::string password = Pad(stored, kRecordLength);
+  for (char& c : password) {
+    c = static_cast<char>(static_cast<unsigned char>(c) - kPasswordOffset);
+  }
+  return password;
+}
+
+Status CreateSettingsFile(FileSystem& files, const std::string& password,
+                          const std::map<int, std::string>& names, const std::string& site) {
+  if (files.Exists(kSettingsFile)) {
+    return Status::Error("The settings file " + std::string(kSettingsFile) + " already exists");
+  }
+  if (password.size() > 9) return Status::Error("The password has more than 9 characters");
+  if (site.size() > kSiteNameLength) {
+    return Status::Error("The site name has more than 35 characters");
+  }
+  std::string data(static_cast<size_t>(kSettingsLength), ' ');
+  auto set = [&data](int record, std::string_view text, size_t width = kRecordLength) {
+    SetField(data, static_cast<size_t>(RecordOffset(record)), width, text);
+  };
+  // No password leaves record 15 blank, which admits nobody.
+  if (!password.empty()) set(kPasswordRecord, StoredPassword(password));
+  for (const auto& [slot, name] : names) {
+    if (slot < 1 || slot > 33) return Status::Error("No employee slot " + std::to_string(slot));
+    if (name.size() > 9) return Status::Error("The name " + name + " has more than 9 characters");
+    set(EmpRecord(slot, kEmpName), name);
+  }
+  set(kSiteNameRecord, site, kSiteNameLength);
+  return files.Replace(kSettingsFile, data, kSettingsNew);
+}
+
 }  // namespace zv

@@ -1,20 +1,171 @@
-// Stand-in until this module is written; replace the whole file.
 #include "files/work_order_file.h"
+
+#include "files/text.h"
+
 namespace zv {
 
-const std::string kOpenMarker;
-const std::string kReopenMarker;
-WorkOrder WorkOrder::FromRecord(std::string_view) { return {}; }
-std::string WorkOrder::Record() const { return std::string(76, 0x20); }
-bool WorkOrder::IsOpen() const { return false; }
-int ClassifyComment(std::string_view) { return 2; }
-int64_t WorkOrderFile::Length() { return 0; }
-int WorkOrderFile::CountWorkOrders() { return 0; }
-Status WorkOrderFile::CreateIfMissing() { return Status::OK(); }
-Status WorkOrderFile::Read(int, WorkOrder*) { return Status::OK(); }
-Status WorkOrderFile::Write(int, const WorkOrder&) { return Status::OK(); }
-FindResult WorkOrderFile::FindWorkOrder(const std::string&) { return {}; }
-Status WorkOrderFile::InsertWorkOrder(int, const WorkOrder&) { return Status::OK(); }
-Status WorkOrderFile::ClassifyWorkOrder(int) { return Status::OK(); }
-Status WorkOrderFile::ReadAll(std::vector<WorkOrder>* o) { o->clear(); return Status::OK(); }
+const std::string kOpenMarker = "\x0f\x0f\x0f OPENED \x0f\x0f\x0f";
+const std::string kReopenMarker = "\x0f\x0f\x0f REOPENED \x0f\x0f\x0f";
+
+namespace {
+
+constexpr size_t kNumberWidth = 10;
+constexpr size_t kColourOffset = 35;
+constexpr size_t kColourWidth = 6;
+constexpr size_t kCommentWidth = 23;
+
+int64_t RecordOffset(int position) {
+  return static_cast<int64_t>(position - 1) * static_cast<int64_t>(kWorkOrderRecordLength);
+}
+
+std::string_view NumberOf(std::string_view data, int position) {
+  return data.substr(static_cast<size_t>(RecordOffset(position)), kNumberWidth);
+}
+
+Status BadPosition(int position, int count) {
+  return Status::Error("No record " + std::to_string(position) + " (the file holds " +
+                       std::to_string(count) + ")");
+}
+
+}  // namespace
+
+WorkOrder WorkOrder::FromRecord(std::string_view record) {
+  WorkOrder order;
+  order.woNumber = Pad(Field(record, 0, 10), 10);
+  order.woEmployee = Pad(Field(record, 10, 10), 10);
+  order.woDate = Pad(Field(record, 20, 10), 10);
+  order.woTime = Pad(Field(record, 30, 5), 5);
+  order.woColour = Pad(Field(record, 35, 6), 6);
+  order.woTotal = Pad(Field(record, 41, 10), 10);
+  order.woComment = Pad(Field(record, 51, 23), 23);
+  order.woEol = Pad(Field(record, 74, 2), 2);
+  return order;
+}
+
+std::string WorkOrder::Record() const {
+  return Pad(woNumber, 10) + Pad(woEmployee, 10) + Pad(woDate, 10) + Pad(woTime, 5) +
+         Pad(woColour, 6) + Pad(woTotal, 10) + Pad(woComment, 23) + Pad(woEol, 2);
+}
+
+bool WorkOrder::IsOpen() const { return woComment.compare(0, 4, "\x0f\x0f\x0f ") == 0; }
+
+int ClassifyComment(std::string_view comment) {
+  static const std::string open_start = kOpenMarker.substr(0, 6);
+  static const std::string reopen_start = kReopenMarker.substr(0, 6);
+  struct Word {
+    const char* word;
+    int colour;
+  };
+  static const Word kWords[] = {
+      {"PARTS ", 14}, {"ESTIMA", 12}, {"FINISH", 13}, {"SHIPPE", 4},
+  };
+  std::string text = Upper(Pad(comment, kCommentWidth));
+  for (size_t i = 0; i < 18; ++i) {
+    std::string_view w = std::string_view(text).substr(i, 6);
+    if (w == open_start || w == reopen_start) return 7;
+    for (const Word& word : kWords) {
+      if (w == word.word) return word.colour;
+    }
+  }
+  return 2;
+}
+
+int64_t WorkOrderFile::Length() {
+  int64_t size = files_.Size(kWorkOrderFile);
+  return size < 0 ? 0 : size;
+}
+
+int WorkOrderFile::CountWorkOrders() {
+  return static_cast<int>(Length() / static_cast<int64_t>(kWorkOrderRecordLength));
+}
+
+Status WorkOrderFile::CreateIfMissing() { return files_.CreateIfMissing(kWorkOrderFile); }
+
+Status WorkOrderFile::Read(int position, WorkOrder* order) {
+  int count = CountWorkOrders();
+  if (position < 1 || position > count) return BadPosition(position, count);
+  std::string record;
+  Status s = files_.ReadAt(kWorkOrderFile, RecordOffset(position), kWorkOrderRecordLength,
+                           &record);
+  if (!s.ok()) return s;
+  if (record.size() != kWorkOrderRecordLength) return BadPosition(position, count);
+  *order = WorkOrder::FromRecord(record);
+  return Status::OK();
+}
+
+Status WorkOrderFile::Write(int position, const WorkOrder& order) {
+  int count = CountWorkOrders();
+  if (position < 1 || position > count) return BadPosition(position, count);
+  return files_.WriteAt(kWorkOrderFile, RecordOffset(position), order.Record());
+}
+
+// The whole file is read once: a lookup in 10 000 records is one read and a
+// walk through memory, not 10 000 reads.
+FindResult WorkOrderFile::FindWorkOrder(const std::string& number_text) {
+  std::string data;
+  if (files_.Exists(kWorkOrderFile) && !files_.ReadAll(kWorkOrderFile, &data).ok()) {
+    data.clear();
+  }
+  const int count = static_cast<int>(data.size() / kWorkOrderRecordLength);
+  const std::string number = Pad(number_text, kNumberWidth);
+  const float value = ReadNumber(number);
+  int p = count;
+  if (value > 0) {
+    // Numeric block, ascending: stop at the first smaller value from the end.
+    for (; p >= 1; --p) {
+      std::string_view record_number = NumberOf(data, p);
+      if (record_number == number) return FindResult{true, p};
+      if (ReadNumber(record_number) < value) break;
+    }
+  } else {
+    // Text block: only numbers above "999999999" are looked at.
+    for (; p >= 1; --p) {
+      std::string_view record_number = NumberOf(data, p);
+      if (record_number > std::string_view("999999999")) {
+        if (record_number == number) return FindResult{true, p};
+        if (std::string_view(number) > record_number) break;
+      }
+    }
+  }
+  return FindResult{false, p + 1};
+}
+
+Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order) {
+  std::string data;
+  if (files_.Exists(kWorkOrderFile)) {
+    Status s = files_.ReadAll(kWorkOrderFile, &data);
+    if (!s.ok()) return s;
+  }
+  int count = static_cast<int>(data.size() / kWorkOrderRecordLength);
+  if (position < 1 || position > count + 1) return BadPosition(position, count);
+  // The complete new file replaces the old one in a single rename: a crash or
+  // a full disc leaves the old file whole.
+  data.insert(static_cast<size_t>(RecordOffset(position)), order.Record());
+  return files_.Replace(kWorkOrderFile, data, kWorkOrderTemp);
+}
+
+Status WorkOrderFile::ClassifyWorkOrder(int position) {
+  WorkOrder order;
+  Status s = Read(position, &order);
+  if (!s.ok()) return s;
+  std::string colour = Pad(NumberText(ClassifyComment(order.woComment)), kColourWidth);
+  return files_.WriteAt(kWorkOrderFile,
+                        RecordOffset(position) + static_cast<int64_t>(kColourOffset), colour);
+}
+
+Status WorkOrderFile::ReadAll(std::vector<WorkOrder>* orders) {
+  orders->clear();
+  if (!files_.Exists(kWorkOrderFile)) return Status::OK();
+  std::string data;
+  Status s = files_.ReadAll(kWorkOrderFile, &data);
+  if (!s.ok()) return s;
+  size_t count = data.size() / kWorkOrderRecordLength;
+  orders->reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    orders->push_back(WorkOrder::FromRecord(
+        std::string_view(data).substr(i * kWorkOrderRecordLength, kWorkOrderRecordLength)));
+  }
+  return Status::OK();
+}
+
 }  // namespace zv

@@ -1,0 +1,283 @@
+#include "files/work_order_file.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "files/text.h"
+#include "platform/fake_platform.h"
+
+namespace zv {
+namespace {
+
+// A record as a new work order gets it, with `number` as entered.
+WorkOrder NewOrder(const std::string& number, const std::string& employee = "ANNA") {
+  WorkOrder order;
+  order.woNumber = Pad(number, 10);
+  order.woEmployee = Pad(employee, 10);
+  order.woDate = " 1-05-2027";
+  order.woTime = " 8:00";
+  order.woTotal = Pad(" 0.00", 10);
+  order.woComment = Pad(kOpenMarker, 23);
+  return order;
+}
+
+class WorkOrderFileTest : public ::testing::Test {
+ protected:
+  // A file holding these numbers, in this order, as they are.
+  void WriteFile(std::initializer_list<const char*> numbers) {
+    std::string data;
+    for (const char* n : numbers) data += NewOrder(n).Record();
+    WriteBytes(data);
+  }
+  void WriteBytes(const std::string& data) {
+    ASSERT_TRUE(files().Replace(kWorkOrderFile, data, "setup.tmp").ok());
+  }
+  std::string Bytes() {
+    std::string data;
+    EXPECT_TRUE(files().ReadAll(kWorkOrderFile, &data).ok());
+    return data;
+  }
+  std::vector<std::string> Numbers() {
+    std::vector<WorkOrder> orders;
+    EXPECT_TRUE(file.ReadAll(&orders).ok());
+    std::vector<std::string> numbers;
+    for (const WorkOrder& o : orders) numbers.push_back(TrimRight(o.woNumber));
+    return numbers;
+  }
+  // Looks the number up and inserts a new work order where the lookup says.
+  int Enter(const std::string& number) {
+    FindResult r = file.FindWorkOrder(Pad(number, 10));
+    EXPECT_FALSE(r.found) << number;
+    EXPECT_TRUE(file.InsertWorkOrder(r.position, NewOrder(number)).ok()) << number;
+    return r.position;
+  }
+  FileSystem& files() { return platform.Files(); }
+
+  FakePlatform platform{2027, 1, 5, "08:00:00"};
+  WorkOrderFile file{platform.Files()};
+};
+
+TEST(WorkOrderRecord, LayoutAndMarkers) {
+  EXPECT_EQ(kOpenMarker.size(), 14u);
+  EXPECT_EQ(kReopenMarker.size(), 16u);
+  std::string record = NewOrder("642123", "JOE").Record();
+  EXPECT_EQ(record, std::string("642123    JOE        1-05-2027 8:00       0.00     ") +
+                        "\x0f\x0f\x0f OPENED \x0f\x0f\x0f" + std::string(9, ' ') + "\r\n");
+  WorkOrder back = WorkOrder::FromRecord(record);
+  EXPECT_EQ(back.Record(), record);
+  EXPECT_EQ(back.woTime, " 8:00");
+  EXPECT_TRUE(back.IsOpen());
+
+  WorkOrder reopened = back;
+  reopened.woComment = Pad(kReopenMarker, 23);
+  EXPECT_TRUE(reopened.IsOpen());
+  WorkOrder closed = back;
+  closed.woComment = Pad("Ran overnight, closed. ", 23);
+  EXPECT_FALSE(closed.IsOpen());
+
+  // A short or overlong field is padded or cut to its width.
+  WorkOrder odd;
+  odd.woNumber = "12";
+  odd.woComment = std::string(30, 'x');
+  EXPECT_EQ(odd.Record().size(), 76u);
+  EXPECT_EQ(odd.Record().substr(0, 10), "12        ");
+  EXPECT_EQ(odd.Record().substr(51, 25), std::string(23, 'x') + "\r\n");
+  EXPECT_EQ(WorkOrder::FromRecord("ABC").woNumber, "ABC       ");
+}
+
+TEST(ClassifyComment, FirstWindowThatGivesAColourWins) {
+  struct Case {
+    std::string comment;
+    int colour;
+  } cases[] = {
+      {"waiting for parts", 14},
+      {"Finished, shipped", 13},
+      {"FINISHED, SHIPPED", 13},
+      {"shipped, finished", 4},
+      {"OK", 2},
+      {"", 2},
+      {kOpenMarker, 7},
+      {kReopenMarker, 7},
+      {"Ran overnight, closed. ", 2},
+      {"FORGOT COMMENT!!!", 2},
+      {"need estimate", 12},
+      {"spare partsbin", 2},            // "PARTS " needs the blank after it
+      {"need new parts", 14},           // the blank comes from the padding
+      {"123456789012345678PARTS", 2},   // past the 18th window
+      {"12345678901234567PARTS", 14},   // window 18 ends in the padding
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClassifyComment(c.comment), c.colour) << c.comment;
+}
+
+TEST_F(WorkOrderFileTest, MissingAndEmptyFilesHoldNothing) {
+  EXPECT_EQ(file.CountWorkOrders(), 0);
+  FindResult r = file.FindWorkOrder("123       ");
+  EXPECT_FALSE(r.found);
+  EXPECT_EQ(r.position, 1);
+  std::vector<WorkOrder> orders;
+  EXPECT_TRUE(file.ReadAll(&orders).ok());
+  EXPECT_TRUE(orders.empty());
+  EXPECT_FALSE(files().Exists(kWorkOrderFile));
+
+  ASSERT_TRUE(file.CreateIfMissing().ok());
+  EXPECT_EQ(files().Size(kWorkOrderFile), 0);
+  r = file.FindWorkOrder("123       ");
+  EXPECT_FALSE(r.found);
+  EXPECT_EQ(r.position, 1);
+}
+
+TEST_F(WorkOrderFileTest, FindWalksBackAsTheSortedFileAllows) {
+  WriteFile({"A7", "B2", "5", "17", "120"});
+  struct Case {
+    const char* number;
+    bool found;
+    int position;
+  } cases[] = {
+      {"18", false, 5}, {"17", true, 4}, {"3", false, 3},    {"A9", false, 2},
+      {"ZZ", false, 3}, {"A5", false, 1}, {"120", true, 5},  {"A7", true, 1},
+      {"B2", true, 2},  {"5", true, 3},  {"500", false, 6}, {"0", false, 1},
+      {"12A", false, 4},  // reads 12: stops at "5"
+  };
+  for (const Case& c : cases) {
+    FindResult r = file.FindWorkOrder(Pad(c.number, 10));
+    EXPECT_EQ(r.found, c.found) << c.number;
+    EXPECT_EQ(r.position, c.position) << c.number;
+  }
+  // An unpadded number is the same number.
+  EXPECT_TRUE(file.FindWorkOrder("17").found);
+}
+
+TEST_F(WorkOrderFileTest, FindKeepsTheConsequencesOfItsShortCuts) {
+  // "0" is never found, not even when the file holds it.
+  WriteFile({"0", "A1", "7"});
+  FindResult r = file.FindWorkOrder("0         ");
+  EXPECT_FALSE(r.found);
+  EXPECT_EQ(r.position, 1);
+  EXPECT_FALSE(file.FindWorkOrder("00").found);
+
+  // A numeric record out of order can be missed.
+  WriteFile({"17", "5"});
+  r = file.FindWorkOrder("17        ");
+  EXPECT_FALSE(r.found);
+  EXPECT_EQ(r.position, 3);
+
+  // Of two numbers with the same value the later one stands first.
+  WriteFile({"12"});
+  r = file.FindWorkOrder("012       ");
+  EXPECT_FALSE(r.found);
+  EXPECT_EQ(r.position, 1);
+}
+
+TEST_F(WorkOrderFileTest, InsertPutsTheRecordInItsPlace) {
+  struct Case {
+    std::vector<std::string> extra;  // entered after 100, 200, 300
+    int position;                    // of the last one entered
+    std::vector<std::string> order;
+  } cases[] = {
+      {{"250"}, 3, {"100", "200", "250", "300"}},
+      {{"50"}, 1, {"50", "100", "200", "300"}},
+      {{"400"}, 4, {"100", "200", "300", "400"}},
+      {{"ABC"}, 1, {"ABC", "100", "200", "300"}},
+      {{"ABC", "ABD"}, 2, {"ABC", "ABD", "100", "200", "300"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(files().Remove(kWorkOrderFile).ok());
+    EXPECT_EQ(Enter("100"), 1);
+    EXPECT_EQ(Enter("200"), 2);
+    EXPECT_EQ(Enter("300"), 3);
+    int position = 0;
+    for (const std::string& n : c.extra) position = Enter(n);
+    EXPECT_EQ(position, c.position) << c.extra.back();
+    std::string expected;
+    for (const std::string& n : c.order) expected += NewOrder(n).Record();
+    EXPECT_EQ(Bytes(), expected) << c.extra.back();
+    EXPECT_EQ(file.CountWorkOrders(), static_cast<int>(c.order.size()));
+  }
+}
+
+TEST_F(WorkOrderFileTest, PositionsOutsideTheFileAreRefused) {
+  WorkOrder order;
+  EXPECT_FALSE(file.Read(1, &order).ok());
+  EXPECT_FALSE(file.Write(1, NewOrder("1")).ok());
+  EXPECT_FALSE(files().Exists(kWorkOrderFile));  // a write never creates the file
+  EXPECT_FALSE(file.ClassifyWorkOrder(1).ok());
+
+  WriteFile({"10", "20"});
+  const std::string before = Bytes();
+  for (int position : {-1, 0, 3, 100}) {
+    EXPECT_FALSE(file.Read(position, &order).ok()) << position;
+    EXPECT_FALSE(file.Write(position, NewOrder("9")).ok()) << position;
+    EXPECT_FALSE(file.ClassifyWorkOrder(position).ok()) << position;
+  }
+  EXPECT_FALSE(file.InsertWorkOrder(0, NewOrder("9")).ok());
+  EXPECT_FALSE(file.InsertWorkOrder(4, NewOrder("9")).ok());
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_F(WorkOrderFileTest, WriteReplacesOneRecordOnly) {
+  WriteFile({"10", "20", "30"});
+  WorkOrder order;
+  ASSERT_TRUE(file.Read(2, &order).ok());
+  EXPECT_EQ(order.woNumber, "20        ");
+  order.woComment = Pad("FINISHED", 23);
+  order.woTotal = Pad(" 8.50", 10);
+  ASSERT_TRUE(file.Write(2, order).ok());
+  EXPECT_EQ(Bytes(), NewOrder("10").Record() + order.Record() + NewOrder("30").Record());
+}
+
+TEST_F(WorkOrderFileTest, ClassifyWritesOnlyTheColour) {
+  WriteFile({"10", "20"});
+  WorkOrder order;
+  ASSERT_TRUE(file.Read(2, &order).ok());
+  order.woComment = Pad("waiting for parts", 23);
+  ASSERT_TRUE(file.Write(2, order).ok());
+  ASSERT_TRUE(file.ClassifyWorkOrder(2).ok());
+  ASSERT_TRUE(file.ClassifyWorkOrder(1).ok());
+  std::string bytes = Bytes();
+  EXPECT_EQ(bytes.substr(35, 6), " 7    ");
+  EXPECT_EQ(bytes.substr(76 + 35, 6), " 14   ");
+  order.woColour = " 14   ";
+  WorkOrder first = NewOrder("10");
+  first.woColour = " 7    ";
+  EXPECT_EQ(bytes, first.Record() + order.Record());
+}
+
+TEST_F(WorkOrderFileTest, AFullDiscDuringAnInsertLosesNothing) {
+  WriteFile({"100", "200", "300"});
+  const std::string before = Bytes();
+  platform.faulty_files().FailWritesAfter(0);
+  FindResult r = file.FindWorkOrder("250       ");
+  Status s = file.InsertWorkOrder(r.position, NewOrder("250"));
+  EXPECT_FALSE(s.ok());
+  EXPECT_EQ(s.message(), "Disk full");
+  platform.faulty_files().Heal();
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"100", "200", "300"}));
+}
+
+TEST_F(WorkOrderFileTest, EveryCutLengthLoadsWithoutCrashing) {
+  const std::string whole =
+      NewOrder("A1").Record() + NewOrder("5").Record() + NewOrder("17").Record();
+  for (size_t length = 0; length <= whole.size(); ++length) {
+    WriteBytes(whole.substr(0, length));
+    const int count = static_cast<int>(length / 76);
+    EXPECT_EQ(file.CountWorkOrders(), count) << length;
+    WorkOrder order;
+    for (int p = 1; p <= count; ++p) {
+      ASSERT_TRUE(file.Read(p, &order).ok()) << length;
+      EXPECT_EQ(order.Record(), whole.substr(76 * (p - 1), 76)) << length;
+    }
+    EXPECT_FALSE(file.Read(count + 1, &order).ok()) << length;
+    EXPECT_EQ(Numbers().size(), static_cast<size_t>(count)) << length;
+    // A number in a whole record is found; the cut-off one is not.
+    FindResult r = file.FindWorkOrder("17        ");
+    EXPECT_EQ(r.found, count == 3) << length;
+    EXPECT_EQ(r.position, count == 3 ? 3 : count + 1) << length;
+    r = file.FindWorkOrder("A1        ");
+    EXPECT_EQ(r.found, count >= 1) << length;
+  }
+}
+
+}  // namespace
+}  // namespace zv
