@@ -1,10 +1,335 @@
-// Stand-in until this module is written; replace the whole file.
+// The main clock screen. One pass of the idle cycle reads the clock once and
+// does everything that time is due for: the status text, the half-hour tick,
+// the blanking of the message line, the midnight warning and the 23:59 exit,
+// and the clock itself. A pass that found no key then waits for the next
+// whole second, when the clock has something new to show, so the idle screen
+// costs nothing. A key ends the idle cycle and is carried out through the key
+// table below; the key that ends a dialogue comes back through PendingKey and
+// is the next command.
 #include "shell/main_screen.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clocking/time_text.h"
+#include "clocking/work_order_list.h"
+#include "clocking/work_order_prompt.h"
+#include "console/console.h"
+#include "console/sound_cues.h"
+#include "files/settings_file.h"
+#include "files/text.h"
+#include "shell/exit.h"
+#include "shell/start_up.h"
+
 namespace zv {
-void ProgramMain(State&, const std::string&) { throw ProgramEnd{}; }
-void MainLoop(State&) { throw ProgramEnd{}; }
-void ShowWhoIsIn(State&) {}
-void HalfHourTick(State&) {}
-void RunDosShell(State&) {}
-void SaveLastOrders(State&) {}
+
+namespace {
+
+// A wait wakes this long after the second turns, so that a deadline set on a
+// whole second (the half-hour tick is due once the clock is past it) is
+// already passed when the pass looks.
+constexpr double kPastTheSecond = 0.001;
+
+// --- Key commands
+
+void DosShellKey(State& state, int) {
+  if (state.ShellAllowed == "yes") RunDosShell(state);
+}
+
+void ToggleListMode(State& state, int) {
+  if (state.ListMode == "no") {
+    state.ListMode = "yes";
+    PlayCue(state, "display open only");
+  } else {
+    state.ListMode = "no";
+    PlayCue(state, "display all");
+  }
+  state.ListPosition = state.WorkOrderCount;
+  ShowWorkOrderList(state);
+}
+
+void EmployeeKey(State& state, int scan) {
+  state.CommandCode = scan - 58;
+  WorkOrderPrompt(state, state.CommandCode);
+}
+
+// A letter picks employees 8 to 33; any other key stays in PendingKey and is
+// the next command.
+void LetterKey(State& state, int) {
+  int letter = AskLetter(state);
+  if (letter < 1 || letter > 26) return;
+  state.CommandCode = letter + 7;
+  WorkOrderPrompt(state, state.CommandCode);
+}
+
+void FindKey(State& state, int) {
+  state.CommandCode = -3;
+  LookUpWorkOrder(state);
+}
+
+// The maintenance menu and history browsing are not built yet; their keys
+// keep their places in the table and do nothing until then.
+void MaintenanceKey(State&, int) {}
+void HistoryKey(State&, int) {}
+
+void WhoIsInKey(State& state, int) { ShowWhoIsIn(state); }
+
+void PageUp(State& state, int) { state.CommandCode = -1; }
+void PageDown(State& state, int) { state.CommandCode = -2; }
+void FirstPage(State& state, int) { state.CommandCode = -3; }
+void LastPage(State& state, int) { state.CommandCode = -4; }
+
+// Keys are numbered for the table: an ordinary key by its character code, an
+// extended key by 256 + its scan code.
+constexpr int Extended(int scan) { return 256 + scan; }
+
+int KeyNumber(const std::string& key) {
+  if (key.size() == 1) return static_cast<unsigned char>(key[0]);
+  if (key.size() == 2 && key[0] == '\0') return Extended(static_cast<unsigned char>(key[1]));
+  return -1;
+}
+
+struct KeyBinding {
+  const char* key;
+  int first, last;  // the range of key numbers
+  void (*command)(State&, int scan);
+};
+
+// What each key does on the main screen; every other key does nothing. The
+// rows are tried in order and at most one command runs.
+constexpr KeyBinding kMainScreenKeys[] = {
+    {"Alt+X", Extended(45), Extended(45), DosShellKey},
+    {"Tab", 9, 9, ToggleListMode},
+    {"F1-F7", Extended(59), Extended(65), EmployeeKey},
+    {"F8", Extended(66), Extended(66), LetterKey},
+    {"F9", Extended(67), Extended(67), FindKey},
+    {"F10", Extended(68), Extended(68), MaintenanceKey},
+    {"Home", Extended(71), Extended(71), WhoIsInKey},
+    {"PgUp", Extended(73), Extended(73), PageUp},
+    {"Ctrl+PgUp", Extended(132), Extended(132), FirstPage},
+    {"PgDn", Extended(81), Extended(81), PageDown},
+    {"Ctrl+PgDn", Extended(118), Extended(118), LastPage},
+    {"Del", Extended(83), Extended(83), HistoryKey},
+};
+
+void CarryOut(State& state, const std::string& key) {
+  const int number = KeyNumber(key);
+  for (const KeyBinding& binding : kMainScreenKeys) {
+    if (number >= binding.first && number <= binding.last) {
+      binding.command(state, number - 256);
+      break;
+    }
+  }
+  // Paging commands, and F9 after its lookup, redraw the list.
+  if (state.CommandCode > -5 && state.CommandCode < 0) ShowWorkOrderList(state);
+}
+
+// --- The idle screen
+
+void DrawTitleRow(State& state) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(14);
+  screen.Locate(1, 1);
+  screen.BlankTo(15);
+  screen.Write(Pad(state.SiteName, 35));
+  screen.BlankTo(56);
+  screen.Locate(2, 1);
+  screen.BlankTo(39);
+}
+
+void DrawStatus(State& state, const ClockReading& now) {
+  ScreenGrid& screen = state.screen();
+  std::string text;
+  if ((now.second / 10) % 2 == 1) {
+    text = ConsoleNumber(state.WorkOrderCount) + state.ItemWord + "s";
+  } else {
+    text = ConsoleNumber(state.InCount) + "Employee" + (state.InCount == 1 ? "" : "s") + " in";
+  }
+  screen.SetColor(7);
+  screen.Locate(1, 57);
+  screen.Write(text);
+  screen.BlankTo(79);
+}
+
+// " 1:05:07" for 13:05:07; the hours from 13 on lose 12, so 22:10:00 reads
+// " 10:10:00" and the hour after midnight " 0:15:00".
+std::string TwelveHourClock(const std::string& time_text) {
+  int hour = static_cast<int>(ReadNumber(time_text));
+  if (hour <= 12) return time_text;
+  return NumberText(hour - 12) + time_text.substr(time_text.size() - 6);
+}
+
+void DrawClock(State& state, const ClockReading& now) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(7);
+  screen.Locate(1, 2);
+  screen.Write(TwelveHourClock(TimeStampAt(now).time) + "  ");
+}
+
+void BlankMessageLine(State& state) {
+  ScreenGrid& screen = state.screen();
+  screen.Locate(3, 1);
+  screen.BlankTo(79);
+  state.MessageClearTime = 86399;
+}
+
+// From 23:55 on, every pass.
+void ShowMidnightWarning(State& state) {
+  ScreenGrid& screen = state.screen();
+  PlayCue(state, "bad");
+  screen.SetColor(30);
+  screen.Locate(1, 16);
+  screen.Write("Almost midnight!  Clock out now!");
+  screen.Locate(2, 1);
+  screen.BlankTo(44);
+}
+
+// Passes of the idle cycle until one has a key.
+std::string IdleUntilKey(State& state) {
+  for (;;) {
+    state.CommandCode = 0;
+    std::string key = std::exchange(state.PendingKey, "");
+    if (key.empty()) key = state.platform.PollKey();
+
+    const ClockReading now = state.platform.Now();
+    const std::string hhmmss = SystemTime(now);
+    // The tick and the warning wait themselves; after them the next pass
+    // follows at once, so the clock catches up.
+    bool waited = false;
+
+    DrawStatus(state, now);
+
+    if (now.since_midnight > state.NextHalfHour) {
+      HalfHourTick(state);
+      waited = true;
+      if (hhmmss.compare(0, 4, "12:0") == 0) {
+        state.screen().Clear();
+        RunCommand(state, "noon");
+        state.screen().Clear();
+        ShowWorkOrderList(state);
+        key = " ";  // no command; it only brings the title row back
+      }
+    }
+
+    if (now.since_midnight > state.MessageClearTime) BlankMessageLine(state);
+
+    if (hhmmss.compare(0, 5, "23:54") > 0) {
+      ShowMidnightWarning(state);
+      // A key pressed during the warning is carried out once. A key already
+      // in hand skips the wait, so it is carried out rather than lost; the
+      // warning comes back on the next pass.
+      if (key.empty()) {
+        WaitForKey(state, 5, "clear");
+        key = std::exchange(state.PendingKey, "");
+        waited = true;
+      }
+      if (hhmmss.compare(0, 5, "23:59") == 0) ExitProgram(state);
+    }
+
+    DrawClock(state, now);
+
+    if (!key.empty()) return key;
+    if (!waited) {
+      state.platform.WaitForInput(std::floor(now.epoch) + 1 - now.epoch + kPastTheSecond);
+    }
+  }
+}
+
+}  // namespace
+
+void ProgramMain(State& state, const std::string& command_tail) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(7, 1);
+  screen.Clear();
+  StartUp(state, command_tail);
+  ShowWhoIsIn(state);
+  MainLoop(state);
+}
+
+void MainLoop(State& state) {
+  HalfHourTick(state);
+  for (;;) {
+    DrawTitleRow(state);
+    CarryOut(state, IdleUntilKey(state));
+  }
+}
+
+void ShowWhoIsIn(State& state) {
+  ScreenGrid& screen = state.screen();
+  screen.Clear();
+  screen.SetColor(14);
+  screen.Locate(2, 35);
+  screen.Write("Zentrova");
+  screen.Locate(3, 29);
+  screen.Write(Upper(state.EmployeeWord + "s clocked in "));
+  DrawBox(state, 28, 22, 1, 2);
+
+  screen.Locate(10, 1);
+  state.InCount = 0;
+  for (int e = 1; e <= kEmployees; ++e) {
+    const Employee& employee = state.Employees[e];
+    if (IsBlank(employee.name)) continue;
+    if (employee.clocked_in) {
+      screen.SetColor(31);
+      ++state.InCount;
+    } else {
+      screen.SetColor(7);
+    }
+    screen.Write("   " + Pad(employee.name, 10));
+  }
+
+  WaitForKey(state, 15, "clear");
+  EmptyKeyboard(state);
+  state.PendingKey.clear();
+  screen.Clear();
+  ShowWorkOrderList(state);
+}
+
+void HalfHourTick(State& state) {
+  ScreenGrid& screen = state.screen();
+  screen.Locate(1, 2);
+  screen.BlankTo(11);
+  PlayCue(state, "half hour beeps");
+  // No file is ever left open between commands, so the save never has to
+  // wait for one to be closed.
+  SaveLastOrders(state);
+  Pause(state, 1);
+
+  const ClockReading now = state.platform.Now();
+  int s = 3600 - now.second - 60 * now.minute;  // to the next full hour
+  if (s > 1800) s -= 1800;                      // to the next half hour
+  state.NextHalfHour = static_cast<int>(std::lround(now.since_midnight + s));
+}
+
+void RunDosShell(State& state) {
+  ScreenGrid& screen = state.screen();
+  screen.Clear();
+  screen.Locate(1, 23);
+  screen.Write("Type 'EXIT' to return to Zentrova");
+  screen.SetColor(7, 0);
+  screen.BlankRows(2, 25);
+  screen.Locate(2, 1);
+  state.platform.Present();
+  // The shell starts in the data directory and the program never leaves it,
+  // so there is no drive or directory to change back to.
+  state.platform.RunShell();
+  screen.SetColor(screen.Fg(), 1);
+  screen.Clear();
+  ShowWorkOrderList(state);
+  HalfHourTick(state);
+}
+
+void SaveLastOrders(State& state) {
+  std::vector<std::pair<int, std::string>> records;
+  for (int e = 1; e <= kEmployees; ++e) {
+    records.emplace_back(EmpRecord(e, kEmpLastOrder), state.LastEntry[e]);
+  }
+  Status status = SettingsFile(state.platform.Files()).WriteMany(records);
+  if (!status.ok()) {
+    ReportFailure(state, "Saving the last " + state.ItemWord + " numbers", status);
+  }
+}
+
 }  // namespace zv

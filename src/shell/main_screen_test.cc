@@ -1,0 +1,683 @@
+#include "shell/main_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/sound_cues.h"
+#include "files/settings_file.h"
+#include "files/text.h"
+#include "files/work_order_file.h"
+#include "platform/cp437.h"
+#include "platform/fake_platform.h"
+#include "platform/keys.h"
+
+namespace zv {
+namespace {
+
+// A main clock screen on 5 January 2027 from `start`: an installation in the
+// data directory, the screen grey on blue as the program sets it, and a small
+// staff held in memory as start-up leaves it.
+struct Session {
+  explicit Session(const std::string& start) : fake(2027, 1, 5, start), state(fake) {
+    Status made = CreateSettingsFile(fake.Files(), "OWNER", {{1, "ANNA"}, {10, "JOSEF"}},
+                                     "Harwell Joinery");
+    EXPECT_TRUE(made.ok()) << made.message();
+    fake.Screen().SetColor(7, 1);
+    fake.Screen().Clear();
+    state.SiteName = Pad("Harwell Joinery", 35);
+    state.Employees[1].name = Pad("ANNA", 10);
+    state.Employees[2].name = Pad("BERT", 10);
+    state.Employees[10].name = Pad("JOSEF", 10);
+  }
+
+  double At(const std::string& hhmmss) const { return fake.At(hhmmss); }
+  ScreenGrid& screen() { return fake.Screen(); }
+  std::string Text(int row, int col, size_t length) {
+    return screen().RowText(row).substr(static_cast<size_t>(col - 1), length);
+  }
+  // Runs the main loop until the session is stopped at `stop`.
+  void RunUntil(const std::string& stop) {
+    fake.StopAt(At(stop));
+    EXPECT_THROW(MainLoop(state), SessionOver);
+  }
+  // Work orders 1001, 1002 ... in the work-order file.
+  void AddWorkOrders(int count, const std::string& colour, const std::string& comment) {
+    for (int i = 1; i <= count; ++i) {
+      WorkOrder order;
+      order.woNumber = Pad(std::to_string(1000 + i), 10);
+      order.woEmployee = Pad("ANNA", 10);
+      order.woDate = " 1-05-2027";
+      order.woTime = " 7:30";
+      order.woColour = Pad(colour, 6);
+      order.woTotal = Pad(" 0.50", 10);
+      order.woComment = Pad(comment, 23);
+      ASSERT_TRUE(fake.Files().Append(kWorkOrderFile, order.Record()).ok());
+    }
+  }
+  // The 10 bytes of a settings record as they are on the disc.
+  std::string SettingsBytes(int record) {
+    std::string bytes;
+    EXPECT_TRUE(fake.Files().ReadAt(kSettingsFile, (record - 1) * 10, 10, &bytes).ok());
+    return bytes;
+  }
+
+  FakePlatform fake;
+  State state;
+};
+
+// How often a cue's tones were played, back to back.
+int CueCount(const std::vector<std::pair<int, int>>& tones, std::string_view cue) {
+  std::vector<Tone> wanted = CueTones(cue);
+  int count = 0;
+  for (size_t i = 0; i + wanted.size() <= tones.size();) {
+    bool match = true;
+    for (size_t k = 0; k < wanted.size() && match; ++k) {
+      match = tones[i + k].first == wanted[k].hz && tones[i + k].second == wanted[k].ticks;
+    }
+    if (match) {
+      ++count;
+      i += wanted.size();
+    } else {
+      ++i;
+    }
+  }
+  return count;
+}
+
+constexpr const char* kWarning = "Almost midnight!  Clock out now!";
+
+TEST(MainScreenClock, ShowsTheTimeInTwelveHourForm) {
+  struct Case {
+    const char* time;
+    const char* shown;
+  } cases[] = {
+      {"13:05:07", " 1:05:07"}, {"12:00:00", "12:00:00"},   {"00:15:00", " 0:15:00"},
+      {"22:10:00", " 10:10:00"}, {"09:05:33", " 9:05:33"}, {"12:40:00", "12:40:00"},
+  };
+  for (const Case& c : cases) {
+    Session s(c.time);
+    s.fake.SetEpoch(s.At(c.time) - 5);
+    bool looked = false;
+    s.fake.CallAt(s.At(c.time), [&] {
+      looked = true;
+      std::string expected = std::string(c.shown) + "  ";
+      EXPECT_EQ(s.Text(1, 2, expected.size()), expected) << c.time;
+      EXPECT_EQ(s.screen().At(1, 2).fg, 7) << c.time;
+      EXPECT_EQ(s.screen().At(1, 2).bg, 1) << c.time;
+      EXPECT_EQ(s.Text(1, 16, 15), "Harwell Joinery") << c.time;
+      EXPECT_EQ(s.screen().At(1, 16).fg, 14) << c.time;
+    });
+    s.fake.StopAt(s.At(c.time) + 1);
+    EXPECT_THROW(MainLoop(s.state), SessionOver);
+    EXPECT_TRUE(looked) << c.time;
+  }
+}
+
+TEST(MainScreenClock, StatusAlternatesEveryTenSeconds) {
+  struct Case {
+    int in_count;
+    const char* item_word;
+    const char* employees;
+    const char* work_orders;
+  } cases[] = {
+      {1, "work order", " 1 Employee in", " 42 work orders"},
+      {0, "work order", " 0 Employees in", " 42 work orders"},
+      {3, "job", " 3 Employees in", " 42 jobs"},
+  };
+  for (const Case& c : cases) {
+    Session s("08:00:00");
+    s.state.InCount = c.in_count;
+    s.state.WorkOrderCount = 42;
+    s.state.ItemWord = c.item_word;
+    auto expect_status = [&](const char* at, const char* text) {
+      s.fake.CallAt(s.At(at), [&s, at, text] {
+        // The rest of the row is blanked up to column 79, so a shorter text
+        // leaves nothing of the longer one behind.
+        EXPECT_EQ(s.Text(1, 57, 23), Pad(text, 23)) << at;
+        EXPECT_EQ(s.screen().At(1, 57).fg, 7) << at;
+        EXPECT_EQ(s.screen().At(1, 79).fg, 7) << at;
+      });
+    };
+    expect_status("08:00:09", c.employees);
+    expect_status("08:00:10", c.work_orders);
+    expect_status("08:00:19", c.work_orders);
+    expect_status("08:00:20", c.employees);
+    expect_status("08:00:30", c.work_orders);
+    s.RunUntil("08:00:31");
+  }
+}
+
+TEST(MainScreenIdle, WaitsForTheNextSecondInsteadOfSpinning) {
+  Session s("08:00:00");
+  // A loop that polls without waiting makes the fake throw logic_error.
+  s.RunUntil("08:10:00");
+  // The screen is brought up to date about once a second, not more.
+  EXPECT_GE(s.fake.presents, 595);
+  EXPECT_LE(s.fake.presents, 605);
+}
+
+TEST(HalfHourTick, SchedulesTheNextFullOrHalfHour) {
+  struct Case {
+    const char* time;
+    int next;  // seconds since midnight
+  } cases[] = {
+      {"08:00:00", 8 * 3600 + 1800},  {"08:17:42", 8 * 3600 + 1800},
+      {"08:45:10", 9 * 3600},         {"08:29:58", 8 * 3600 + 1800},
+      {"23:00:00", 23 * 3600 + 1800},
+      // The tick at 23:30 schedules one that the clock never reaches: none
+      // at midnight.
+      {"23:30:00", 86400},
+  };
+  for (const Case& c : cases) {
+    Session s(c.time);
+    s.screen().Locate(1, 2);
+    s.screen().Write(" 8:00:00  X");
+    HalfHourTick(s.state);
+    EXPECT_EQ(s.state.NextHalfHour, c.next) << c.time;
+    EXPECT_EQ(CueCount(s.fake.tones, "half hour beeps"), 1) << c.time;
+    EXPECT_EQ(s.fake.tones.size(), 3u) << c.time;
+    // The clock area (columns 2-11) is blanked; column 12 is not.
+    EXPECT_EQ(s.Text(1, 1, 12), std::string(11, ' ') + "X") << c.time;
+    EXPECT_NEAR(s.fake.Epoch(), s.At(c.time) + 1, 0.01) << c.time;
+  }
+}
+
+TEST(HalfHourTick, AKeyEndsThePauseAndStaysInTheKeyboard) {
+  Session s("08:29:59");
+  s.fake.Press("x", s.At("08:29:59") + 0.25);
+  HalfHourTick(s.state);
+  EXPECT_NEAR(s.fake.Epoch(), s.At("08:29:59") + 0.25, 0.01);
+  EXPECT_EQ(s.fake.PollKey(), "x");
+  // Read before the half hour, so the half hour is the next tick.
+  EXPECT_EQ(s.state.NextHalfHour, 8 * 3600 + 1800);
+}
+
+TEST(HalfHourTick, FiresAtEveryFullAndHalfHourAndSavesTheLastOrders) {
+  Session s("11:29:50");
+  s.fake.program_files["noon"] = 1000;
+  std::vector<double> noon_runs;
+  s.fake.on_run = [&](const std::string& program, const std::vector<std::string>&) {
+    if (program != "noon") return;
+    noon_runs.push_back(s.fake.Epoch());
+    // "noon" gets a cleared screen.
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.screen().RowTrimmed(row), "") << row;
+  };
+  s.state.LastEntry[1] = Pad("642123", 10);
+  s.state.LastEntry[33] = "ABC7";
+  const int last_order_7 = EmpRecord(7, kEmpLastOrder);
+
+  auto ticks = [&] { return CueCount(s.fake.tones, "half hour beeps"); };
+  s.fake.CallAt(s.At("11:29:59"), [&] {
+    EXPECT_EQ(ticks(), 1);  // the tick on entry
+    EXPECT_EQ(s.SettingsBytes(EmpRecord(1, kEmpLastOrder)), "642123    ");
+    EXPECT_EQ(s.SettingsBytes(EmpRecord(33, kEmpLastOrder)), "ABC7      ");
+  });
+  s.fake.CallAt(s.At("11:30:02"), [&] {
+    EXPECT_EQ(ticks(), 2);
+    EXPECT_EQ(s.state.NextHalfHour, 12 * 3600);
+  });
+  // A dialogue changes an employee's last number; the next tick saves it.
+  s.fake.CallAt(s.At("11:45:00"), [&] { s.state.LastEntry[7] = Pad("55501", 10); });
+  s.fake.CallAt(s.At("11:59:59"), [&] {
+    EXPECT_EQ(ticks(), 2);
+    EXPECT_TRUE(noon_runs.empty());
+    EXPECT_EQ(s.SettingsBytes(last_order_7), std::string(10, ' '));
+  });
+  s.fake.CallAt(s.At("12:00:03"), [&] {
+    EXPECT_EQ(ticks(), 3);
+    EXPECT_EQ(s.SettingsBytes(last_order_7), "55501     ");
+    // After "noon" the title row is back.
+    EXPECT_EQ(s.Text(1, 16, 15), "Harwell Joinery");
+  });
+  s.fake.CallAt(s.At("12:30:03"), [&] { EXPECT_EQ(ticks(), 4); });
+  s.RunUntil("12:31:00");
+
+  EXPECT_EQ(ticks(), 4);
+  ASSERT_EQ(noon_runs.size(), 1u);
+  EXPECT_GE(noon_runs[0], s.At("12:00:00"));
+  EXPECT_LE(noon_runs[0], s.At("12:00:02"));
+  EXPECT_EQ(s.fake.runs, std::vector<std::string>{"noon"});
+  EXPECT_EQ(s.fake.Files().Size(kSettingsFile), kSettingsLength);
+  // Nothing else of the settings file changed.
+  EXPECT_EQ(s.SettingsBytes(EmpRecord(1, kEmpName)), "ANNA      ");
+}
+
+TEST(HalfHourTick, NoonRunsOnlyFromTheTwelveOClockTick) {
+  struct Case {
+    const char* start;
+    const char* stop;
+    int noon_runs;
+  } cases[] = {
+      {"12:05:00", "12:31:00", 0},  // the tick at the start and the 12:30 tick
+      {"11:59:58", "12:00:05", 1},
+      {"12:00:00", "12:00:05", 0},  // the tick at the start, even at 12:00
+      {"23:29:55", "23:54:00", 0},  // and nothing at midnight either
+  };
+  for (const Case& c : cases) {
+    Session s(c.start);
+    s.RunUntil(c.stop);
+    int runs = static_cast<int>(std::count(s.fake.runs.begin(), s.fake.runs.end(), "noon"));
+    EXPECT_EQ(runs, c.noon_runs) << c.start;
+  }
+}
+
+TEST(HalfHourTick, NoTickAfterHalfPastEleven) {
+  Session s("23:29:55");
+  s.RunUntil("23:54:59");
+  EXPECT_EQ(CueCount(s.fake.tones, "half hour beeps"), 2);  // entry and 23:30
+  EXPECT_EQ(s.state.NextHalfHour, 86400);
+}
+
+TEST(HalfHourTick, AFailedSaveIsShownAndChangesNothing) {
+  Session s("08:00:00");
+  s.state.LastEntry[1] = "777";
+  s.fake.faulty_files().FailWritesAfter(0, "Disk full");
+  HalfHourTick(s.state);
+  EXPECT_EQ(s.screen().RowTrimmed(3), "Saving the last work order numbers: Disk full.");
+  EXPECT_EQ(CueCount(s.fake.tones, "bad"), 1);
+  EXPECT_EQ(s.SettingsBytes(EmpRecord(1, kEmpLastOrder)), std::string(10, ' '));
+  // The message goes away like any other.
+  EXPECT_NEAR(s.state.MessageClearTime, 8 * 3600 + 30, 0.01);
+}
+
+TEST(MainScreenIdle, BlanksTheMessageLineThirtySecondsAfterAMessage) {
+  Session s("08:00:00");
+  s.fake.CallAt(s.At("08:00:05"), [&] {
+    ReportFailure(s.state, "Printing", Status::Error("Not ready"));
+  });
+  s.fake.CallAt(s.At("08:00:34.5"), [&] {
+    EXPECT_EQ(s.screen().RowTrimmed(3), "Printing: Not ready.");
+  });
+  s.fake.CallAt(s.At("08:00:36"), [&] {
+    EXPECT_EQ(s.screen().RowTrimmed(3), "");
+    EXPECT_EQ(s.screen().At(3, 1).bg, 1);
+    EXPECT_EQ(s.state.MessageClearTime, 86399);
+  });
+  s.RunUntil("08:00:40");
+}
+
+TEST(MidnightWarning, BlinksFromFiveToMidnightAndSoundsEveryFiveSeconds) {
+  Session s("23:54:50");
+  auto bad = [&] { return CueCount(s.fake.tones, "bad"); };
+  s.fake.CallAt(s.At("23:54:59"), [&] {
+    EXPECT_EQ(s.Text(1, 16, 15), "Harwell Joinery");
+    EXPECT_EQ(bad(), 0);
+  });
+  int bad_at_start = 0;
+  s.fake.CallAt(s.At("23:55:00.5"), [&] {
+    std::string warning = kWarning;
+    EXPECT_EQ(s.Text(1, 16, warning.size()), warning);
+    EXPECT_EQ(s.screen().At(1, 16).fg, 30);
+    EXPECT_EQ(s.screen().At(1, 16).bg, 1);
+    EXPECT_EQ(s.Text(2, 1, 44), std::string(44, ' '));
+    bad_at_start = bad();
+    EXPECT_EQ(bad_at_start, 1);
+  });
+  s.fake.CallAt(s.At("23:57:00.5"), [&] {
+    int sounded = bad() - bad_at_start;  // in two minutes
+    EXPECT_GE(sounded, 23);
+    EXPECT_LE(sounded, 25);
+  });
+  s.RunUntil("23:57:01");
+}
+
+TEST(MidnightWarning, AKeyPressedDuringTheWarningIsCarriedOutOnce) {
+  Session s("23:55:30");
+  s.state.WorkOrderCount = 9;
+  s.fake.Press(keys::kTab, s.At("23:56:02.5"));
+  s.RunUntil("23:56:30");
+  EXPECT_EQ(s.state.ListMode, "no");
+  EXPECT_EQ(s.state.ListPosition, 9);
+  EXPECT_EQ(CueCount(s.fake.tones, "display all"), 1);
+  EXPECT_EQ(CueCount(s.fake.tones, "display open only"), 0);
+}
+
+TEST(MidnightWarning, AKeyCarriedOverFromAPromptIsNotLost) {
+  // F8 during the warning, then F1 at the letter prompt: F1 comes back
+  // through PendingKey and is carried out, the warning notwithstanding.
+  Session s("23:55:30");
+  s.fake.Press(keys::F(8), s.At("23:56:02"));
+  s.fake.Press(keys::F(1), s.At("23:56:03"));
+  s.fake.CallAt(s.At("23:56:04"), [&] {
+    std::string prompt = " ANNA        Which work order? ";
+    EXPECT_EQ(s.Text(1, 1, prompt.size()), prompt);
+  });
+  s.RunUntil("23:56:05");
+}
+
+TEST(MidnightWarning, EndsTheProgramAtOneMinuteToMidnight) {
+  Session s("23:58:40");
+  s.state.LastEntry[2] = "10";
+  // Changed after the last save of a tick: only the exit saves it.
+  s.fake.CallAt(s.At("23:58:50"), [&] { s.state.LastEntry[2] = Pad("31337", 10); });
+  s.fake.StopAt(s.At("23:59:50"));  // a loop that missed the exit ends here
+  EXPECT_THROW(MainLoop(s.state), ProgramEnd);
+  // The first warning pass at 23:59 exits; the exit's own question takes at
+  // most 30 seconds more.
+  EXPECT_GE(s.fake.Epoch(), s.At("23:59:00"));
+  EXPECT_LT(s.fake.Epoch(), s.At("23:59:40"));
+  EXPECT_EQ(s.SettingsBytes(EmpRecord(2, kEmpLastOrder)), "31337     ");
+}
+
+TEST(MainScreenKeys, TabSwitchesBetweenOpenAndAllWorkOrders) {
+  Session s("08:00:00");
+  s.AddWorkOrders(12, " 2", "DONE");
+  s.state.WorkOrderCount = 12;
+  s.state.ListPosition = 3;
+  s.fake.Press(keys::kTab, s.At("08:00:05"));
+  s.fake.CallAt(s.At("08:00:06"), [&] {
+    EXPECT_EQ(s.state.ListMode, "no");
+    EXPECT_EQ(s.state.ListPosition, 12);
+    EXPECT_EQ(CueCount(s.fake.tones, "display all"), 1);
+    s.state.ListPosition = 5;  // paged down meanwhile
+  });
+  s.fake.Press(keys::kTab, s.At("08:00:07"));
+  s.RunUntil("08:00:10");
+  EXPECT_EQ(s.state.ListMode, "yes");
+  EXPECT_EQ(s.state.ListPosition, 12);
+  EXPECT_EQ(CueCount(s.fake.tones, "display open only"), 1);
+  EXPECT_EQ(CueCount(s.fake.tones, "display all"), 1);
+}
+
+TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
+  // The characters of the command scan codes (";" is F1's, "G" Home's, "-"
+  // Alt+X's ...), other ordinary keys, and extended keys without a command.
+  const std::vector<std::string> pressed = {
+      ";", "A", "B", "C", "D", "G", "I", "Q", "v", "S", "-", "\x84", "a", "1", "0", "x",
+      " ", keys::kEnter, keys::kEsc, keys::kBackspace, keys::kUp, keys::kDown, keys::kLeft,
+      keys::kRight, keys::kEnd, keys::kIns, ExtendedKey(133), ExtendedKey(30)};
+  Session quiet("08:00:00");
+  Session typed("08:00:00");
+  for (Session* s : {&quiet, &typed}) {
+    s->state.ShellAllowed = "yes";
+    s->state.WorkOrderCount = 5;
+  }
+  for (const std::string& key : pressed) typed.fake.Press(key, typed.At("08:00:05"));
+  quiet.RunUntil("08:00:20");
+  typed.RunUntil("08:00:20");
+
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      ASSERT_EQ(typed.screen().At(row, col), quiet.screen().At(row, col))
+          << "row " << row << " column " << col;
+    }
+  }
+  EXPECT_EQ(typed.fake.tones, quiet.fake.tones);
+  EXPECT_EQ(typed.fake.shells, 0);
+  EXPECT_TRUE(typed.fake.runs.empty());
+  EXPECT_EQ(typed.state.ListMode, "yes");
+  EXPECT_EQ(typed.state.PendingKey, "");
+  EXPECT_EQ(typed.fake.KeysLeft(), 0u);
+}
+
+// The page keys, and F9 after its lookup, page the list of all work orders.
+TEST(MainScreenKeys, PageKeysMoveThroughTheList) {
+  Session s("08:00:00");
+  s.AddWorkOrders(40, " 2", "DONE");
+  s.state.ListMode = "no";
+  s.state.WorkOrderCount = 40;
+  s.state.ListPosition = 40;
+  struct Step {
+    const char* name;
+    std::vector<std::string> keys;
+    const char* first_shown;  // the first work order listed
+  } steps[] = {
+      {"Ctrl+PgUp", {keys::kCtrlPgUp}, "1040"}, {"PgDn", {keys::kPgDn}, "1025"},
+      {"PgDn", {keys::kPgDn}, "1015"},          {"PgUp", {keys::kPgUp}, "1030"},
+      {"Ctrl+PgDn", {keys::kCtrlPgDn}, "1015"}, {"Ctrl+PgUp", {keys::kCtrlPgUp}, "1040"},
+      {"PgDn", {keys::kPgDn}, "1025"},          {"F9 Esc", {keys::F(9), keys::kEsc}, "1040"},
+  };
+  double at = s.At("08:00:05");
+  for (const Step& step : steps) {
+    for (const std::string& key : step.keys) s.fake.Press(key, at += 0.25);
+    s.fake.CallAt(at + 0.5, [&s, &step] {
+      // Below the first page the page-up hint stands on row 6.
+      bool hint = s.screen().RowText(6).find("<Hit PAGE UP for more>") != std::string::npos;
+      EXPECT_EQ(s.Text(hint ? 7 : 6, 2, 4), step.first_shown) << step.name;
+    });
+    at += 1;
+  }
+  s.RunUntil("08:00:30");
+}
+
+TEST(MainScreenKeys, AltXOpensTheShellOnlyWhenAllowed) {
+  struct Case {
+    const char* allowed;
+    int shells;
+  } cases[] = {{"yes", 1}, {"", 0}, {"no", 0}, {"YES", 0}};
+  for (const Case& c : cases) {
+    Session s("08:00:00");
+    s.state.ShellAllowed = c.allowed;
+    s.fake.Press(keys::kAltX, s.At("08:00:05"));
+    s.RunUntil("08:00:20");
+    EXPECT_EQ(s.fake.shells, c.shells) << c.allowed;
+    // Back from the shell the half-hour tick runs again.
+    EXPECT_EQ(CueCount(s.fake.tones, "half hour beeps"), 1 + c.shells) << c.allowed;
+    EXPECT_EQ(s.screen().At(25, 80).bg, 1) << c.allowed;
+    EXPECT_EQ(s.Text(1, 16, 15), "Harwell Joinery") << c.allowed;
+  }
+}
+
+TEST(RunDosShell, TellsHowToComeBackAndRestoresTheScreen) {
+  Session s("08:00:00");
+  s.state.NextHalfHour = 0;
+  RunDosShell(s.state);
+  EXPECT_EQ(s.fake.shells, 1);
+  EXPECT_EQ(CueCount(s.fake.tones, "half hour beeps"), 1);
+  EXPECT_EQ(s.state.NextHalfHour, 8 * 3600 + 1800);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.screen().At(row, 40).bg, 1) << row;
+}
+
+// F8 then a key: the letter prompt on row 1, then the chosen employee's
+// prompt (" NAME  Which work order? " on row 1) or nothing.
+TEST(MainScreenKeys, F8ChoosesAnEmployeeByLetter) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> after_f8;  // pressed one second apart
+    const char* prompt;                 // on row 1 at 08:00:09, or nullptr
+  } cases[] = {
+      {"c", {"c"}, " JOSEF       Which work order? "},
+      {"C", {"C"}, " JOSEF       Which work order? "},
+      {"1", {"1"}, nullptr},
+      {"pause", {}, nullptr},
+      {"F1", {keys::F(1)}, " ANNA        Which work order? "},
+  };
+  for (const Case& c : cases) {
+    Session s("08:00:00");
+    s.fake.Press(keys::F(8), s.At("08:00:05"));
+    double at = s.At("08:00:06");
+    for (const std::string& key : c.after_f8) s.fake.Press(key, at++);
+    s.fake.CallAt(s.At("08:00:05.5"), [&] {
+      EXPECT_EQ(s.Text(1, 2, 8), "LETTER? ") << c.name;
+      EXPECT_EQ(s.screen().At(1, 2).fg, 31) << c.name;
+    });
+    s.fake.CallAt(s.At("08:00:09"), [&] {
+      if (c.prompt != nullptr) {
+        EXPECT_EQ(s.Text(1, 1, std::string(c.prompt).size()), c.prompt) << c.name;
+      } else if (c.after_f8.empty()) {
+        EXPECT_EQ(s.Text(1, 2, 8), "LETTER? ") << c.name;  // still asking
+      } else {
+        EXPECT_EQ(s.Text(1, 2, 8), " 8:00:09") << c.name;
+      }
+    });
+    // Ten seconds without a letter: nobody, and the clock is back.
+    s.fake.CallAt(s.At("08:00:17"), [&] {
+      if (c.prompt == nullptr) {
+        EXPECT_EQ(s.Text(1, 2, 8), " 8:00:17") << c.name;
+        EXPECT_EQ(s.screen().RowText(1).find("Which"), std::string::npos) << c.name;
+      }
+    });
+    s.RunUntil("08:00:18");
+  }
+}
+
+TEST(MainScreenKeys, FunctionKeysChooseTheirEmployee) {
+  Session s("08:00:00");
+  s.fake.Press(keys::F(2), s.At("08:00:05"));
+  s.fake.CallAt(s.At("08:00:06"), [&] {
+    std::string prompt = " BERT        Which work order? ";
+    EXPECT_EQ(s.Text(1, 1, prompt.size()), prompt);
+  });
+  s.RunUntil("08:00:07");
+}
+
+TEST(ShowWhoIsIn, CountsWhoIsInAndDropsTheKeysTypedMeanwhile) {
+  Session s("08:00:00");
+  s.state.Employees[2].clocked_in = true;
+  s.state.Employees[10].clocked_in = true;
+  s.state.ListMode = "yes";
+  s.fake.CallAt(s.At("08:00:01"), [&] {
+    EXPECT_EQ(s.state.InCount, 2);
+    EXPECT_EQ(s.Text(3, 29, 22), " EMPLOYEES CLOCKED IN ");
+    // ANNA out (grey), BERT and JOSEF in (blinking white), one after another.
+    EXPECT_EQ(s.screen().RowTrimmed(10), "   ANNA         BERT         JOSEF");
+    EXPECT_EQ(s.screen().At(10, 4).fg, 7);
+    EXPECT_EQ(s.screen().At(10, 17).fg, 31);
+    EXPECT_EQ(s.screen().At(10, 30).fg, 31);
+  });
+  // The first key ends the wait; it and the one after it are dropped.
+  s.fake.Press(keys::kTab, s.At("08:00:03"));
+  s.fake.Press(keys::kTab, s.At("08:00:03"));
+  ShowWhoIsIn(s.state);
+  EXPECT_NEAR(s.fake.Epoch(), s.At("08:00:03"), 0.01);
+  EXPECT_EQ(s.state.PendingKey, "");
+  EXPECT_EQ(s.fake.KeysLeft(), 0u);
+  EXPECT_EQ(s.state.ListMode, "yes");
+  EXPECT_EQ(s.screen().RowTrimmed(10), "");
+}
+
+TEST(ShowWhoIsIn, TimesOutAfterFifteenSeconds) {
+  Session s("08:00:00");
+  ShowWhoIsIn(s.state);
+  EXPECT_NEAR(s.fake.Epoch(), s.At("08:00:15"), 0.01);
+  EXPECT_EQ(s.state.InCount, 0);
+}
+
+TEST(MainScreenKeys, HomeShowsWhoIsInAndTheStatusCountsThem) {
+  Session s("08:00:00");
+  s.state.Employees[1].clocked_in = true;
+  s.fake.Press(keys::kHome, s.At("08:00:02"));
+  s.fake.CallAt(s.At("08:00:04"), [&] {
+    EXPECT_EQ(s.Text(3, 29, 22), " EMPLOYEES CLOCKED IN ");
+  });
+  s.fake.CallAt(s.At("08:00:21"), [&] { EXPECT_EQ(s.Text(1, 57, 14), " 1 Employee in"); });
+  s.RunUntil("08:00:22");
+}
+
+TEST(ProgramMain, StartsWithWhoIsInThenTheClockScreen) {
+  Session s("08:00:00");
+  s.screen().SetColor(7, 0);
+  s.screen().Clear();
+  bool who_is_in_seen = false;
+  for (int i = 1; i < 60; ++i) {
+    s.fake.CallAt(s.At("08:00:00") + i, [&] {
+      if (s.Text(3, 29, 22) == " EMPLOYEES CLOCKED IN ") who_is_in_seen = true;
+    });
+  }
+  s.fake.CallAt(s.At("08:01:00"), [&] {
+    EXPECT_EQ(s.Text(1, 2, 8), " 8:01:00");
+    EXPECT_EQ(s.Text(1, 16, 15), "Harwell Joinery");
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.screen().At(row, 80).bg, 1) << row;
+  });
+  s.fake.StopAt(s.At("08:01:01"));
+  EXPECT_THROW(ProgramMain(s.state, "q"), SessionOver);
+  EXPECT_TRUE(who_is_in_seen);
+}
+
+// --- Golden screens: a person reviews them by eye. ZENTROVA_UPDATE_GOLDEN=1
+// writes them anew.
+
+std::string ScreenPicture(const ScreenGrid& screen) {
+  std::ostringstream out;
+  for (int row = 1; row <= ScreenGrid::kRows; ++row) {
+    out << Cp437ToUtf8(screen.RowText(row)) << "\n";
+  }
+  out << "\ncolours (row: columns foreground/background)\n";
+  for (int row = 1; row <= ScreenGrid::kRows; ++row) {
+    out << row << ":";
+    int start = 1;
+    for (int col = 2; col <= ScreenGrid::kCols + 1; ++col) {
+      const Cell& first = screen.At(row, start);
+      if (col <= ScreenGrid::kCols && screen.At(row, col).fg == first.fg &&
+          screen.At(row, col).bg == first.bg) {
+        continue;
+      }
+      out << " " << start << "-" << col - 1 << " " << int{first.fg} << "/" << int{first.bg};
+      start = col;
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+void ExpectGolden(const std::string& name, const std::string& picture) {
+  std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "testdata" / name;
+  const char* update = std::getenv("ZENTROVA_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << picture;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path << " is missing; run with ZENTROVA_UPDATE_GOLDEN=1";
+  std::stringstream golden;
+  golden << in.rdbuf();
+  EXPECT_EQ(picture, golden.str()) << path << " differs; review, then ZENTROVA_UPDATE_GOLDEN=1";
+}
+
+TEST(GoldenScreens, WhoIsInAndTheMainScreen) {
+  Session s("13:04:50");
+  const char* names[] = {"ANNA", "BERT", "CLARA", "DIETER", "EMIL", "FRIEDA", "GUSTAV",
+                         "HEINZ", "IRMA", "JOSEF", "KARL", "LENE", "J\x81RGEN"};
+  for (int e = 1; e <= 13; ++e) {
+    s.state.Employees[e].name = Pad(names[e - 1], 10);
+    s.state.Employees[e].clocked_in = e % 3 != 0;
+  }
+  s.state.Employees[33].name = Pad("ZACHARIAS", 10);
+  s.state.WorkOrderCount = 3;
+  s.state.ListPosition = 3;
+  const char* numbers[] = {"642120", "642121", "642123"};
+  const char* comments[] = {"\x0f\x0f\x0f OPENED \x0f\x0f\x0f", "\x0f\x0f\x0f OPENED \x0f\x0f\x0f",
+                            "\x0f\x0f\x0f OPENED \x0f\x0f\x0f"};
+  for (int i = 0; i < 3; ++i) {
+    WorkOrder order;
+    order.woNumber = Pad(numbers[i], 10);
+    order.woEmployee = Pad(names[i], 10);
+    order.woDate = " 1-05-2027";
+    order.woTime = " 8:1" + std::to_string(i);
+    order.woColour = Pad(" 7", 6);
+    order.woTotal = Pad(" 0.00", 10);
+    order.woComment = Pad(comments[i], 23);
+    ASSERT_TRUE(s.fake.Files().Append(kWorkOrderFile, order.Record()).ok());
+  }
+
+  bool who = false, main = false;
+  s.fake.CallAt(s.At("13:04:55"), [&] {
+    who = true;
+    ExpectGolden("who_is_in.txt", ScreenPicture(s.screen()));
+  });
+  s.fake.CallAt(s.At("13:05:19"), [&] {
+    main = true;
+    ExpectGolden("main_screen.txt", ScreenPicture(s.screen()));
+  });
+  s.fake.StopAt(s.At("13:05:20"));
+  EXPECT_THROW(
+      {
+        ShowWhoIsIn(s.state);
+        MainLoop(s.state);
+      },
+      SessionOver);
+  EXPECT_TRUE(who);
+  EXPECT_TRUE(main);
+}
+
+}  // namespace
+}  // namespace zv
