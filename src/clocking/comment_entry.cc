@@ -1,5 +1,162 @@
-// Stand-in until this module is written; replace the whole file.
 #include "clocking/comment_entry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "clocking/journal.h"
+#include "clocking/time_text.h"
+#include "console/console.h"
+#include "console/sound_cues.h"
+#include "files/text.h"
+#include "files/work_order_file.h"
+#include "platform/keys.h"
+
 namespace zv {
-void EditComment(State&, int, const std::string&) {}
+
+namespace {
+
+constexpr size_t kCommentLength = 23;
+constexpr double kEntrySeconds = 60;
+
+// Index into State::Macros (Up, Down, Right, Left) of an arrow key; -1 for
+// any other key.
+int MacroIndex(const std::string& key) {
+  switch (keys::Scan(key)) {
+    case 72: return 0;
+    case 80: return 1;
+    case 77: return 2;
+    case 75: return 3;
+    default: return -1;
+  }
+}
+
+bool SaveComment(State& state, int position, const std::string& comment) {
+  ScreenGrid& screen = state.screen();
+  PlayCue(state, "pip");
+  screen.Locate(2, 52);
+  screen.SetColor(18);
+  screen.Write("Saving          ");
+  screen.Locate(3, 75);
+  screen.Write(" ");
+
+  WorkOrderFile file(state.platform.Files());
+  WorkOrder order;
+  Status status = file.Read(position, &order);
+  if (status.ok()) {
+    order.woComment = Pad(comment, kCommentLength);
+    order.woEol = "\r\n";
+    status = file.Write(position, order);
+  }
+  if (!status.ok()) {
+    ReportFailure(state, "Could not save the comment", status);
+    return false;
+  }
+  return JournalWorkOrderWritten(state, position);
+}
+
+// The work order counts as open again from this moment; the time booked up
+// to a close in the same dialogue stays on its total.
+bool Reopen(State& state, int position) {
+  ScreenGrid& screen = state.screen();
+  screen.Locate(2, 1);
+  screen.BlankTo(79);
+  screen.Locate(3, 52);
+  screen.SetColor(10);
+  screen.Write(kReopenMarker);
+  screen.BlankTo(78);
+
+  WorkOrderFile file(state.platform.Files());
+  WorkOrder order;
+  Status status = file.Read(position, &order);
+  if (status.ok()) {
+    PlayCue(state, "reopen");
+    Stamp stamp = TimeStamp(state.platform);
+    order.woDate = Pad(stamp.date, 10);
+    order.woTime = Pad(stamp.time, 5);
+    order.woComment = Pad(kReopenMarker, kCommentLength);
+    order.woEol = "\r\n";
+    status = file.Write(position, order);
+  }
+  if (!status.ok()) {
+    ReportFailure(state, "Could not reopen the " + state.ItemWord, status);
+    return false;
+  }
+  return JournalWorkOrderWritten(state, position);
+}
+
+}  // namespace
+
+bool EditCommentWritten(State& state, int position, const std::string& starting_comment) {
+  ScreenGrid& screen = state.screen();
+  std::string comment = TrimRight(Field(starting_comment, 0, kCommentLength));
+  bool edited = false;
+  // On the epoch, so that an entry begun just before midnight still ends.
+  const double deadline = EpochNow(state) + kEntrySeconds;
+
+  for (;;) {
+    screen.Locate(3, 52);
+    screen.SetColor(10);
+    screen.Write(comment);
+    screen.BlankTo(74);
+    double left = deadline - EpochNow(state);
+    screen.Locate(1, 75);
+    screen.SetColor(7);
+    screen.Write(ConsoleNumber(std::floor(std::max(left, 0.0))));
+
+    const std::string key = state.platform.PollKey();
+    left = deadline - EpochNow(state);
+    if (key.empty() && left > 0) {
+      // Sleep until just past the moment the count-down shows its next
+      // second (or until the deadline).
+      state.platform.WaitForInput(std::min(left, left - std::floor(left) + 0.001));
+      continue;
+    }
+    if (key == keys::kEnter) return SaveComment(state, position, comment);
+    if (left <= 0) {
+      PlayCue(state, "forgot");
+      if (comment.empty()) comment = "FORGOT COMMENT!!!";
+      return SaveComment(state, position, comment);
+    }
+
+    if (keys::Scan(key) != 0) {
+      const int macro = MacroIndex(key);
+      // Any other function or cursor key saves; the key itself is dropped.
+      if (macro < 0) return SaveComment(state, position, comment);
+      if (!edited) {
+        comment.clear();
+        edited = true;
+      }
+      const std::string& phrase = state.Macros[static_cast<size_t>(macro)];
+      if (comment.size() + phrase.size() < kCommentLength) comment += phrase;
+    } else {
+      const unsigned char c = static_cast<unsigned char>(key[0]);
+      if (c == '`') return Reopen(state, position);
+      if (c >= 32 && c <= 122) {
+        if (!edited) {
+          comment.clear();
+          edited = true;
+        }
+        if (comment.size() < kCommentLength) {
+          comment += static_cast<char>(c);
+        } else {
+          PlayCue(state, "pip");
+        }
+      } else if (c == 8 && !comment.empty()) {
+        edited = true;
+        comment.pop_back();
+      }
+    }
+    if (edited) {
+      screen.Locate(3, 75);
+      screen.SetColor(2);
+      screen.Write("\xB2");
+    }
+  }
+}
+
+void EditComment(State& state, int position, const std::string& starting_comment) {
+  EditCommentWritten(state, position, starting_comment);
+}
+
 }  // namespace zv

@@ -1,6 +1,264 @@
-// Stand-in until this module is written; replace the whole file.
 #include "clocking/work_order_prompt.h"
+
+#include <string>
+
+#include "clocking/clock_in_out.h"
+#include "clocking/comment_entry.h"
+#include "clocking/journal.h"
+#include "clocking/time_text.h"
+#include "clocking/work_order_list.h"
+#include "console/console.h"
+#include "console/sound_cues.h"
+#include "files/settings_file.h"
+#include "files/text.h"
+#include "files/work_order_file.h"
+#include "platform/keys.h"
+
 namespace zv {
-void WorkOrderPrompt(State&, int) {}
-void ShowWorkOrderHeader(State&, int) {}
+
+namespace {
+
+void BlankRow(ScreenGrid& screen, int row) {
+  screen.Locate(row, 1);
+  screen.BlankTo(79);
+}
+
+// The screen after a refusal: the message stands until a key or 15 seconds;
+// that key stays in PendingKey for the main loop.
+void Refuse(State& state) {
+  PlayCue(state, "bad");
+  WaitForKey(state, 15, "clear");
+  BlankRow(state.screen(), 1);
+  BlankRow(state.screen(), 2);
+}
+
+// What the dialogue has done to the work order, for its last screen.
+enum class Outcome {
+  kShown,     // nothing more than the header line to show
+  kComment,   // the comment entry ran and wrote its result
+  kFailed,    // a write failed; its message stands on row 3
+};
+
+// A new work order, inserted where the sorted file wants it.
+Outcome OpenNew(State& state, int employee, int position) {
+  ScreenGrid& screen = state.screen();
+  WorkOrder order;
+  Stamp stamp = TimeStamp(state.platform);
+  order.woNumber = Pad(state.InputResult, 10);
+  order.woEmployee = state.Employees[employee].name;
+  order.woDate = Pad(stamp.date, 10);
+  order.woTime = Pad(stamp.time, 5);
+  order.woColour = std::string(6, ' ');
+  order.woTotal = Pad(" 0.00", 10);
+  order.woComment = Pad(kOpenMarker, 23);
+  order.woEol = "\r\n";
+  Status status = WorkOrderFile(state.platform.Files()).InsertWorkOrder(position, order);
+  if (!status.ok()) {
+    ReportFailure(state, "Could not save the new " + state.ItemWord, status);
+    return Outcome::kFailed;
+  }
+  // Announced only once it is on the disc.
+  screen.Locate(2, 2);
+  screen.SetColor(10);
+  screen.Write("NEW " + Upper(state.ItemWord));
+  screen.BlankTo(79);
+  screen.SetColor(2);
+  PlayCue(state, "new");
+
+  if (!JournalWorkOrderWritten(state, position)) return Outcome::kFailed;
+  ShowWorkOrderHeader(state, position);
+  screen.Locate(2, 51);
+  screen.BlankTo(79);
+  return Outcome::kShown;
+}
+
+// Books the time since the work order was opened onto the employee's hours
+// of today. On a failed write the stored value is left as it was.
+Status BookDayTime(State& state, int employee, const std::string& old_total,
+                   const std::string& new_total, std::string* before) {
+  SettingsFile settings(state.platform.Files());
+  const int record = EmpRecord(employee, kEmpDayTime);
+  Status status = settings.Read(record, before);
+  if (!status.ok()) return status;
+  const float day = ReadNumber(*before) + ReadNumber(new_total) - ReadNumber(old_total);
+  return settings.Write(record, HoursText(day));
+}
+
+// The holder closes an open work order or takes up a closed one.
+Outcome HolderTakesUp(State& state, int employee, int position, WorkOrder order,
+                      double* comment_began) {
+  ScreenGrid& screen = state.screen();
+  WorkOrderFile file(state.platform.Files());
+  screen.Locate(2, 52);
+  screen.SetColor(18);
+  screen.Write("ANY COMMENTS ?  ");
+  screen.SetColor(2);
+
+  const std::string old_total = order.woTotal;
+  const std::string new_total = AddElapsedHours(state.platform, order.woTime, old_total);
+  std::string starting_comment;
+  const bool closing = order.IsOpen();
+  std::string day_time_before;
+  if (closing) {
+    screen.Locate(2, 2);
+    screen.SetColor(10);
+    screen.Write("CLOSING " + Upper(state.ItemWord));
+    screen.Locate(3, 42);
+    screen.Write(new_total + "  ");
+    order.woTotal = Pad(new_total, 10);
+    PlayCue(state, order.woComment.compare(0, kOpenMarker.size(), kOpenMarker) == 0 ? "close new"
+                                                                                    : "reclose");
+    Status status = BookDayTime(state, employee, old_total, new_total, &day_time_before);
+    if (!status.ok()) {
+      ReportFailure(state, "Could not save today's hours", status);
+      return Outcome::kFailed;
+    }
+  } else {
+    PlayCue(state, "new comment?");
+    Stamp stamp = TimeStamp(state.platform);
+    order.woDate = Pad(stamp.date, 10);
+    order.woTime = Pad(stamp.time, 5);
+    starting_comment = TrimRight(Field(order.woComment, 0, 23));
+  }
+
+  Status status = file.Write(position, order);
+  if (!status.ok()) {
+    ReportFailure(state, "Could not save the " + state.ItemWord, status);
+    // The work order is still open with its old total: take the booked time
+    // back off today's hours, so that the next close does not count it twice.
+    if (closing) {
+      Status undone = SettingsFile(state.platform.Files())
+                          .Write(EmpRecord(employee, kEmpDayTime), day_time_before);
+      if (!undone.ok()) ReportFailure(state, "Could not put today's hours back", undone);
+    }
+    return Outcome::kFailed;
+  }
+
+  *comment_began = EpochNow(state);
+  return EditCommentWritten(state, position, starting_comment) ? Outcome::kComment
+                                                                : Outcome::kFailed;
+}
+
+}  // namespace
+
+void ShowWorkOrderHeader(State& state, int position) {
+  ScreenGrid& screen = state.screen();
+  WorkOrder order;
+  Status status = WorkOrderFile(state.platform.Files()).Read(position, &order);
+  BlankRow(screen, 2);
+  if (!status.ok()) {
+    ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
+    return;
+  }
+  const std::string record = order.Record();
+  screen.Locate(3, 1);
+  screen.SetColor(10);
+  screen.Write(" " + Field(record, 0, 30) + "   " + order.woTime + "  " + Field(record, 41, 33));
+  screen.SetColor(2);
+  state.MessageClearTime = SecondsSinceMidnight(state) + 30;
+}
+
+void WorkOrderPrompt(State& state, int employee) {
+  ScreenGrid& screen = state.screen();
+  Employee& who = state.Employees[employee];
+  for (int row = 1; row <= 3; ++row) BlankRow(screen, row);
+
+  if (state.WorkOrderCount > kWorkOrderLimit) {
+    screen.Locate(1, 2);
+    screen.Write("Sorry, but there are too many " + state.ItemWord + "s already!");
+    screen.NewLine();
+    screen.Write(" Please go to Maintenance and shorten the " + state.ItemWord + " file.");
+    Refuse(state);
+    return;
+  }
+  if (TrimLeft(who.name).empty()) {
+    screen.SetColor(15);
+    screen.Locate(1, 2);
+    screen.Write("That employee's name is blank!!");
+    Refuse(state);
+    return;
+  }
+  if (!who.clocked_in) {
+    PlayCue(state, "bad");
+    screen.Locate(2, 1);
+    screen.SetColor(31);
+    screen.Write("You are not clocked in!!");
+  }
+
+  screen.Locate(1, 1);
+  screen.SetColor(7);
+  screen.Write(" " + who.name + "  Which " + state.ItemWord + "? ");
+  state.CommandCode = employee;  // the field offers this employee's last number
+  InputLine(state, "show");
+  if (state.InputResult == "bad") {
+    if (state.PendingKey == keys::kHome) {
+      BlankRow(screen, 2);
+      ClockInOut(state, employee);
+    }
+    return;
+  }
+
+  screen.Locate(2, 52);
+  screen.SetColor(18);
+  screen.Write("Searching ...");
+  screen.SetColor(2);
+  PlayCue(state, "pip");
+  state.LastEntry[employee] = state.InputResult;
+  WorkOrderFile file(state.platform.Files());
+  FindResult found;
+  if (file.CountWorkOrders() > 0) found = file.FindWorkOrder(state.InputResult);
+
+  Outcome outcome = Outcome::kShown;
+  double comment_began = 0;
+  const int position = found.position;
+  if (!found.found) {
+    outcome = OpenNew(state, employee, position);
+  } else {
+    BlankRow(screen, 2);
+    ShowWorkOrderHeader(state, position);
+    WorkOrder order;
+    Status status = file.Read(position, &order);
+    if (!status.ok()) {
+      ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
+      outcome = Outcome::kFailed;
+    } else if (order.woEmployee != who.name) {
+      PlayCue(state, "wrong w/o");
+      screen.Locate(2, 1);
+      screen.SetColor(30);
+      screen.Write(" THIS " + Upper(state.ItemWord) + " IS BY " + Upper(TrimRight(order.woEmployee)));
+      if (order.IsOpen()) {
+        screen.Write(", and is now open!");
+        WaitForKey(state, 15, "clear");
+      } else {
+        screen.Write("!  Change it to " + TrimRight(who.name) + " (Yes or No)?");
+        WaitForKey(state, 15, "clear");
+        BlankRow(screen, 2);
+        if (state.PendingKey == "Y" || state.PendingKey == "y") {
+          order.woEmployee = who.name;
+          screen.Locate(3, 12);
+          screen.SetColor(10);
+          screen.Write(who.name);
+          outcome = HolderTakesUp(state, employee, position, order, &comment_began);
+        }
+      }
+    } else {
+      outcome = HolderTakesUp(state, employee, position, order, &comment_began);
+    }
+  }
+
+  BlankRow(screen, 1);
+  BlankRow(screen, 2);
+  // After a full minute of comment entry the header line is shown afresh.
+  if (outcome == Outcome::kShown ||
+      (outcome == Outcome::kComment && EpochNow(state) - comment_began >= 60)) {
+    ShowWorkOrderHeader(state, position);
+  }
+  EmptyKeyboard(state);
+  state.PendingKey.clear();
+  ShowWorkOrderList(state);
+  state.MessageClearTime = SecondsSinceMidnight(state) + 30;
+  BlankRow(screen, 1);
+  BlankRow(screen, 2);
+}
+
 }  // namespace zv

@@ -1,0 +1,143 @@
+#include "clocking/clock_in_out.h"
+
+#include <gtest/gtest.h>
+
+#include "clocking/clocking_test_support.h"
+
+namespace zv {
+namespace {
+
+using clocking_test::Installation;
+
+const std::string kBlank10(10, ' ');
+
+// Carla clocked in at 08:00 today with these accumulated hours.
+void InSinceEight(Installation& site, const std::string& hours) {
+  site.SetSetting(3, kEmpHours, hours);
+  site.SetSetting(3, kEmpInTime, "08:00:00");
+  site.SetSetting(3, kEmpInDate, "01-05-2027");
+  site.LoadEmployees();
+}
+
+TEST(ClockInOut, ClockingInStoresTheStartAndFilesIt) {
+  Installation site("08:00:00");
+  site.SetSetting(3, kEmpHours, " 12.50");
+  bool seen = false;
+  site.platform.CallAt(site.At("08:00:02"), [&] {
+    const ScreenGrid& screen = site.state.screen();
+    EXPECT_EQ(screen.RowTrimmed(1), std::string(11, ' ') + "CLOCKING IN." + std::string(6, ' ') +
+                                        "Accumulated:  12.50");
+    EXPECT_EQ(screen.At(1, 12).fg, 31);
+    EXPECT_EQ(screen.At(1, 30).fg, 7);
+    seen = true;
+  });
+  ClockInOut(site.state, 3);
+
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(site.state.Employees[3].clocked_in);
+  // Leading zeros kept in the settings file, blanked in history and journal.
+  EXPECT_EQ(site.Setting(3, kEmpInTime), "08:00:00  ");
+  EXPECT_EQ(site.Setting(3, kEmpInDate), "01-05-2027");
+  EXPECT_EQ(site.Setting(3, kEmpHours), " 12.50    ");
+  EXPECT_EQ(site.History(),
+            "Carla                1-05-2027 8:00       12.50    Clocking in.           \r\n");
+  EXPECT_EQ(site.platform.printed,
+            "Carla                1-05-2027    8:00   12.50    Clocking in. \r\n");
+  // Then the who-is-in display, which counts her.
+  EXPECT_EQ(site.state.InCount, 1);
+}
+
+TEST(ClockInOut, ClockingOutBooksTheSession) {
+  struct Case {
+    std::string old_hours, now, new_hours, shown, history_tail, journal_tail;
+  };
+  const Case cases[] = {
+      {" 12.50", "16:30:00", " 21.0", "  This session: 8.5", "Clocking out. (8.5)", "Clocking out.  ( 8.5 )"},
+      {" 4.25", "16:30:00", " 12.75", "  This session: 8.5", "Clocking out. (8.5)", "Clocking out.  ( 8.5 )"},
+      {" 999.50", "10:00:00", " 1000>", "  This session:! 0", "Clocking out. (0)", "Clocking out.  ( 0 )"},
+      {" 4.00+", "10:30:00", " 6.50+", "  This session: 2.5", "Clocking out. (2.5)", "Clocking out.  ( 2.5 )"},
+      {" 0.00", "08:30:00", " 0.50", "  This session: .5", "Clocking out. (.5)", "Clocking out.  ( .5 )"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.old_hours + " at " + c.now);
+    Installation site(c.now);
+    InSinceEight(site, c.old_hours);
+    bool seen = false;
+    site.platform.CallAt(site.platform.Epoch() + 1, [&] {
+      const ScreenGrid& screen = site.state.screen();
+      EXPECT_EQ(screen.RowText(1).substr(11, 13), "CLOCKING OUT.");
+      EXPECT_EQ(screen.RowTrimmed(1).substr(29), "Accumulated: " + c.new_hours + c.shown);
+      seen = true;
+    });
+    ClockInOut(site.state, 3);
+
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(site.state.Employees[3].clocked_in);
+    EXPECT_EQ(site.Setting(3, kEmpHours), Pad(c.new_hours, 10));
+    EXPECT_EQ(site.Setting(3, kEmpInTime), kBlank10);
+    EXPECT_EQ(site.Setting(3, kEmpInDate), "01-05-2027");
+    const std::string time5 = (c.now[0] == '0' ? " " : c.now.substr(0, 1)) + c.now.substr(1, 4);
+    const std::string history = site.History();
+    ASSERT_EQ(history.size(), 76u);
+    EXPECT_EQ(history, "Carla     " + kBlank10 + " 1-05-2027" + time5 + "      " + Pad(c.new_hours, 10) +
+                           Pad(c.history_tail, 23) + "\r\n");
+    EXPECT_EQ(site.platform.printed, "Carla     " + kBlank10 + " 1-05-2027   " + time5 + "  " +
+                                         Pad(c.new_hours, 10) + c.journal_tail + "\r\n");
+  }
+}
+
+TEST(ClockInOut, ClockPrintSwitchOffPrintsNothing) {
+  Installation site("16:30:00");
+  InSinceEight(site, " 1.00");
+  site.state.ClockPrintSwitch = "";
+  ClockInOut(site.state, 3);
+  EXPECT_EQ(site.platform.printed, "");
+  EXPECT_EQ(site.History().size(), 76u);
+  EXPECT_EQ(site.Setting(3, kEmpHours), " 9.50     ");
+}
+
+TEST(ClockInOut, FailedWritesAreShownAndLoseNothing) {
+  struct Case {
+    const char* name;
+    bool was_in;
+    int writes_allowed;
+    bool now_in;
+    bool settings_changed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"clock-in", false, 0, false, false, "Could not clock in: Disk full."},
+      // The date alone does not make her clocked in.
+      {"clock-in date only", false, 1, false, true, "Could not clock in: Disk full."},
+      {"clock-out", true, 0, true, false, "Could not clock out: Disk full."},
+      {"clock-in history", false, 2, true, true, "Could not write the history file: Disk full."},
+      {"clock-out history", true, 2, false, true, "Could not write the history file: Disk full."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation site("16:30:00");
+    if (c.was_in) InSinceEight(site, " 1.00");
+    const std::string earlier = "Bruno" + std::string(69, '.') + "\r\n";
+    site.WriteFile(kHistoryFile, earlier);
+    const std::string settings = site.Bytes(kSettingsFile);
+    site.platform.faulty_files().FailWritesAfter(c.writes_allowed);
+
+    ClockInOut(site.state, 3);
+
+    EXPECT_EQ(site.History(), earlier);
+    EXPECT_EQ(site.state.Employees[3].clocked_in, c.now_in);
+    EXPECT_EQ(site.state.screen().RowTrimmed(3), c.message);
+    EXPECT_EQ(site.Bytes(kSettingsFile) != settings, c.settings_changed);
+    // Stored as clocked in exactly when the program believes so.
+    EXPECT_EQ(!IsBlank(site.Setting(3, kEmpInTime)), c.now_in);
+    // The paper journal still gets a line for an event that happened.
+    const bool happened = c.writes_allowed == 2;
+    EXPECT_EQ(site.platform.printed.empty(), !happened);
+    if (happened) {
+      EXPECT_EQ(site.state.InCount, c.now_in ? 1 : 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv

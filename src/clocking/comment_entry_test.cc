@@ -1,0 +1,217 @@
+#include "clocking/comment_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "clocking/clocking_test_support.h"
+#include "platform/keys.h"
+
+namespace zv {
+namespace {
+
+using clocking_test::CueSequence;
+using clocking_test::Installation;
+using clocking_test::Played;
+using clocking_test::Record;
+
+const std::string kOther = Record("100", "Anna", " 1-04-2027", "14:10", " 2", " 3.00", "DONE");
+
+// An installation at 10:30 with the four macros set in the settings file.
+std::unique_ptr<Installation> NewSite(const std::string& hhmmss = "10:30:00") {
+  auto site = std::make_unique<Installation>(hhmmss);
+  SettingsFile settings(site->platform.Files());
+  settings.Write(kMacroUpRecord, "PARTS");
+  settings.Write(kMacroDownRecord, "ESTIMATE");
+  settings.Write(kMacroRightRecord, "FINISHED");
+  settings.Write(kMacroLeftRecord, "SHIPPED   ");
+  site->LoadEmployees();
+  return site;
+}
+
+// Work order 642123 as the dialogue leaves it for the comment entry: just
+// closed (total booked, comment still the open marker) or taken up.
+void WriteClosing(Installation& site, const std::string& comment = kOpenMarker) {
+  site.WriteWorkOrders({kOther, Record("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 2.50", comment)});
+}
+
+class CommentEntryTest : public ::testing::Test {
+ protected:
+  void Closing(const std::string& comment = kOpenMarker) { WriteClosing(site, comment); }
+  std::string Comment() { return site.WorkOrderAt(2).substr(51, 23); }
+  double Start() const { return site.At("10:30:00"); }
+
+  std::unique_ptr<Installation> owned = NewSite();
+  Installation& site = *owned;
+};
+
+TEST_F(CommentEntryTest, KeysMakeTheComment) {
+  struct Key {
+    double after;  // seconds into the entry
+    std::string key;
+  };
+  struct Case {
+    const char* name;
+    std::string starting;
+    std::vector<Key> keys;
+    std::string stored;
+    bool forgot;  // ended by the 60-second time-out
+  };
+  const std::string enter = keys::kEnter;
+  const std::string bs = keys::kBackspace;
+  const Case cases[] = {
+      {"Enter at once stores blanks", "", {{0, enter}}, "", false},
+      {"nothing typed", "", {}, "FORGOT COMMENT!!!", true},
+      {"old comment kept on time-out", "WAITING", {}, "WAITING", true},
+      {"typed text kept on time-out", "", {{5, "H"}, {6, "I"}}, "HI", true},
+      {"Backspace keeps and shortens", "WAITING", {{1, bs}, {2, "X"}, {3, enter}}, "WAITINX", false},
+      {"first character replaces", "WAITING", {{1, "X"}, {2, enter}}, "X", false},
+      {"Backspace on nothing", "", {{1, bs}, {2, enter}}, "", false},
+      {"Up macro", "", {{1, keys::kUp}, {2, enter}}, "PARTS ", false},
+      {"macros replace the old comment", "WAITING",
+       {{1, keys::kDown}, {2, keys::kLeft}, {3, keys::kRight}, {4, enter}},
+       "ESTIMATE SHIPPED ", false},
+      {"case kept, odd characters ignored", "",
+       {{1, "a"}, {1, "{"}, {1, "~"}, {1, "\x01"}, {1, "\xE9"}, {1, "b"}, {1, " "}, {1, "Z"}, {2, enter}},
+       "ab Z", false},
+      {"F5 saves", "", {{1, "O"}, {1, "K"}, {2, keys::F(5)}}, "OK", false},
+      {"Del saves", "WAITING", {{1, keys::kDel}}, "WAITING", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fresh = NewSite();
+    Installation& site = *fresh;
+    const double start = site.At("10:30:00");
+    WriteClosing(site, c.starting.empty() ? kOpenMarker : c.starting);
+    const std::string history = site.History();
+    for (const Key& k : c.keys) site.platform.Press(k.key, start + k.after);
+
+    ASSERT_TRUE(EditCommentWritten(site.state, 2, c.starting));
+
+    const std::string record = site.WorkOrderAt(2);
+    EXPECT_EQ(record.substr(51, 23), Pad(c.stored, 23));
+    // Only the comment and its colour change; the time booked stays.
+    EXPECT_EQ(record.substr(0, 35), "642123    Carla      1-05-2027 8:00");
+    EXPECT_EQ(record.substr(41, 10), " 2.50     ");
+    EXPECT_EQ(record.substr(74), "\r\n");
+    EXPECT_EQ(site.WorkOrderAt(1), kOther);
+    EXPECT_EQ(site.History(), history + record);
+    EXPECT_EQ(Played(site.platform.tones, "forgot"), c.forgot);
+    EXPECT_EQ(site.platform.KeysLeft(), 0u);
+    EXPECT_EQ(site.state.PendingKey, "");
+    if (c.forgot) {
+      EXPECT_NEAR(site.platform.Epoch(), start + 60, 1e-3);
+    }
+  }
+}
+
+TEST_F(CommentEntryTest, TwentyThreeCharactersAtMost) {
+  Closing();
+  // 17 + 6 is not less than 23: the phrase does not fit.
+  site.platform.Type("ABCDEFGHIJKLMNOPQ", Start() + 1);
+  site.platform.Press(keys::kUp, Start() + 2);
+  site.platform.Press(keys::kEnter, Start() + 3);
+  EditComment(site.state, 2, "");
+  EXPECT_EQ(Comment(), Pad("ABCDEFGHIJKLMNOPQ", 23));
+  EXPECT_EQ(site.platform.tones, CueSequence({"pip"}));  // only the save's
+
+  site.platform.tones.clear();
+  site.platform.Type("ABCDEFGHIJKLMNOP", Start() + 4);
+  site.platform.Press(keys::kUp, Start() + 5);
+  site.platform.Press(keys::kEnter, Start() + 6);
+  EditComment(site.state, 2, "");
+  EXPECT_EQ(Comment(), "ABCDEFGHIJKLMNOPPARTS  ");
+
+  site.platform.tones.clear();
+  site.platform.Type("ABCDEFGHIJKLMNOPQRSTUVWXY", Start() + 7);
+  site.platform.Press(keys::kEnter, Start() + 8);
+  EditComment(site.state, 2, "");
+  EXPECT_EQ(Comment(), "ABCDEFGHIJKLMNOPQRSTUVW");
+  // The 24th and 25th are refused with a pip each, then the save's pip.
+  EXPECT_EQ(site.platform.tones, CueSequence({"pip", "pip", "pip"}));
+}
+
+TEST_F(CommentEntryTest, BackquoteReopensEvenAsTheFirstKey) {
+  for (const std::string typed : {"`", "AB`"}) {
+    SCOPED_TRACE(typed);
+    Closing();
+    site.platform.tones.clear();
+    const std::string history = site.History();
+    site.platform.Type(typed, site.platform.Epoch() + 5);
+    const double reopened_at = site.platform.Epoch() + 5;
+
+    ASSERT_TRUE(EditCommentWritten(site.state, 2, ""));
+
+    const std::string expected =
+        Record("642123", "Carla", " 1-05-2027", "10:30", " 7", " 2.50", kReopenMarker);
+    EXPECT_EQ(site.WorkOrderAt(2), expected);
+    EXPECT_EQ(site.History(), history + expected);
+    EXPECT_TRUE(Played(site.platform.tones, "reopen"));
+    EXPECT_FALSE(Played(site.platform.tones, "forgot"));
+    EXPECT_NEAR(site.platform.Epoch(), reopened_at, 1e-3);
+    EXPECT_EQ(site.state.screen().RowText(3).substr(51, 16), kReopenMarker);
+    EXPECT_EQ(site.platform.printed.substr(site.platform.printed.size() - 65),
+              "642123    Carla      1-05-2027   10:30   2.50     \x0f\x0f\x0f REOPENED \r\n");
+  }
+}
+
+TEST_F(CommentEntryTest, ScreenShowsCommentCountDownAndMark) {
+  Closing();
+  int checks = 0;
+  site.platform.CallAt(Start() + 2, [&] {
+    const ScreenGrid& screen = site.state.screen();
+    EXPECT_EQ(screen.RowText(1).substr(74, 4), " 58 ");
+    EXPECT_EQ(screen.At(1, 76).fg, 7);
+    EXPECT_EQ(screen.At(3, 75).ch, ' ');  // nothing changed yet
+    ++checks;
+  });
+  site.platform.CallAt(Start() + 10.5, [&] {
+    const ScreenGrid& screen = site.state.screen();
+    EXPECT_EQ(screen.RowText(1).substr(74, 4), " 49 ");
+    EXPECT_EQ(screen.RowText(3).substr(51, 24), "X" + std::string(22, ' ') + "\xB2");
+    EXPECT_EQ(screen.At(3, 52).fg, 10);
+    EXPECT_EQ(screen.At(3, 75).fg, 2);
+    ++checks;
+  });
+  site.platform.Press("X", Start() + 5);
+  site.platform.Press(keys::kEnter, Start() + 20);
+  EditComment(site.state, 2, "");
+  EXPECT_EQ(checks, 2);
+  const ScreenGrid& screen = site.state.screen();
+  EXPECT_EQ(screen.RowText(2).substr(51, 16), "Saving          ");
+  EXPECT_EQ(screen.At(2, 52).fg, 18);
+  EXPECT_EQ(screen.At(3, 75).ch, ' ');  // the mark is gone once saved
+}
+
+TEST_F(CommentEntryTest, WaitsSleepUntilTheCountDownChanges) {
+  Closing();
+  EditComment(site.state, 2, "");
+  EXPECT_EQ(Comment(), Pad("FORGOT COMMENT!!!", 23));
+  // About one wake-up per second of the count-down, not a busy loop.
+  EXPECT_GE(site.platform.presents, 60);
+  EXPECT_LE(site.platform.presents, 125);
+}
+
+TEST(CommentEntry, TimeOutAcrossMidnight) {
+  Installation site("23:59:40");
+  site.WriteWorkOrders({Record("5", "Anna", " 1-05-2027", "23:00", " 7", " 0.50", kOpenMarker)});
+  EditComment(site.state, 1, "");
+  EXPECT_EQ(site.WorkOrderAt(1).substr(51, 23), Pad("FORGOT COMMENT!!!", 23));
+  EXPECT_NEAR(site.platform.Epoch(), site.platform.At("00:00:40", 1), 1e-3);
+}
+
+TEST_F(CommentEntryTest, FailedSaveIsShownAndChangesNothing) {
+  Closing();
+  const std::string before = site.WorkOrders();
+  const std::string history = site.History();
+  site.platform.faulty_files().FailWritesAfter(0);
+  site.platform.Type("DONE\r", Start() + 1);
+  EXPECT_FALSE(EditCommentWritten(site.state, 2, ""));
+  EXPECT_EQ(site.WorkOrders(), before);
+  EXPECT_EQ(site.History(), history);
+  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the comment: Disk full.");
+  EXPECT_TRUE(Played(site.platform.tones, "bad"));
+}
+
+}  // namespace
+}  // namespace zv

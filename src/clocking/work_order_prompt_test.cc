@@ -1,0 +1,391 @@
+#include "clocking/work_order_prompt.h"
+
+#include <gtest/gtest.h>
+
+#include "clocking/clocking_test_support.h"
+#include "platform/keys.h"
+
+namespace zv {
+namespace {
+
+using clocking_test::Installation;
+using clocking_test::Played;
+using clocking_test::Record;
+
+// Carla (slot 3) clocked in at 07:55 today; Anna and Bruno are out.
+void ClockInCarla(Installation& site) {
+  site.SetSetting(3, kEmpInTime, "07:55:00");
+  site.SetSetting(3, kEmpInDate, "01-05-2027");
+  site.LoadEmployees();
+}
+
+std::string Closed(const std::string& number, const std::string& who = "Anna") {
+  return Record(number, who, " 1-04-2027", "16:00", " 2", " 1.00", "DONE");
+}
+
+// The record of a work order Carla opened at 08:00 today.
+std::string OpenedAtEight(const std::string& number) {
+  return Record(number, "Carla", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker);
+}
+
+TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
+  Installation site;
+  ClockInCarla(site);
+  const ScreenGrid& screen = site.state.screen();
+  bool prompt_seen = false;
+  site.platform.CallAt(site.At("08:00:01"), [&] {
+    EXPECT_EQ(screen.RowText(1).substr(0, 31), " Carla       Which work order? ");
+    EXPECT_EQ(screen.At(1, 2).fg, 7);
+    prompt_seen = true;
+  });
+  site.platform.Type("642123\r", site.At("08:00:02"));
+  WorkOrderPrompt(site.state, 3);
+
+  const std::string opened = OpenedAtEight("642123");
+  EXPECT_TRUE(prompt_seen);
+  EXPECT_EQ(site.WorkOrders(), opened);
+  EXPECT_EQ(site.History(), opened);
+  EXPECT_EQ(site.platform.printed,
+            "642123    Carla      1-05-2027    8:00   0.00     \x0f\x0f\x0f OPENED \x0f\x0f\r\n");
+  EXPECT_EQ(site.state.LastEntry[3], "642123    ");
+  EXPECT_EQ(site.state.WorkOrderCount, 1);
+  EXPECT_TRUE(Played(site.platform.tones, "new"));
+  EXPECT_EQ(screen.RowTrimmed(1), "");
+  EXPECT_EQ(screen.RowTrimmed(2), "");
+  EXPECT_EQ(screen.RowTrimmed(3),
+            " 642123    Carla      1-05-2027    8:00   0.00     \x0f\x0f\x0f OPENED \x0f\x0f\x0f");
+  EXPECT_EQ(screen.At(3, 2).fg, 10);
+  EXPECT_EQ(screen.RowText(6).substr(0, 11), " 642123    ");  // listed, open, in white
+  EXPECT_EQ(screen.At(6, 2).fg, 7);
+  EXPECT_NEAR(site.state.MessageClearTime, 8 * 3600 + 2 + 30, 1e-3);
+
+  // Hours later the same number (offered by the prompt) closes it.
+  site.platform.SetEpoch(site.At("10:30:00"));
+  site.platform.tones.clear();
+  bool closing_seen = false;
+  site.platform.CallAt(site.At("10:30:03"), [&] {
+    EXPECT_EQ(screen.RowText(1).substr(0, 37), " Carla       Which work order? 642123");
+    EXPECT_EQ(screen.RowText(2).substr(1, 18), "CLOSING WORK ORDER");
+    EXPECT_EQ(screen.RowText(2).substr(51, 16), "ANY COMMENTS ?  ");
+    EXPECT_EQ(screen.RowText(3).substr(41, 7), " 2.50  ");
+    closing_seen = true;
+  });
+  site.platform.Press(keys::kEnter, site.At("10:30:02"));
+  site.platform.Type("FINISHED\r", site.At("10:30:05"));
+  WorkOrderPrompt(site.state, 3);
+
+  const std::string closed = Record("642123", "Carla", " 1-05-2027", " 8:00", " 13", " 2.50", "FINISHED");
+  EXPECT_TRUE(closing_seen);
+  EXPECT_EQ(site.WorkOrders(), closed);
+  EXPECT_EQ(site.History(), opened + closed);  // 76 bytes per event
+  EXPECT_EQ(site.Setting(3, kEmpDayTime), " 2.50     ");
+  EXPECT_EQ(site.platform.printed.substr(65),
+            "642123    Carla      1-05-2027    8:00   2.50     FINISHED     \r\n");
+  EXPECT_TRUE(Played(site.platform.tones, "close new"));
+  EXPECT_EQ(screen.RowTrimmed(3), " 642123    Carla      1-05-2027    8:00   2.50     FINISHED");
+  EXPECT_EQ(screen.RowTrimmed(6), "");  // closed: no longer in the open-only list
+}
+
+TEST(WorkOrderPrompt, NewNumbersAreInsertedInFileOrder) {
+  struct Case {
+    std::vector<std::string> existing;
+    std::vector<std::string> typed;
+    std::vector<std::string> order;  // numbers in the file afterwards
+  };
+  const std::vector<std::string> three = {"100", "200", "300"};
+  const Case cases[] = {
+      {{}, {"123"}, {"123"}},
+      {three, {"250"}, {"100", "200", "250", "300"}},
+      {three, {"50"}, {"50", "100", "200", "300"}},
+      {three, {"400"}, {"100", "200", "300", "400"}},
+      {three, {"ABC", "ABD"}, {"ABC", "ABD", "100", "200", "300"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.back());
+    Installation site;
+    ClockInCarla(site);
+    std::vector<std::string> records;
+    for (const std::string& n : c.existing) records.push_back(Closed(n));
+    site.WriteWorkOrders(records);
+    std::string history;
+    double t = site.platform.Epoch();
+    for (const std::string& number : c.typed) {
+      site.platform.Type(number + "\r", t += 1);
+      WorkOrderPrompt(site.state, 3);
+      history += OpenedAtEight(number);
+    }
+    std::string expected;
+    for (const std::string& n : c.order) {
+      bool typed = std::find(c.typed.begin(), c.typed.end(), n) != c.typed.end();
+      expected += typed ? OpenedAtEight(n) : Closed(n);
+    }
+    EXPECT_EQ(site.WorkOrders(), expected);
+    EXPECT_EQ(site.History(), history);
+  }
+}
+
+TEST(WorkOrderPrompt, ClosingBooksTheTimeOnTheTotalAndTheDay) {
+  struct Case {
+    std::string marker;
+    const char* sound;
+  };
+  const Case cases[] = {{kOpenMarker, "close new"}, {kReopenMarker, "reclose"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sound);
+    Installation site("10:30:00");
+    ClockInCarla(site);
+    site.SetSetting(3, kEmpDayTime, " 1.25");
+    site.state.LastEntry[3] = "642123    ";
+    site.WriteWorkOrders({Closed("100"), Record("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 1.25", c.marker)});
+    bool seen = false;
+    site.platform.CallAt(site.At("10:30:02"), [&] {
+      EXPECT_EQ(site.state.screen().RowText(3).substr(41, 7), " 3.75  ");
+      EXPECT_EQ(site.state.screen().At(3, 42).fg, 10);
+      seen = true;
+    });
+    site.platform.Press(keys::kEnter, site.At("10:30:01"));
+    site.platform.Press(keys::kEnter, site.At("10:30:04"));
+    WorkOrderPrompt(site.state, 3);
+
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(site.WorkOrderAt(2), Record("642123", "Carla", " 1-05-2027", " 8:00", " 2", " 3.75", ""));
+    EXPECT_EQ(site.WorkOrderAt(1), Closed("100"));
+    EXPECT_EQ(site.Setting(3, kEmpDayTime), " 3.75     ");
+    EXPECT_TRUE(Played(site.platform.tones, c.sound));
+  }
+}
+
+TEST(WorkOrderPrompt, HolderTakesUpAClosedWorkOrderForItsComment) {
+  Installation site("11:00:00");
+  ClockInCarla(site);
+  site.state.LastEntry[3] = "77        ";
+  const std::string before = Record("77", "Carla", " 1-05-2027", " 9:00", " 2", " 1.50", "WAITING");
+  site.WriteWorkOrders({before});
+  site.platform.Press(keys::kEnter, site.At("11:00:01"));
+  site.platform.Press(keys::kEnter, site.At("11:00:03"));
+  WorkOrderPrompt(site.state, 3);
+
+  const std::string after = Record("77", "Carla", " 1-05-2027", "11:00", " 2", " 1.50", "WAITING");
+  EXPECT_EQ(site.WorkOrders(), after);
+  EXPECT_EQ(site.History(), after);
+  EXPECT_EQ(site.Setting(3, kEmpDayTime), std::string(10, ' '));  // nothing booked
+  EXPECT_TRUE(Played(site.platform.tones, "new comment?"));
+}
+
+TEST(WorkOrderPrompt, ClosedWorkOrderOfAnotherIsTakenOverOnlyOnYes) {
+  struct Case {
+    const char* answer;  // nullptr: no answer within 15 seconds
+    bool taken;
+  };
+  const Case cases[] = {{"Y", true}, {"y", true}, {"n", false}, {"\r", false}, {nullptr, false}};
+  const std::string bruno = Record("77", "Bruno", " 1-04-2027", "15:00", " 2", " 1.50", "WAITING");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "nothing");
+    Installation site("11:00:00");
+    ClockInCarla(site);
+    site.WriteWorkOrders({Closed("5"), bruno});
+    bool asked = false;
+    site.platform.CallAt(site.At("11:00:02"), [&] {
+      EXPECT_EQ(site.state.screen().RowTrimmed(2),
+                " THIS WORK ORDER IS BY BRUNO!  Change it to Carla (Yes or No)?");
+      EXPECT_EQ(site.state.screen().At(2, 2).fg, 30);
+      asked = true;
+    });
+    site.platform.Type("77\r", site.At("11:00:01"));
+    if (c.answer) site.platform.Press(c.answer, site.At("11:00:03"));
+    site.platform.Press(keys::kEnter, site.At("11:00:20"));  // the comment, if asked for
+    WorkOrderPrompt(site.state, 3);
+
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(Played(site.platform.tones, "wrong w/o"));
+    if (c.taken) {
+      const std::string taken = Record("77", "Carla", " 1-05-2027", "11:00", " 2", " 1.50", "WAITING");
+      EXPECT_EQ(site.WorkOrders(), Closed("5") + taken);
+      EXPECT_EQ(site.History(), taken);
+    } else {
+      EXPECT_EQ(site.WorkOrders(), Closed("5") + bruno);
+      EXPECT_EQ(site.History(), "");
+      EXPECT_EQ(site.platform.printed, "");
+    }
+  }
+}
+
+TEST(WorkOrderPrompt, OpenWorkOrderOfAnotherIsRefused) {
+  Installation site("11:00:00");
+  ClockInCarla(site);
+  const std::string bruno = Record("77", "Bruno", " 1-05-2027", " 9:00", " 7", " 0.00", kOpenMarker);
+  site.WriteWorkOrders({bruno});
+  bool seen = false;
+  site.platform.CallAt(site.At("11:00:02"), [&] {
+    EXPECT_EQ(site.state.screen().RowTrimmed(2), " THIS WORK ORDER IS BY BRUNO, and is now open!");
+    seen = true;
+  });
+  site.platform.Type("77\r", site.At("11:00:01"));
+  site.platform.Press("Y", site.At("11:00:05"));  // no question was asked: nothing happens
+  WorkOrderPrompt(site.state, 3);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(site.WorkOrders(), bruno);
+  EXPECT_EQ(site.History(), "");
+  EXPECT_EQ(site.Setting(3, kEmpDayTime), std::string(10, ' '));
+  EXPECT_TRUE(Played(site.platform.tones, "wrong w/o"));
+  EXPECT_NEAR(site.platform.Epoch(), site.At("11:00:05"), 1e-3);
+  // The header line of the refused work order stands on row 3.
+  EXPECT_EQ(site.state.screen().RowText(3).substr(1, 20), "77        Bruno     ");
+}
+
+TEST(WorkOrderPrompt, TooManyWorkOrdersRefusesEveryone) {
+  struct Case {
+    int count;
+    bool refused;
+  };
+  for (const Case& c : {Case{10000, true}, Case{9999, false}}) {
+    SCOPED_TRACE(c.count);
+    Installation site;
+    ClockInCarla(site);
+    std::vector<std::string> records;
+    for (int i = 1; i <= c.count; ++i) records.push_back(Closed(std::to_string(i)));
+    site.WriteWorkOrders(records);
+    const std::string before = site.WorkOrders();
+    bool seen = false;
+    site.platform.CallAt(site.At("08:00:01"), [&] {
+      const ScreenGrid& screen = site.state.screen();
+      if (c.refused) {
+        EXPECT_EQ(screen.RowTrimmed(1), " Sorry, but there are too many work orders already!");
+        EXPECT_EQ(screen.RowTrimmed(2), " Please go to Maintenance and shorten the work order file.");
+      } else {
+        EXPECT_EQ(screen.RowText(1).substr(0, 31), " Carla       Which work order? ");
+      }
+      seen = true;
+    });
+    site.platform.Type("20000\r", site.At("08:00:02"));
+    WorkOrderPrompt(site.state, 3);
+    EXPECT_TRUE(seen);
+    if (c.refused) {
+      EXPECT_EQ(site.WorkOrders(), before);
+      EXPECT_TRUE(Played(site.platform.tones, "bad"));
+      // The key that ended the wait is left for the main loop.
+      EXPECT_EQ(site.state.PendingKey, "2");
+    } else {
+      EXPECT_EQ(site.WorkOrders(), before + OpenedAtEight("20000"));
+      EXPECT_EQ(site.state.WorkOrderCount, 10000);
+    }
+  }
+}
+
+TEST(WorkOrderPrompt, FunctionKeyAtThePromptIsLeftForTheMainLoop) {
+  Installation site;
+  site.platform.Press(keys::F(3), site.At("08:00:01"));
+  WorkOrderPrompt(site.state, 2);
+  EXPECT_EQ(site.state.PendingKey, keys::F(3));
+  EXPECT_EQ(site.WorkOrders(), "");
+  EXPECT_EQ(site.History(), "");
+  EXPECT_EQ(site.state.LastEntry[2], std::string(10, ' '));  // as loaded
+}
+
+TEST(WorkOrderPrompt, BlankNameIsRefused) {
+  Installation site;
+  bool seen = false;
+  site.platform.CallAt(site.At("08:00:01"), [&] {
+    EXPECT_EQ(site.state.screen().RowTrimmed(1), " That employee's name is blank!!");
+    EXPECT_EQ(site.state.screen().At(1, 2).fg, 15);
+    seen = true;
+  });
+  WorkOrderPrompt(site.state, 4);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(Played(site.platform.tones, "bad"));
+  EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:15"), 1e-3);
+  EXPECT_EQ(site.state.screen().RowTrimmed(1), "");
+}
+
+TEST(WorkOrderPrompt, EmployeeWhoIsOutIsWarnedAndGoesOn) {
+  Installation site;
+  bool seen = false;
+  site.platform.CallAt(site.At("08:00:01"), [&] {
+    EXPECT_EQ(site.state.screen().RowTrimmed(2), "You are not clocked in!!");
+    EXPECT_EQ(site.state.screen().At(2, 1).fg, 31);
+    seen = true;
+  });
+  site.platform.Type("9\r", site.At("08:00:02"));
+  WorkOrderPrompt(site.state, 1);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(site.WorkOrders(), Record("9", "Anna", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker));
+}
+
+TEST(WorkOrderPrompt, HomeClocksInAndOut) {
+  Installation site;
+  site.platform.Press(keys::kHome, site.At("08:00:01"));
+  WorkOrderPrompt(site.state, 1);
+  EXPECT_TRUE(site.state.Employees[1].clocked_in);
+  EXPECT_EQ(site.Setting(1, kEmpInTime), "08:00:01  ");
+
+  site.platform.SetEpoch(site.At("16:30:00"));
+  site.platform.Press(keys::kHome, site.At("16:30:01"));
+  WorkOrderPrompt(site.state, 1);
+  EXPECT_FALSE(site.state.Employees[1].clocked_in);
+  EXPECT_EQ(site.Setting(1, kEmpInTime), std::string(10, ' '));
+  EXPECT_EQ(site.Setting(1, kEmpHours), " 8.50     ");
+  EXPECT_EQ(site.WorkOrders(), "");
+}
+
+// --- A disc that fails
+
+TEST(WorkOrderPrompt, FailedInsertionChangesNothingAndSaysSo) {
+  Installation site;
+  ClockInCarla(site);
+  site.WriteWorkOrders({Closed("100"), Closed("200"), Closed("300")});
+  site.WriteFile(kHistoryFile, Closed("100"));
+  const std::string orders = site.WorkOrders();
+  site.platform.faulty_files().FailWritesAfter(0);
+  site.platform.Type("250\r", site.At("08:00:01"));
+  WorkOrderPrompt(site.state, 3);
+  EXPECT_EQ(site.WorkOrders(), orders);
+  EXPECT_EQ(site.History(), Closed("100"));
+  EXPECT_EQ(site.platform.printed, "");
+  EXPECT_FALSE(Played(site.platform.tones, "new"));
+  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the new work order: Disk full.");
+  EXPECT_EQ(site.state.WorkOrderCount, 3);
+}
+
+TEST(WorkOrderPrompt, FailedHistoryAppendAfterTheInsertionIsShown) {
+  Installation site;
+  ClockInCarla(site);
+  site.WriteWorkOrders({Closed("100"), Closed("200"), Closed("300")});
+  site.WriteFile(kHistoryFile, Closed("100") + Closed("200"));
+  site.platform.faulty_files().FailWritesAfter(2);  // the insertion and the colour
+  site.platform.Type("250\r", site.At("08:00:01"));
+  WorkOrderPrompt(site.state, 3);
+  EXPECT_EQ(site.WorkOrders(), Closed("100") + Closed("200") + OpenedAtEight("250") + Closed("300"));
+  EXPECT_EQ(site.History(), Closed("100") + Closed("200"));
+  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not write the history file: Disk full.");
+}
+
+TEST(WorkOrderPrompt, FailedCloseLeavesTheWorkOrderOpen) {
+  Installation site("10:30:00");
+  ClockInCarla(site);
+  site.SetSetting(3, kEmpDayTime, " 1.25");
+  site.state.LastEntry[3] = "642123";
+  site.WriteWorkOrders({OpenedAtEight("642123")});
+  site.platform.faulty_files().FailWritesAfter(0);
+  site.platform.Press(keys::kEnter, site.At("10:30:01"));
+  site.platform.Type("DONE\r", site.At("10:30:03"));
+  WorkOrderPrompt(site.state, 3);
+  EXPECT_EQ(site.WorkOrders(), OpenedAtEight("642123"));
+  EXPECT_EQ(site.Setting(3, kEmpDayTime), " 1.25     ");
+  EXPECT_EQ(site.History(), "");
+  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save today's hours: Disk full.");
+}
+
+TEST(WorkOrderPrompt, FailedCommentSaveStaysOnTheScreenAfterTheTimeOut) {
+  Installation site("10:30:00");
+  ClockInCarla(site);
+  site.state.LastEntry[3] = "642123";
+  site.WriteWorkOrders({OpenedAtEight("642123")});
+  site.platform.faulty_files().FailWritesAfter(2);  // today's hours and the total
+  site.platform.Press(keys::kEnter, site.At("10:30:01"));
+  WorkOrderPrompt(site.state, 3);
+  EXPECT_EQ(site.History(), "");
+  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the comment: Disk full.");
+}
+
+}  // namespace
+}  // namespace zv
