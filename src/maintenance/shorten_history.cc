@@ -1,5 +1,85 @@
-// Stand-in until this module is written; replace the whole file.
+// Trimming the history at start-up. The old file stays under "HISTORY" until
+// the complete new one replaces it in a single rename, and "HISTORY.bak" is
+// made by a copy (itself complete before it is renamed into place), so a
+// crash at any moment leaves either the old or the new history, and never
+// loses an entry that was not meant to go.
 #include "maintenance/shorten_history.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/sound_cues.h"
+#include "files/history_file.h"
+#include "files/settings_file.h"
+#include "files/text.h"
+
 namespace zv {
-void ShortenHistory(State&) {}
+
+namespace {
+
+constexpr int64_t kEntry = static_cast<int64_t>(kHistoryEntryLength);
+
+// Nine tenths of the limit, to the nearest whole number, a half rounded down.
+int KeepCount(int limit) { return (9 * limit + 4) / 10; }
+
+// The newest `keep` entries go to "HISTORY.tmp", the previous file to
+// "HISTORY.bak", then the new file takes the name "HISTORY".
+Status Shorten(FileSystem& files, int64_t count, int keep) {
+  std::string kept;
+  Status s = files.ReadAt(kHistoryFile, (count - keep) * kEntry,
+                          static_cast<size_t>(keep) * kHistoryEntryLength, &kept);
+  if (!s.ok()) return s;
+  if (static_cast<int64_t>(kept.size()) != keep * kEntry) return Status::Error("Read error");
+  s = files.Remove(kHistoryTemp);
+  if (s.ok()) s = files.Append(kHistoryTemp, kept);
+  if (s.ok()) s = files.Copy(kHistoryFile, kHistoryBak);
+  if (s.ok()) s = files.Rename(kHistoryTemp, kHistoryFile);
+  // A partial new file only takes room on a disc that may be full.
+  if (!s.ok()) files.Remove(kHistoryTemp);
+  return s;
+}
+
+}  // namespace
+
+void ShortenHistory(State& state) {
+  FileSystem& files = state.platform.Files();
+  ScreenGrid& screen = state.screen();
+  Status status = files.CreateIfMissing(kHistoryFile);
+  const int64_t length = HistoryLength(files);
+  const int64_t count = length / kEntry;
+  const int limit = DeriveHistoryLimit(SettingsFile(files).Read(kHistoryLimitRecord));
+
+  screen.SetColor(15);
+  screen.Locate(20, 15);
+  if (!status.ok()) {
+    screen.Write(std::string(kHistoryFile) + ": " + status.message() + ".");
+    screen.BlankTo(79);
+    WaitForKey(state, 10, "clear");
+    return;
+  }
+  if (length % kEntry != 0) {
+    // Left as it is, for the owner to restore from the backup.
+    screen.Write(std::string("Error in ") + kHistoryFile + " file, use the backup.");
+    screen.BlankTo(79);
+    WaitForKey(state, 60, "clear");
+    return;
+  }
+  if (count <= limit) return;
+
+  const int keep = KeepCount(limit);
+  PlayCue(state, "close new");
+  screen.Write(std::string("The ") + kHistoryFile + " file is being shortened to" +
+               ConsoleNumber(keep) + "records.");
+  screen.BlankTo(79);
+  status = Shorten(files, count, keep);
+  if (!status.ok()) {
+    screen.Locate(20, 15);
+    screen.Write(std::string("The ") + kHistoryFile + " file was not shortened: " +
+                 status.message() + ".");
+    screen.BlankTo(79);
+    PlayCue(state, "bad");
+    WaitForKey(state, 10, "clear");
+  }
+}
+
 }  // namespace zv

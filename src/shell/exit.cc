@@ -1,5 +1,74 @@
-// Stand-in until this module is written; replace the whole file.
+// The one orderly way out of the time clock, from the maintenance menu, the
+// 23:59 exit, or a termination signal (which skips the question).
 #include "shell/exit.h"
+
+#include "console/console.h"
+#include "files/settings_file.h"
+#include "files/text.h"
+#include "maintenance/backup.h"
+#include "shell/main_screen.h"
+
 namespace zv {
-void ExitProgram(State&, bool) { throw ProgramEnd{}; }
+
+namespace {
+
+constexpr int kBackupRow = 10;
+
+bool WantsBackup(State& state) {
+  ScreenGrid& screen = state.screen();
+  screen.Clear();
+  screen.Locate(2, 31);
+  screen.SetColor(14);
+  screen.Write("Exiting Zentrova");
+  DrawBox(state, 29, 20, 1, 1);
+  screen.SetColor(7);
+  screen.Locate(10, 4);
+  screen.Write("Do you wish to backup the files before leaving Zentrova (Y or N)?");
+  screen.SetColor(15);
+  screen.Write(" Y");
+  screen.NewLine();
+  WaitForKey(state, 30, "clear");
+  return Upper(state.PendingKey) == "Y" || state.PendingKey == "\r";
+}
+
+// The save reports its own failure on the message line, which the goodbye
+// screen clears; reading the records back tells whether it must be said again.
+bool LastOrdersSaved(State& state) {
+  std::string data;
+  if (!SettingsFile(state.platform.Files()).ReadAll(&data).ok()) return false;
+  for (int e = 1; e <= kEmployees; ++e) {
+    if (SettingsRecordOf(data, EmpRecord(e, kEmpLastOrder)) !=
+        Pad(state.LastEntry[e], kSettingsRecordLength)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void ExitProgram(State& state, bool ask) {
+  if (ask && WantsBackup(state)) BackupToFloppy(state, kBackupRow);
+  SaveLastOrders(state);
+  const bool saved = LastOrdersSaved(state);
+
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(7, 0);
+  screen.Clear();
+  if (!saved) {
+    screen.SetColor(14);
+    screen.Write("The last " + state.ItemWord + " numbers could not be saved.");
+    screen.NewLine();
+    screen.SetColor(7);
+  }
+  screen.Write("Bye!  Type ");
+  screen.SetColor(15);
+  screen.Write("\\ZENTROVA");
+  screen.SetColor(7);
+  screen.Write(" to restart.");
+  screen.NewLine();
+  screen.NewLine();
+  throw ProgramEnd{0, true};
+}
+
 }  // namespace zv

@@ -1,7 +1,300 @@
-// Stand-in until this module is written; replace the whole file.
+// Start-up runs once per program run, between the setting of the screen and
+// the first who-is-in screen. It refuses to go on with a broken installation
+// (error codes 20, 23, 24), puts a damaged work-order file aside, loads the
+// settings, settles what the previous day left open, trims the history and
+// prints the day's journal header. Every progress line replaces the one
+// before on row 20, so the screen shows where a slow start is spending time.
 #include "shell/start_up.h"
+
+#include "clocking/time_text.h"
+#include "console/console.h"
+#include "files/history_file.h"
+#include "files/settings_file.h"
+#include "files/text.h"
+#include "files/work_order_file.h"
+#include "maintenance/backup.h"
+#include "maintenance/shorten_history.h"
+#include "shell/close_out.h"
+#include "shell/version.h"
+
 namespace zv {
-void StartUp(State&, const std::string&) {}
-void ShowErrorCode(State&, int code) { throw ProgramEnd{code, true}; }
-void LoadSettings(State&) {}
+
+namespace {
+
+constexpr const char* kProduct = "Zentrova";
+constexpr const char* kMaintenanceProgram = "ZVb.exe";
+// The smallest program that can fill the place of ZVb.exe, and what it needs
+// on top of its own size to run.
+constexpr int64_t kMaintenanceProgramMinSize = 30000;
+constexpr int64_t kMaintenanceProgramMemory = 50000;
+constexpr const char* kColumnTitles = "  EMPLOYEE     DATE       TIME   TOTAL    COMMENTS";
+constexpr const char* kLineBreak = "\r\n";
+
+struct Options {
+  bool backup = false;  // B
+  bool quick = false;   // Q
+};
+
+void Progress(State& state, const std::string& text) {
+  ScreenGrid& screen = state.screen();
+  screen.Locate(20, 15);
+  screen.SetColor(7);
+  screen.Write(text);
+  screen.BlankTo(79);
+}
+
+void SetFixedValues(State& state) {
+  state.MaintenanceTitle = std::string(kProduct) + " Maintenance";
+  state.EmployeeWord = " employee";
+  state.ListMode = "yes";
+  state.SoundSwitch = "on";
+}
+
+// A character outside the option table shows the maintenance program's
+// help instead of starting; nothing has been touched at that point.
+Options ReadOptions(State& state, const std::string& command_tail) {
+  Options options;
+  for (char c : Upper(command_tail)) {
+    switch (c) {
+      case 'B':
+        options.backup = true;
+        break;
+      case 'C':
+        state.ClockPrintSwitch = "on";
+        break;
+      case 'J':
+        state.JournalSwitch = "on";
+        state.ClockPrintSwitch = "on";
+        break;
+      case 'Q':
+        options.quick = true;
+        break;
+      case 'S':
+        state.SoundSwitch = "off";
+        break;
+      case 'R':
+      case ' ':
+      case '/':
+        break;
+      default:
+        RunCommand(state, kMaintenanceProgram, {"h"});
+        throw ProgramEnd{0, false};
+    }
+  }
+  return options;
+}
+
+void ShowStartScreen(State& state) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(7, 1);
+  screen.Clear();
+  screen.Locate(8, 29);
+  screen.SetColor(15);
+  screen.Write(kProduct);
+  screen.Locate(9, 28);
+  screen.SetColor(2);
+  screen.Write(std::string("Version ") + kVersion);
+  screen.Locate(18, 15);
+  screen.SetColor(14);
+  screen.Write(state.SiteName);
+}
+
+void ShowSwitches(State& state) {
+  std::string line;
+  if (state.JournalSwitch == "on") line += "Journal is on     ";
+  if (state.SoundSwitch != "off") line += "Sound is on     ";
+  if (state.ClockPrintSwitch == "on" && state.JournalSwitch != "on") {
+    line += "Clock in/out printed.";
+  }
+  ScreenGrid& screen = state.screen();
+  screen.Locate(21, 15);
+  screen.SetColor(7);
+  screen.Write(line);
+}
+
+void CheckInstallation(State& state) {
+  ScreenGrid& screen = state.screen();
+  const int64_t size = state.platform.ProgramFileSize(kMaintenanceProgram);
+  if (size < kMaintenanceProgramMinSize) {
+    screen.Clear();
+    screen.Write("  An important file is damaged or missing.");
+    screen.NewLine();
+    screen.Write(std::string("  Please reinstall ") + kProduct + ".");
+    screen.NewLine();
+    ShowErrorCode(state, 23);
+  }
+  if (size + kMaintenanceProgramMemory > state.platform.FreeMemory()) {
+    screen.Clear();
+    screen.Write(std::string("  There is not enough memory to run ") + kProduct);
+    screen.NewLine();
+    ShowErrorCode(state, 24);
+  }
+}
+
+// A length that is not a whole number of records means a damaged file. It is
+// put aside, not repaired: the owner restores it from the floppy backup, so
+// no empty work-order file is made here that a backup could copy over the
+// good one.
+void CheckWorkOrderFile(State& state) {
+  WorkOrderFile file(state.platform.Files());
+  Status status = file.CreateIfMissing();
+  if (!status.ok()) ReportFailure(state, kWorkOrderFile, status);
+  const int64_t length = file.Length();
+  state.WorkOrderCount = static_cast<int>(length / static_cast<int64_t>(kWorkOrderRecordLength));
+  state.ListPosition = state.WorkOrderCount;
+  if (length % static_cast<int64_t>(kWorkOrderRecordLength) == 0) return;
+
+  status = state.platform.Files().Rename(kWorkOrderFile, kWorkOrderBad);
+  ScreenGrid& screen = state.screen();
+  screen.Locate(20, 1);
+  state.platform.Bell();
+  screen.SetColor(31, 4);
+  screen.Locate(20, 10);
+  screen.Write(std::string("The file ") + kWorkOrderFile + " has been damaged and is renamed " +
+               kWorkOrderBad + ".");
+  screen.BlankTo(79);
+  screen.Locate(21, 10);
+  screen.Write("Please enter maintenance and use the backup. ");
+  screen.BlankTo(79);
+  screen.SetColor(23);
+  screen.Locate(22, 10);
+  screen.Write("Hit any key to continue.");
+  screen.BlankTo(79);
+  if (!status.ok()) ReportFailure(state, std::string("Renaming ") + kWorkOrderFile, status);
+  // No time limit: nobody should miss this.
+  state.PendingKey.clear();
+  while (state.PendingKey.empty()) WaitForKey(state, 3600, "clear");
+  screen.SetColor(screen.Fg(), 1);
+  state.WorkOrderCount = 0;
+  state.ListPosition = 0;
+}
+
+void CheckSettingsFile(State& state) {
+  if (SettingsFile(state.platform.Files()).Length() == kSettingsLength) return;
+  ScreenGrid& screen = state.screen();
+  state.platform.Bell();
+  screen.SetColor(screen.Fg(), 0);
+  screen.Clear();
+  screen.SetColor(31, 4);
+  screen.Locate(screen.Row(), 10);
+  screen.Write("ERROR: A configuration file is missing or bad!");
+  screen.NewLine();
+  screen.Locate(screen.Row(), 10);
+  screen.Write(std::string("Please copy the file from the ") + kProduct + " disc and restart.");
+  screen.NewLine();
+  ShowErrorCode(state, 20);
+}
+
+// The first 5 characters of the time, three blanks before the count (its
+// console form brings the third), and the column titles underlined by
+// over-printing.
+std::string JournalHeader(State& state) {
+  const Stamp stamp = TimeStamp(state.platform);
+  std::string bytes;
+  bytes += std::string(kLineBreak) + kLineBreak + kLineBreak;
+  bytes += state.SiteName + "     " + stamp.date + " " + stamp.time.substr(0, 5) + "  " +
+           ConsoleNumber(state.WorkOrderCount) + state.ItemWord + "s." + kLineBreak;
+  bytes += kLineBreak;
+  bytes += state.JournalColumnHeader + "\r" + std::string(75, '_') + kLineBreak;
+  bytes += kLineBreak;
+  return bytes;
+}
+
+}  // namespace
+
+void ShowErrorCode(State& state, int code) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(14);
+  screen.NewLine();
+  screen.NewLine();
+  screen.Write("Error code" + ConsoleNumber(code));
+  screen.NewLine();
+  screen.NewLine();
+  screen.NewLine();
+  screen.SetColor(7, 0);
+  throw ProgramEnd{1, true};
+}
+
+void LoadSettings(State& state) {
+  std::string data;
+  Status status = SettingsFile(state.platform.Files()).ReadAll(&data);
+  // An unreadable file gives the defaults of blank records; the length check
+  // before has already refused a missing one.
+  if (!status.ok()) data.clear();
+  auto record = [&data](int n) { return SettingsRecordOf(data, n); };
+
+  state.Macros[0] = DeriveMacro(record(kMacroUpRecord));
+  state.Macros[1] = DeriveMacro(record(kMacroDownRecord));
+  state.Macros[2] = DeriveMacro(record(kMacroRightRecord));
+  state.Macros[3] = DeriveMacro(record(kMacroLeftRecord));
+
+  const std::string backup_options = record(kBackupOptionsRecord);
+  state.BackupDrive = DeriveBackupDrive(backup_options);
+  if (DeriveShellAllowed(backup_options)) state.ShellAllowed = "yes";
+
+  for (int e = 1; e <= kEmployees; ++e) {
+    state.Employees[e].name = record(EmpRecord(e, kEmpName));
+    state.LastEntry[e] = record(EmpRecord(e, kEmpLastOrder));
+  }
+
+  state.Password = PasswordFromStored(record(kPasswordRecord));
+
+  state.ItemWord = DeriveItemWord(record(kItemWordRecord));
+  state.ItemFileText = " " + state.ItemWord + " file ";
+  state.ColumnWord = DeriveColumnWord(record(kHeaderWordRecord));
+  state.JournalColumnHeader = state.ColumnWord + kColumnTitles;
+
+  state.SiteName = DeriveSiteName(
+      Field(data, static_cast<size_t>((kSiteNameRecord - 1) * kSettingsRecordLength), 35));
+}
+
+void StartUp(State& state, const std::string& command_tail) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(7, 1);
+  screen.Clear();
+  Progress(state, "Loading and initiating.");
+  SetFixedValues(state);
+  const Options options = ReadOptions(state, command_tail);
+  if (!options.quick) RunCommand(state, "logo");
+
+  ShowStartScreen(state);
+  Progress(state, "Checking files.");
+  ShowSwitches(state);
+  CheckInstallation(state);
+  CheckWorkOrderFile(state);
+  CheckSettingsFile(state);
+  LoadSettings(state);
+  // The site name comes from the settings just loaded.
+  screen.Locate(18, 15);
+  screen.SetColor(14);
+  screen.Write(state.SiteName);
+
+  DailyReset(state);
+  Progress(state, "Checking for employees still clocked in from yesterday.");
+  Pause(state, 2);
+  SettleMissedClockOuts(state);
+
+  Status status = state.platform.Files().CreateIfMissing(kHoursFile);
+  if (!status.ok()) ReportFailure(state, kHoursFile, status);
+  ShortenHistory(state);
+
+  Progress(state, "Checking for open " + state.ItemWord + "s from previous days.");
+  CloseOvernightWorkOrders(state);
+  Pause(state, 2);
+  Progress(state, "Checking configuration.");
+  Pause(state, 2);
+
+  if (options.quick) {
+    screen.Clear();
+    return;
+  }
+  if (state.JournalSwitch == "on") {
+    Progress(state, "Printing journal header.");
+    PrintBytes(state, JournalHeader(state));
+  }
+  if (options.backup) BackupToFloppy(state, 20);
+  Progress(state, "Preparing to start.");
+  Pause(state, 20);
+}
+
 }  // namespace zv

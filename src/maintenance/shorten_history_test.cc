@@ -1,0 +1,122 @@
+#include "maintenance/shorten_history.h"
+
+#include <gtest/gtest.h>
+
+#include "console/sound_cues.h"
+#include "shell/day_test_fixture.h"
+
+namespace zv {
+namespace {
+
+using testing_day::DayTest;
+
+class ShortenHistoryTest : public DayTest {
+ protected:
+  std::string Row20() { return TrimRight(screen.RowText(20).substr(14)); }
+};
+
+TEST_F(ShortenHistoryTest, KeepsTheNewestNineTenthsOfTheLimit) {
+  struct Case {
+    const char* limit;  // HistoryLimit as stored
+    int entries;
+    int kept;  // == entries: left alone
+  } cases[] = {
+      {"100", 100, 100},   {"100", 101, 90},   {"", 101, 90},       {"lots", 150, 90},
+      {"1000", 1001, 900}, {"115", 116, 103},  {"115", 115, 115},   {"50", 101, 90},
+      {"2500.7", 2501, 2250}, {"50000", 10000, 10000}, {"50000", 10001, 9000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("limit \"") + c.limit + "\", " + std::to_string(c.entries));
+    const std::string old = History(1, c.entries);
+    Put(kHistoryFile, old);
+    ASSERT_TRUE(files().Remove(kHistoryBak).ok());
+    SetRecord(kHistoryLimitRecord, c.limit);
+    fake.tones.clear();
+    screen.Clear();
+    ShortenHistory(state);
+
+    const std::string now = Bytes(kHistoryFile);
+    if (c.kept == c.entries) {
+      EXPECT_TRUE(now == old);
+      EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
+      EXPECT_TRUE(fake.tones.empty());
+      EXPECT_EQ(Row20(), "");
+      continue;
+    }
+    EXPECT_EQ(now.size(), static_cast<size_t>(c.kept) * 76);
+    EXPECT_TRUE(now == History(c.entries - c.kept + 1, c.entries));
+    EXPECT_EQ(now.substr(0, 76), HistoryEntry(c.entries - c.kept + 1));
+    EXPECT_TRUE(Bytes(kHistoryBak) == old);
+    EXPECT_EQ(Bytes(kHistoryTemp), "(missing)");
+    EXPECT_EQ(Row20(), "The HISTORY file is being shortened to " + std::to_string(c.kept) + " records.");
+    EXPECT_EQ(screen.At(20, 15).fg, 15);
+    const auto cue = CueTones("close new");
+    EXPECT_EQ(fake.tones.size(), cue.size());
+  }
+}
+
+TEST_F(ShortenHistoryTest, AnOlderBackupIsReplaced) {
+  Put(kHistoryBak, "an older backup");
+  Put(kHistoryTemp, "a half-written file of a run that was cut short");
+  const std::string old = History(1, 101);
+  Put(kHistoryFile, old);
+  ShortenHistory(state);
+  EXPECT_EQ(Bytes(kHistoryBak), old);
+  EXPECT_EQ(Bytes(kHistoryFile), History(12, 101));
+}
+
+TEST_F(ShortenHistoryTest, DamagedHistoryIsReportedAndLeftAlone) {
+  const std::string damaged = History(1, 200) + "xyz";
+  Put(kHistoryFile, damaged);
+  const double start = fake.Epoch();
+  ShortenHistory(state);
+  EXPECT_EQ(Row20(), "Error in HISTORY file, use the backup.");
+  EXPECT_EQ(screen.At(20, 15).fg, 15);
+  EXPECT_NEAR(fake.Epoch() - start, 60, 0.01);
+  EXPECT_EQ(Bytes(kHistoryFile), damaged);
+  EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
+
+  // A key ends the wait.
+  fake.Press("x", fake.Epoch() + 7);
+  const double again = fake.Epoch();
+  ShortenHistory(state);
+  EXPECT_NEAR(fake.Epoch() - again, 7, 0.01);
+}
+
+TEST_F(ShortenHistoryTest, MissingHistoryIsCreatedEmpty) {
+  const auto before = Snapshot();
+  ShortenHistory(state);
+  auto after = Snapshot();
+  EXPECT_EQ(after[kHistoryFile], "");
+  after.erase(kHistoryFile);
+  EXPECT_EQ(after, before);
+}
+
+// A full disc at any write of the shortening leaves the history as it was
+// and says why on row 20.
+TEST_F(ShortenHistoryTest, AFailedWriteLeavesTheHistoryAsItWas) {
+  const std::string old = History(1, 101);
+  int writes = 0;
+  Put(kHistoryFile, old);
+  fake.hooked().after = [&writes](int, const std::string&) { ++writes; };
+  ShortenHistory(state);
+  fake.hooked().after = nullptr;
+  ASSERT_GT(writes, 2);
+
+  for (int fail = 1; fail <= writes; ++fail) {
+    SCOPED_TRACE(fail);
+    Put(kHistoryFile, old);
+    ASSERT_TRUE(files().Remove(kHistoryBak).ok());
+    const int base = fake.hooked().calls();
+    fake.hooked().before = [base, fail](int n, const std::string&) {
+      return n - base == fail ? Status::Error("Disk full") : Status::OK();
+    };
+    ShortenHistory(state);
+    fake.hooked().before = nullptr;
+    EXPECT_EQ(Bytes(kHistoryFile), old);
+    EXPECT_EQ(Row20(), "The HISTORY file was not shortened: Disk full.");
+  }
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,322 @@
+#include "shell/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include "console/sound_cues.h"
+#include "platform/keys.h"
+#include "shell/day_test_fixture.h"
+
+namespace zv {
+namespace {
+
+using testing_day::DayTest;
+
+class StartUpTest : public DayTest {
+ protected:
+  void Start(const std::string& tail) { StartUp(state, tail); }
+
+  // The row on which `text` stands trimmed, from column `col`; 0 when none.
+  int RowOf(const std::string& text, int col = 1) {
+    for (int row = 1; row <= ScreenGrid::kRows; ++row) {
+      if (TrimRight(screen.RowText(row).substr(static_cast<size_t>(col - 1))) == text) return row;
+    }
+    return 0;
+  }
+  std::string From(int row, int col) {
+    return TrimRight(screen.RowText(row).substr(static_cast<size_t>(col - 1)));
+  }
+  // Ends the start-up with the ProgramEnd it throws.
+  ProgramEnd StartExpectingEnd(const std::string& tail) {
+    try {
+      Start(tail);
+    } catch (const ProgramEnd& end) {
+      return end;
+    }
+    ADD_FAILURE() << "start-up went on";
+    return ProgramEnd{-1, false};
+  }
+};
+
+TEST_F(StartUpTest, OptionsSetTheSwitchesAndTheSwitchLine) {
+  struct Case {
+    std::string tail;
+    bool logo;
+    std::string sound, journal, clock_print;
+    std::string switch_line;  // row 21 from column 15
+  } cases[] = {
+      {"", true, "on", "", "", "Sound is on"},
+      {"/q s", false, "off", "", "", ""},
+      {"J C", true, "on", "on", "on", "Journal is on     Sound is on"},
+      {"C", true, "on", "", "on", "Sound is on     Clock in/out printed."},
+      {"jcs", true, "off", "on", "on", "Journal is on"},
+      {"sc", true, "off", "", "on", "Clock in/out printed."},
+      {"R/", true, "on", "", "", "Sound is on"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tail \"" + c.tail + "\"");
+    State s(fake);
+    fake.runs.clear();
+    std::string switch_line = "(not seen)";
+    fake.CallAt(fake.Epoch() + 1, [&] { switch_line = From(21, 15); });
+    StartUp(s, c.tail);
+    EXPECT_EQ(fake.runs, c.logo ? std::vector<std::string>{"logo"} : std::vector<std::string>{});
+    EXPECT_EQ(s.SoundSwitch, c.sound);
+    EXPECT_EQ(s.JournalSwitch, c.journal);
+    EXPECT_EQ(s.ClockPrintSwitch, c.clock_print);
+    EXPECT_EQ(switch_line, c.switch_line);
+  }
+}
+
+TEST_F(StartUpTest, QuickSilentStartPlaysNoToneAndSkipsTheLogo) {
+  // Both a missed clock-out and a history above its limit would sound a cue.
+  SetRecord(EmpRecord(1, kEmpInTime), "16:00:00");
+  SetRecord(EmpRecord(1, kEmpInDate), kFriday);
+  const double start = fake.Epoch();
+  for (const char* tail : {"/q", "/q s"}) {
+    Put(kHistoryFile, History(1, 101));
+    SetRecord(EmpRecord(1, kEmpInTime), "16:00:00");
+    fake.tones.clear();
+    fake.runs.clear();
+    Start(tail);
+    EXPECT_TRUE(fake.runs.empty()) << tail;
+    EXPECT_EQ(fake.tones.empty(), std::string(tail) == "/q s") << tail;
+    EXPECT_EQ(CountHistory(files()), 90) << tail;
+  }
+  // Three pauses of 2 seconds each time, no 20-second one.
+  EXPECT_NEAR(fake.Epoch() - start, 12, 0.01);
+}
+
+TEST_F(StartUpTest, AnUnknownOptionShowsTheHelpAndTouchesNoFile) {
+  for (const char* tail : {"X", "q/x", "B9", "J-"}) {
+    SCOPED_TRACE(tail);
+    fake.runs.clear();
+    const auto before = Snapshot();
+    ProgramEnd end = StartExpectingEnd(tail);
+    EXPECT_EQ(end.exit_code, 0);
+    EXPECT_FALSE(end.leave_screen_text);
+    EXPECT_EQ(fake.runs, std::vector<std::string>{"ZVb.exe h"});
+    EXPECT_EQ(Snapshot(), before);
+  }
+  EXPECT_TRUE(fake.tones.empty());
+  EXPECT_TRUE(fake.printed.empty());
+}
+
+TEST_F(StartUpTest, QuickStartSkipsHeaderBackupAndLastPause) {
+  const double start = fake.Epoch();
+  Start("QJB");
+  EXPECT_NEAR(fake.Epoch() - start, 6, 0.01);
+  EXPECT_TRUE(fake.printed.empty());
+  EXPECT_FALSE(std::filesystem::exists(fake.DataDir() + "/drive-B/zvstuff.bak"));
+  for (int row = 1; row <= ScreenGrid::kRows; ++row) EXPECT_EQ(screen.RowTrimmed(row), "") << row;
+  EXPECT_EQ(screen.At(12, 40).bg, 1);
+
+  // Without Q the same options print the header and back up.
+  Start("JB");
+  EXPECT_FALSE(fake.printed.empty());
+  EXPECT_EQ(Bytes(fake.DataDir() + "/drive-B/zvstuff.bak"), Bytes(kSettingsFile));
+  EXPECT_EQ(From(20, 15), "Preparing to start.");
+}
+
+TEST_F(StartUpTest, JournalHeaderBytes) {
+  SetRecord(kItemWordRecord, "job");
+  SetRecord(kHeaderWordRecord, "JOB NO.");
+  Put(kWorkOrderFile, Order("17", "ANNA", kToday10, " 7:00", " 1.5", "FINISHED") +
+                          Order("18", "BOB", kToday10, " 7:10", " 2.00", "OK") +
+                          Order("19", "ANNA", kToday10, " 7:20", " 0.50", "PARTS"));
+  fake.SetEpoch(fake.At("08:05:40"));
+  Start("J");
+  const std::string expected =
+      std::string("\r\n\r\n\r\n") +
+      "ACME MACHINE SHOP" + std::string(18 + 5, ' ') + " 1-11-2027" + " " + " 8:05" + "  " +
+      " 3 jobs.\r\n"
+      "\r\n"
+      "JOB NO.   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS\r" +
+      std::string(75, '_') +
+      "\r\n"
+      "\r\n";
+  EXPECT_EQ(fake.printed, expected);
+}
+
+TEST_F(StartUpTest, DamagedWorkOrderFileIsPutAside) {
+  const std::string damaged = std::string(76 * 10 + 3, 'w');
+  Put(kWorkOrderFile, damaged);
+  Put(kWorkOrderBad, "an older damaged file");
+  // Nobody is there for an hour and a half; the notice waits.
+  fake.Press("x", fake.At("09:30:00"));
+  bool seen = false;
+  fake.CallAt(fake.At("08:45:00"), [&] {
+    seen = true;
+    EXPECT_EQ(From(20, 10),
+              "The file WORKORDE.rs has been damaged and is renamed WORKORDE.BAD.");
+    EXPECT_EQ(From(21, 10), "Please enter maintenance and use the backup.");
+    EXPECT_EQ(From(22, 10), "Hit any key to continue.");
+    EXPECT_EQ(screen.At(20, 10).fg, 31);
+    EXPECT_EQ(screen.At(20, 10).bg, 4);
+    EXPECT_EQ(screen.At(20, 79).bg, 4);
+    EXPECT_EQ(screen.At(22, 10).fg, 23);
+  });
+  Start("J");
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(fake.bells, 1);
+  EXPECT_EQ(Bytes(kWorkOrderBad), damaged);
+  EXPECT_EQ(Bytes(kWorkOrderFile), "(missing)");
+  EXPECT_EQ(state.WorkOrderCount, 0);
+  EXPECT_EQ(state.ListPosition, 0);
+  EXPECT_NE(fake.printed.find(" 0 work orders.\r\n"), std::string::npos) << fake.printed;
+  EXPECT_GT(fake.Epoch(), fake.At("09:30:00"));
+}
+
+TEST_F(StartUpTest, WholeWorkOrderFileIsCounted) {
+  std::string ten;
+  for (int n = 1; n <= 10; ++n) ten += Order(std::to_string(n), "ANNA", kToday10, " 7:00", " 1.0", "OK");
+  Put(kWorkOrderFile, ten);
+  Start("q");
+  EXPECT_EQ(state.WorkOrderCount, 10);
+  EXPECT_EQ(state.ListPosition, 10);
+  EXPECT_EQ(Bytes(kWorkOrderFile), ten);
+  EXPECT_EQ(fake.bells, 0);
+}
+
+TEST_F(StartUpTest, SettingsFileOfTheWrongLengthStopsWithCode20) {
+  const std::string good = Bytes(kSettingsFile);
+  for (int64_t length : {2990, 3010, 0, -1}) {
+    SCOPED_TRACE(length);
+    if (length < 0) {
+      ASSERT_TRUE(files().Remove(kSettingsFile).ok());
+    } else {
+      Put(kSettingsFile, Pad(good, static_cast<size_t>(length)));
+    }
+    fake.bells = 0;
+    ProgramEnd end = StartExpectingEnd("q");
+    EXPECT_EQ(end.exit_code, 1);
+    EXPECT_TRUE(end.leave_screen_text);
+    EXPECT_EQ(fake.bells, 1);
+    int row = RowOf("ERROR: A configuration file is missing or bad!", 10);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(screen.At(row, 10).fg, 31);
+    EXPECT_EQ(screen.At(row, 10).bg, 4);
+    EXPECT_EQ(From(row + 1, 10), "Please copy the file from the Zentrova disc and restart.");
+    int code_row = RowOf("Error code 20");
+    ASSERT_GT(code_row, row + 1);
+    EXPECT_EQ(screen.At(code_row, 1).fg, 14);
+    // Nothing of the run that would have followed.
+    EXPECT_EQ(Bytes(kHistoryFile), "(missing)");
+    EXPECT_EQ(files().Size(kSettingsFile), length);
+  }
+}
+
+TEST_F(StartUpTest, InstallationAndMemoryChecks) {
+  struct Case {
+    int64_t program_size;  // -1: ZVb.exe missing
+    int64_t memory;
+    int code;  // 0: the start goes on
+    const char* message;
+  } cases[] = {
+      {-1, int64_t{1} << 30, 23, "  An important file is damaged or missing."},
+      {29999, int64_t{1} << 30, 23, "  An important file is damaged or missing."},
+      {30000, 80000, 0, ""},
+      {40000, 89999, 24, "  There is not enough memory to run Zentrova"},
+      {40000, 90000, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program_size);
+    fake.program_files.clear();
+    if (c.program_size >= 0) {
+      fake.program_files["ZVb.exe"] = c.program_size;
+    }
+    fake.free_memory = c.memory;
+    const auto before = Snapshot();
+    if (c.code == 0) {
+      EXPECT_NO_THROW(Start("q"));
+      continue;
+    }
+    ProgramEnd end = StartExpectingEnd("q");
+    EXPECT_EQ(end.exit_code, 1);
+    EXPECT_TRUE(end.leave_screen_text);
+    EXPECT_EQ(screen.RowTrimmed(1), c.message);
+    if (c.code == 23) {
+      EXPECT_EQ(screen.RowTrimmed(2), "  Please reinstall Zentrova.");
+    }
+    EXPECT_GT(RowOf("Error code " + std::to_string(c.code)), 0);
+    // No data file has been touched.
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(StartUpTest, LoadsTheSettings) {
+  SetRecord(kItemWordRecord, "job  ");
+  SetRecord(kHeaderWordRecord, "JOB NO.");
+  SetRecord(kBackupOptionsRecord, "cX");
+  SetRecord(kMacroUpRecord, "PARTS");
+  SetRecord(kMacroRightRecord, "NEEDS   ");
+  SetRecord(kMacroLeftRecord, " OK");
+  SetRecord(kPasswordRecord, StoredPassword("SECRET1"));
+  SetRecord(EmpRecord(1, kEmpLastOrder), "642123");
+  SetRecord(EmpRecord(33, kEmpLastOrder), "A7");
+  LoadSettings(state);
+  EXPECT_EQ(state.ItemWord, "job");
+  EXPECT_EQ(state.ItemFileText, " job file ");
+  EXPECT_EQ(state.ColumnWord, "JOB NO. ");
+  EXPECT_EQ(state.JournalColumnHeader,
+            "JOB NO.   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS");
+  EXPECT_EQ(state.BackupDrive, 'C');
+  EXPECT_EQ(state.ShellAllowed, "yes");
+  EXPECT_EQ(state.Macros, (std::array<std::string, 4>{"PARTS ", " ", "NEEDS ", " OK "}));
+  EXPECT_EQ(state.Password, "SECRET1   ");
+  EXPECT_EQ(state.Employees[1].name, "ANNA      ");
+  EXPECT_EQ(state.Employees[33].name, "ZED       ");
+  EXPECT_EQ(state.Employees[3].name, std::string(10, ' '));
+  EXPECT_EQ(state.LastEntry[1], "642123    ");
+  EXPECT_EQ(state.LastEntry[33], "A7        ");
+  EXPECT_EQ(state.SiteName, Pad(kSite, 35));
+
+  // Blank records give the defaults; the shell key stays forbidden.
+  WriteSettings({{4, ""}, {5, ""}, {6, ""}, {7, ""}, {EmpRecord(1, kEmpName), ""}});
+  State fresh(fake);
+  LoadSettings(fresh);
+  EXPECT_EQ(fresh.ItemWord, "work order");
+  EXPECT_EQ(fresh.ItemFileText, " work order file ");
+  EXPECT_EQ(fresh.JournalColumnHeader,
+            "W.ORDER   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS");
+  EXPECT_EQ(fresh.BackupDrive, 'B');
+  EXPECT_EQ(fresh.ShellAllowed, "");
+  EXPECT_EQ(fresh.Macros, (std::array<std::string, 4>{" ", " ", " ", " "}));
+  EXPECT_EQ(fresh.Employees[1].name, std::string(10, ' '));
+  EXPECT_EQ(fresh.SiteName, Pad("Zentrova Time Clock", 35));
+}
+
+TEST_F(StartUpTest, StartScreenAndProgressLines) {
+  SetRecord(kItemWordRecord, "job");
+  std::vector<std::pair<std::string, std::string>> seen;  // time, row 20
+  for (const char* t : {"08:00:01", "08:00:03", "08:00:05", "08:00:10"}) {
+    fake.CallAt(fake.At(t), [this, t, &seen] { seen.emplace_back(t, From(20, 15)); });
+  }
+  fake.CallAt(fake.At("08:00:01"), [this] {
+    EXPECT_EQ(From(8, 29), "Zentrova");
+    EXPECT_EQ(screen.At(8, 29).fg, 15);
+    EXPECT_EQ(screen.At(8, 29).bg, 1);
+    EXPECT_EQ(From(9, 28), "Version 1.0");
+    EXPECT_EQ(screen.At(9, 28).fg, 2);
+    EXPECT_EQ(From(18, 15), kSite);
+    EXPECT_EQ(screen.At(18, 15).fg, 14);
+    EXPECT_EQ(screen.At(20, 15).fg, 7);
+  });
+  Start("");
+  using P = std::pair<std::string, std::string>;
+  EXPECT_EQ(seen, (std::vector<P>{
+                      {"08:00:01", "Checking for employees still clocked in from yesterday."},
+                      {"08:00:03", "Checking for open jobs from previous days."},
+                      {"08:00:05", "Checking configuration."},
+                      {"08:00:10", "Preparing to start."},
+                  }));
+}
+
+TEST_F(StartUpTest, AKeyEndsEveryPauseAndStaysForTheNextReader) {
+  fake.Press(keys::F(3), fake.At("08:00:01"));
+  Start("");
+  EXPECT_NEAR(fake.Epoch(), fake.At("08:00:01"), 0.01);
+  EXPECT_EQ(fake.PollKey(), keys::F(3));
+}
+
+}  // namespace
+}  // namespace zv
