@@ -1,2 +1,60 @@
-// Placeholder until the terminal backend lands.
-int main() { return 0; }
+// The time-clock program ZENTROVA: the real terminal, one State, and the
+// orderly ways out.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "console/program_state.h"
+#include "platform/cp437.h"
+#include "platform/terminal/terminal_platform.h"
+#include "shell/exit.h"
+#include "shell/main_screen.h"
+
+namespace {
+
+// Start-up fills LastEntry from the settings file. Before that it holds
+// nothing, and saving it "as at exit" would blank every employee's last
+// work-order number on the disc. (Once loaded, an entry is never empty.)
+bool LastEntriesLoaded(const zv::State& state) {
+  for (int e = 1; e <= zv::kEmployees; ++e) {
+    if (!state.LastEntry[e].empty()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The command tail as DOS gave it: the arguments joined by single blanks.
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  tail = zv::Utf8ToCp437(tail);
+
+  try {
+    zv::TerminalPlatform platform;
+    zv::State state(platform);
+    try {
+      try {
+        zv::ProgramMain(state, tail);
+      } catch (const zv::TerminationRequest& request) {
+        // SIGTERM, SIGHUP, SIGINT: save what exit saves, then end.
+        if (LastEntriesLoaded(state)) zv::ExitProgram(state, false);
+        platform.Close(false);
+        return 128 + request.signal;
+      }
+    } catch (const zv::ProgramEnd& end) {
+      platform.Close(end.leave_screen_text);
+      return end.exit_code;
+    }
+    platform.Close(true);
+    return 0;
+  } catch (const std::exception& e) {
+    // The platform is gone by now, and with it the screen: the message
+    // lands on a terminal in order.
+    std::fprintf(stderr, "zentrova: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,2 +1,334 @@
-// Placeholder until the terminal backend lands.
-namespace zv {}
+#include "platform/terminal/terminal_platform.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/terminal/system.h"
+
+namespace zv {
+
+namespace {
+
+// What the signal handlers share with the platform. There is one terminal,
+// so there is one set.
+volatile sig_atomic_t g_termination_signal = 0;
+volatile sig_atomic_t g_resized = 0;
+int g_wake_pipe[2] = {-1, -1};
+// For a crash: the terminal's modes before we took it, and the bytes that
+// undo what ncurses set up, ready to be written without ncurses' help.
+termios g_shell_modes;
+bool g_have_shell_modes = false;
+char g_restore[256];
+size_t g_restore_length = 0;
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+
+void Wake() {
+  if (g_wake_pipe[1] >= 0) {
+    ssize_t ignored = ::write(g_wake_pipe[1], "!", 1);
+    (void)ignored;
+  }
+}
+
+void OnTermination(int sig) {
+  int saved = errno;
+  g_termination_signal = sig;
+  Wake();
+  errno = saved;
+}
+
+void OnResize(int) {
+  int saved = errno;
+  g_resized = 1;
+  Wake();
+  errno = saved;
+}
+
+void OnCrash(int sig) {
+  if (g_have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
+  ssize_t ignored = ::write(STDOUT_FILENO, g_restore, g_restore_length);
+  (void)ignored;
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void SetHandler(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a signal ends the poll at once
+  sigaction(sig, &action, nullptr);
+}
+
+double MonotonicSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform() {
+  std::setlocale(LC_ALL, "");
+  // Numbers in the data files are written with a decimal point whatever
+  // the user's language; the glyphs need UTF-8 whatever the locale says.
+  std::setlocale(LC_NUMERIC, "C");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw std::runtime_error("Zentrova must run in a terminal");
+  }
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  program_dir_ = ec ? "." : exe.parent_path().string();
+
+  have_shell_modes_ = tcgetattr(STDIN_FILENO, &shell_modes_) == 0;
+  if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe failed");
+  g_termination_signal = 0;
+  g_resized = 0;
+  // Installed before ncurses starts, so that it leaves them to us.
+  for (int sig : kTerminationSignals) SetHandler(sig, OnTermination);
+  SetHandler(SIGWINCH, OnResize);
+  std::signal(SIGPIPE, SIG_IGN);  // a printer command that ends early
+
+  screen_ = std::make_unique<TerminalScreen>(STDIN_FILENO, STDOUT_FILENO);
+
+  g_shell_modes = shell_modes_;
+  g_have_shell_modes = have_shell_modes_;
+  const std::string& restore = screen_->RestoreSequence();
+  g_restore_length = std::min(restore.size(), sizeof g_restore);
+  std::memcpy(g_restore, restore.data(), g_restore_length);
+  for (int sig : kCrashSignals) SetHandler(sig, OnCrash);
+
+  files_ = NewPosixFileSystem(".");
+  sound_ = std::make_unique<SoundPlayer>(std::getenv("ZENTROVA_SOUND"),
+                                         std::getenv("ZENTROVA_SOUND_LOG"),
+                                         [this] { screen_->Bell(); });
+}
+
+TerminalPlatform::~TerminalPlatform() { Close(false); }
+
+void TerminalPlatform::Close(bool leave_text) {
+  if (closed_) return;
+  closed_ = true;
+  sound_.reset();
+  screen_->Release();
+  for (int sig : kCrashSignals) std::signal(sig, SIG_DFL);
+  for (int sig : kTerminationSignals) std::signal(sig, SIG_DFL);
+  std::signal(SIGWINCH, SIG_DFL);
+  for (int& fd : g_wake_pipe) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  if (leave_text) WriteScreenText();
+}
+
+void TerminalPlatform::WriteScreenText() {
+  int last = 0;
+  for (int r = 1; r <= ScreenGrid::kRows; ++r) {
+    if (!grid_.RowTrimmed(r).empty()) last = r;
+  }
+  std::string text;
+  for (int r = 1; r <= last; ++r) text += Cp437ToUtf8(grid_.RowTrimmed(r)) + "\n";
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void TerminalPlatform::Present() {
+  if (!closed_) screen_->Present(grid_);
+}
+
+void TerminalPlatform::HandleSignals() {
+  if (closed_) return;
+  if (g_resized) {
+    g_resized = 0;
+    screen_->Resize();
+    screen_->Present(grid_);
+  }
+  if (termination_thrown_) return;
+  int sig = g_termination_signal;
+  if (sig == 0 && input_closed_) sig = SIGHUP;  // the terminal went away
+  if (sig != 0) {
+    termination_thrown_ = true;
+    throw TerminationRequest{sig};
+  }
+}
+
+void TerminalPlatform::ReadInput(int timeout_ms) {
+  if (closed_) return;
+  pollfd fds[2];
+  int count = 0;
+  fds[count++] = {g_wake_pipe[0], POLLIN, 0};
+  if (!input_closed_) fds[count++] = {STDIN_FILENO, POLLIN, 0};
+  if (poll(fds, static_cast<nfds_t>(count), timeout_ms) <= 0) return;
+  if (fds[0].revents & POLLIN) {
+    char drain[64];
+    while (::read(g_wake_pipe[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (count < 2 || fds[1].revents == 0) return;
+  if (fds[1].revents & POLLIN) {
+    char buf[4096];
+    ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) {
+      decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
+      if (decoder_.Waiting()) held_since_ = MonotonicSeconds();
+      return;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  }
+  input_closed_ = true;  // end of file, hang-up or an error
+}
+
+int TerminalPlatform::EscapeMsLeft() {
+  if (!decoder_.Waiting()) return -1;
+  double now = MonotonicSeconds();
+  double waited = now - held_since_;
+  if (waited < 0) {  // a faked clock moved back: start the time-out again
+    held_since_ = now;
+    waited = 0;
+  }
+  double left = kEscapeTimeoutMs - waited * 1000;
+  return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
+}
+
+void TerminalPlatform::ExpireEscapeIfDue() {
+  if (EscapeMsLeft() == 0) decoder_.Expire();
+}
+
+std::string TerminalPlatform::PollKey() {
+  HandleSignals();
+  ReadInput(0);
+  HandleSignals();
+  ExpireEscapeIfDue();
+  std::string key;
+  decoder_.Next(&key);
+  return key;
+}
+
+bool TerminalPlatform::KeyWaiting() {
+  HandleSignals();
+  ReadInput(0);
+  HandleSignals();
+  ExpireEscapeIfDue();
+  return decoder_.HasKey();
+}
+
+void TerminalPlatform::WaitForInput(double seconds) {
+  Present();
+  HandleSignals();
+  ReadInput(0);
+  HandleSignals();
+  ExpireEscapeIfDue();
+  if (decoder_.HasKey()) return;
+  // Wake at the next whole second at the latest (a moment after it, so the
+  // clock has turned), so that the clock on the screen, and a clock that
+  // was set, are read again.
+  double now = Now().epoch;
+  double to_next_second = 1.0 - (now - std::floor(now)) + 0.002;
+  double wait = std::clamp(std::min(seconds, to_next_second), 0.0, 1.1);
+  int ms = static_cast<int>(std::ceil(wait * 1000));
+  int escape = EscapeMsLeft();
+  if (escape >= 0) ms = std::min(ms, escape);
+  ReadInput(ms);
+  HandleSignals();
+  ExpireEscapeIfDue();
+  // The start of a sequence came: its rest, or the time-out that makes it a
+  // lone Esc, is only a few milliseconds away.
+  for (int i = 0; i < 3 && !decoder_.HasKey() && decoder_.Waiting(); ++i) {
+    ReadInput(std::max(EscapeMsLeft(), 0));
+    HandleSignals();
+    ExpireEscapeIfDue();
+  }
+}
+
+ClockReading TerminalPlatform::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm{};
+  time_t whole = ts.tv_sec;
+  localtime_r(&whole, &tm);
+  ClockReading r;
+  double fraction = ts.tv_nsec / 1e9;
+  r.epoch = static_cast<double>(ts.tv_sec) + fraction;
+  r.year = tm.tm_year + 1900;
+  r.month = tm.tm_mon + 1;
+  r.day = tm.tm_mday;
+  r.hour = tm.tm_hour;
+  r.minute = tm.tm_min;
+  r.second = std::min(tm.tm_sec, 59);  // a leap second counts as :59
+  r.since_midnight = r.hour * 3600 + r.minute * 60 + r.second + fraction;
+  return r;
+}
+
+void TerminalPlatform::Tone(int hz, int ticks) {
+  if (sound_) sound_->Tone(hz, ticks);
+}
+
+void TerminalPlatform::Bell() {
+  if (sound_) sound_->Bell();
+}
+
+bool TerminalPlatform::Print(const std::string& bytes, std::string* error) {
+  const char* configured = std::getenv("ZENTROVA_PRINTER");
+  std::string target = configured != nullptr && *configured != '\0' ? configured : "LPT1.txt";
+  return SendToPrinter(target, bytes, error);
+}
+
+bool TerminalPlatform::RunAndWait(const std::string& path, const std::vector<std::string>& argv,
+                                  bool leave_text) {
+  screen_->Suspend();
+  if (leave_text) WriteScreenText();
+  bool started = RunProgram(path, argv);
+  screen_->Resume();
+  screen_->Present(grid_);
+  return started;
+}
+
+bool TerminalPlatform::Run(const std::string& program, const std::vector<std::string>& args) {
+  std::string path = FindProgram(program_dir_, program);
+  if (path.empty()) return false;
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunAndWait(path, argv, false);
+  return true;
+}
+
+void TerminalPlatform::RunShell() {
+  const char* shell = std::getenv("SHELL");
+  std::string path = shell != nullptr && *shell != '\0' ? FindProgram(program_dir_, shell) : "";
+  if (path.empty()) path = "/bin/sh";
+  // The terminal's own screen is the one the shell gets; the line that
+  // tells how to come back is written there.
+  RunAndWait(path, {path}, true);
+}
+
+int64_t TerminalPlatform::ProgramFileSize(const std::string& name) {
+  struct stat st {};
+  std::string path = program_dir_ + "/" + name;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+int64_t TerminalPlatform::FreeMemory() { return AvailableMemory(); }
+
+std::string TerminalPlatform::DriveFolder(char letter) { return DriveFolderFor(letter); }
+
+}  // namespace zv

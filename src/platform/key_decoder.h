@@ -1,0 +1,42 @@
+// Turns the bytes a terminal sends for key presses into the program's keys:
+// one character, or code 0 and the PC scan code of an extended key. The
+// sequences of xterm, the Linux console, tmux and rxvt are recognised; a key
+// that has no PC equivalent is dropped. Pure: the caller reads the terminal
+// and keeps the time.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// How long to wait for the rest of a sequence before a lone Esc is the Esc
+// key (terminals send a whole sequence at once).
+inline constexpr int kEscapeTimeoutMs = 25;
+
+class KeyDecoder {
+ public:
+  // Bytes as read from the terminal, in order.
+  void Feed(std::string_view bytes);
+
+  // The next key decoded; false when none is ready.
+  bool Next(std::string* key);
+  bool HasKey() const { return !keys_.empty(); }
+
+  // True while the bytes held may be the start of a longer sequence (a lone
+  // Esc, "ESC [ 1", half a UTF-8 character): the caller waits up to
+  // kEscapeTimeoutMs for more bytes and then calls Expire().
+  bool Waiting() const { return !held_.empty(); }
+  // The time-out has passed: the bytes held are taken as they stand (Esc
+  // alone is the Esc key, Esc and a letter is Alt and that letter).
+  void Expire();
+
+ private:
+  void Decode(bool expired);
+
+  std::string held_;
+  std::deque<std::string> keys_;
+};
+
+}  // namespace zv

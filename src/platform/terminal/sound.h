@@ -1,0 +1,57 @@
+// The PC speaker on Linux: square waves through ALSA, played one after the
+// other by a background thread so the screen never waits for them, or the
+// terminal bell where there is no sound card. Chosen by ZENTROVA_SOUND
+// (auto, alsa, bell, off); ZENTROVA_SOUND_LOG names a file that gets a line
+// per tone ("FREQ TICKS") and per bell ("bell") whatever the device.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace zv {
+
+class SoundPlayer {
+ public:
+  enum class Device { kAlsa, kBell, kOff };
+
+  // `ring_bell` sounds the terminal bell; it is called from the caller's
+  // thread only.
+  SoundPlayer(const char* mode, const char* log_path, std::function<void()> ring_bell);
+  ~SoundPlayer();
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+  // Queued behind the tones before it; returns at once.
+  void Tone(int hz, int ticks);
+  void Bell();
+
+  Device device() const { return device_; }
+
+ private:
+  struct Note {
+    int hz;
+    int ticks;
+  };
+  void Log(const std::string& line);
+  void PlayLoop();
+  bool NewCue();
+
+  Device device_;
+  bool bell_when_no_card_;  // "auto": the card if it opens, else the bell
+  std::string log_path_;
+  std::function<void()> ring_bell_;
+  double last_tone_ = -1;  // monotonic seconds of the last Tone call
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Note> queue_;
+  bool stop_ = false;
+  bool card_failed_ = false;  // guarded by mutex_
+  std::thread player_;
+};
+
+}  // namespace zv

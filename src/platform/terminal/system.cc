@@ -1,0 +1,225 @@
+#include "platform/terminal/system.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace zv {
+
+namespace {
+
+std::string ReasonOf(int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return "Disk full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "Access denied";
+    default:
+      return "Not ready";
+  }
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
+bool PipeToCommand(const std::string& command, const std::string& bytes) {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+  pid_t pid = fork();
+  if (pid < 0) {
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    ResetSignalsForChild();
+    ::dup2(pipe_fds[0], STDIN_FILENO);
+    int null_fd = ::open("/dev/null", O_WRONLY);
+    if (null_fd >= 0) {  // what it says would land on our screen
+      ::dup2(null_fd, STDOUT_FILENO);
+      ::dup2(null_fd, STDERR_FILENO);
+    }
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(pipe_fds[0]);
+  // A command that ends before it has read everything is a failure, not
+  // the end of us.
+  struct sigaction ignore {}, old_pipe {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &old_pipe);
+  bool written = WriteAll(pipe_fds[1], bytes);
+  sigaction(SIGPIPE, &old_pipe, nullptr);
+  ::close(pipe_fds[1]);
+  int status = WaitFor(pid);
+  return written && status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+void ResetSignalsForChild() {
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGPIPE}) std::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+std::string FindProgram(const std::string& program_dir, const std::string& name) {
+  if (name.empty()) return "";
+  if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : "";
+  std::string here = program_dir + "/" + name;
+  if (IsExecutableFile(here)) return here;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (IsExecutableFile(candidate)) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
+bool RunProgram(const std::string& path, const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  // Ctrl+C typed for the other program goes to the whole foreground group;
+  // it is not meant for us (system() does the same).
+  struct sigaction ignore {}, old_int {}, old_quit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    ResetSignalsForChild();
+    execv(path.c_str(), args.data());
+    _exit(127);
+  }
+  if (pid > 0) WaitFor(pid);
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  return pid > 0;
+}
+
+bool SendToPrinter(const std::string& target, const std::string& bytes, std::string* error) {
+  auto fail = [&](const std::string& reason) {
+    if (error != nullptr) *error = reason;
+    return false;
+  };
+  if (target.empty()) return fail("Not ready");
+  if (target[0] == '|') {
+    // The operator's own printer command, run as configured.
+    return PipeToCommand(target.substr(1), bytes) ? true : fail("Not ready");
+  }
+  // A device is opened as it is; only a plain file is made when missing.
+  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
+  if (target.rfind("/dev/", 0) != 0) flags |= O_CREAT;
+  int fd = ::open(target.c_str(), flags, 0644);
+  if (fd < 0) return fail(ReasonOf(errno));
+  bool ok = WriteAll(fd, bytes);
+  int err = errno;
+  struct stat st {};
+  if (ok && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fdatasync(fd) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  return ok ? true : fail(ReasonOf(err));
+}
+
+std::string DriveFolderFor(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  std::string variable = std::string("ZENTROVA_DRIVE_") + letter;
+  const char* configured = std::getenv(variable.c_str());
+  std::string folder;
+  bool ours = false;
+  if (configured != nullptr && *configured != '\0') {
+    folder = configured;  // a mounted stick: there or not, it is not ours to make
+  } else {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg != nullptr && xdg[0] == '/') {
+      base = xdg;
+    } else {
+      const char* home = std::getenv("HOME");
+      if (home == nullptr || *home == '\0') {
+        const passwd* pw = getpwuid(getuid());
+        home = pw != nullptr ? pw->pw_dir : "/tmp";
+      }
+      base = std::string(home) + "/.local/share";
+    }
+    folder = base + "/zentrova/drive-" + letter;
+    ours = true;
+  }
+  if (folder[0] != '/') {
+    std::error_code ec;
+    std::string cwd = std::filesystem::current_path(ec).string();
+    folder = (ec ? std::string(".") : cwd) + "/" + folder;
+  }
+  if (ours) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+  }
+  return folder;
+}
+
+int64_t AvailableMemory() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key, unit;
+  int64_t value = 0;
+  while (meminfo >> key >> value) {
+    std::getline(meminfo, unit);
+    if (key == "MemAvailable:") return value * 1024;
+  }
+  long pages = sysconf(_SC_AVPHYS_PAGES);
+  long page_size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && page_size > 0 ? static_cast<int64_t>(pages) * page_size : 0;
+}
+
+}  // namespace zv

@@ -1,0 +1,37 @@
+// The parts of the terminal platform that deal with Linux rather than with
+// the terminal: finding and running programs, the printer, the floppy
+// folders and the free memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// The path of program `name`: in `program_dir` first, then on $PATH; ""
+// when there is none.
+std::string FindProgram(const std::string& program_dir, const std::string& name);
+
+// Runs `path` with the argument vector `argv` (argv[0] included; never
+// through a shell) and waits for it to end. Ctrl+C typed for it does not
+// reach us meanwhile. False when it could not be started.
+bool RunProgram(const std::string& path, const std::vector<std::string>& argv);
+
+// Appends `bytes` to the printer named by `target`: a path (a device or a
+// plain file), or "|COMMAND", run by /bin/sh with the bytes on its stdin.
+// False, with the reason in plain words, when they could not be delivered.
+bool SendToPrinter(const std::string& target, const std::string& bytes, std::string* error);
+
+// The folder standing for floppy drive `letter`: $ZENTROVA_DRIVE_X, else
+// drive-X under $XDG_DATA_HOME/zentrova (default ~/.local/share/zentrova),
+// made when missing. Always absolute.
+std::string DriveFolderFor(char letter);
+
+// The memory the machine has available (MemAvailable), in bytes.
+int64_t AvailableMemory();
+
+// In a child about to exec: the signal handling a fresh program expects.
+void ResetSignalsForChild();
+
+}  // namespace zv

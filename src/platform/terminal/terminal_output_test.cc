@@ -1,0 +1,208 @@
+// The real ncurses output path, driven into a pseudo-terminal: what reaches
+// the terminal for names that hold control bytes, and how much is sent.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <clocale>
+#include <cwchar>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "platform/cp437.h"
+#include "platform/screen_grid.h"
+#include "platform/terminal/terminal_screen.h"
+
+namespace zv {
+namespace {
+
+// A pseudo-terminal whose output side is read by a thread, so that ncurses
+// never blocks on a full buffer.
+class Pty {
+ public:
+  Pty(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+    reader_ = std::thread([this] {
+      char buf[4096];
+      while (!stop_) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, 10) <= 0) continue;
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) break;
+        std::lock_guard<std::mutex> lock(mutex_);
+        received_.append(buf, static_cast<size_t>(n));
+      }
+    });
+  }
+  ~Pty() {
+    stop_ = true;
+    reader_.join();
+    close(slave_);
+    close(master_);
+  }
+  int slave() const { return slave_; }
+  void SetSize(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+  // Everything sent since the last call, once the terminal has gone quiet.
+  std::string Take() {
+    size_t last = static_cast<size_t>(-1);
+    for (;;) {
+      usleep(30000);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (received_.size() == last) break;
+      last = received_.size();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string out;
+    out.swap(received_);
+    return out;
+  }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string received_;
+  std::thread reader_;
+};
+
+// The output with the terminal's own control sequences taken out: what is
+// left is what the terminal shows as text (and the odd CR, LF or BS of
+// cursor motion).
+std::string VisibleText(const std::string& out) {
+  static const std::regex kControl(
+      "\x1b\\[[0-9;?<=>]*[ -/]*[@-~]"  // CSI
+      "|\x1b[()*+][0-9A-Za-z]"         // character set choice
+      "|\x1b[=>78DEHMc]");             // short ones
+  return std::regex_replace(out, kControl, "");
+}
+
+class TerminalOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  }
+};
+
+TEST_F(TerminalOutput, EveryGlyphTakesOneColumn) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  for (int b = 1; b < 255; ++b) {
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(Cp437CodePoint(static_cast<unsigned char>(b)))), 1) << b;
+  }
+}
+
+TEST_F(TerminalOutput, ControlBytesInANameArriveAsGlyphs) {
+  Pty pty(25, 80);
+  TerminalScreen screen(pty.slave(), pty.slave(), "xterm-256color");
+  pty.Take();
+
+  ScreenGrid grid;
+  grid.SetColor(14, 1);
+  grid.Clear();
+  // A name as a damaged settings file may hold it: ESC with what would make
+  // a colour sequence, BEL, and the 8-bit CSI.
+  grid.Locate(10, 4);
+  grid.Write("Jo\x1b[31mX\x07" "a\x9b" "2J");
+  grid.Locate(1, 28);
+  grid.Write("\xC9\xCD\xBB");
+  screen.Present(grid);
+  std::string out = pty.Take();
+  ASSERT_FALSE(out.empty());
+
+  EXPECT_EQ(out.find('\x07'), std::string::npos) << "a bell reached the terminal";
+  std::string text = VisibleText(out);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << "an ESC of the data reached the terminal";
+  for (size_t i = 0; i < text.size();) {
+    char32_t code;
+    size_t used = DecodeUtf8(std::string_view(text).substr(i), &code);
+    ASSERT_NE(used, 0u) << "cut-off UTF-8 at " << i;
+    ASSERT_NE(code, kNotUnicode) << "a byte outside UTF-8 at " << i << ": "
+                                 << static_cast<int>(static_cast<unsigned char>(text[i]));
+    EXPECT_FALSE(code < 0x20 && code != '\r' && code != '\n' && code != '\b')
+        << "control byte " << static_cast<int>(code);
+    EXPECT_FALSE(code >= 0x80 && code < 0xA0) << "C1 control " << static_cast<int>(code);
+    i += used;
+  }
+  EXPECT_NE(text.find("Jo←[31mX•a¢2J"), std::string::npos) << text;
+  EXPECT_NE(text.find("╔═╗"), std::string::npos);
+
+  // Yellow on blue: the blue background is colour 4 of the terminal.
+  EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[(0;)?(44|48;5;4)m"))) << "no blue background";
+  EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[(93|38;5;11)m"))) << "no bright yellow";
+
+  // One changed cell costs a few bytes, not a screen: a tick of the clock
+  // (grey on blue, as on the main screen), and a cell in other colours.
+  grid.SetColor(7, 1);
+  grid.Locate(1, 2);
+  grid.Write(" 8:00:00");
+  screen.Present(grid);
+  pty.Take();
+  grid.Locate(1, 9);
+  grid.Write("1");
+  screen.Present(grid);
+  std::string tick = pty.Take();
+  EXPECT_NE(tick.find('1'), std::string::npos);
+  EXPECT_LT(tick.size(), 12u) << tick;
+  grid.SetColor(12, 4);
+  grid.Locate(12, 40);
+  grid.Write("Z");
+  screen.Present(grid);
+  std::string other = pty.Take();
+  EXPECT_NE(other.find('Z'), std::string::npos);
+  EXPECT_LT(other.size(), 50u) << other;
+
+  // Nothing changed: nothing sent.
+  screen.Present(grid);
+  EXPECT_EQ(pty.Take(), "");
+}
+
+TEST_F(TerminalOutput, ASmallTerminalGetsTheMessageUntilItGrows) {
+  Pty pty(20, 60);
+  TerminalScreen screen(pty.slave(), pty.slave(), "xterm-256color");
+  pty.Take();
+  ScreenGrid grid;
+  grid.Write("CLOCK");
+  screen.Present(grid);
+  std::string out = VisibleText(pty.Take());
+  EXPECT_NE(out.find(kTerminalTooSmall), std::string::npos) << out;
+  EXPECT_EQ(out.find("CLOCK"), std::string::npos);
+
+  pty.SetSize(30, 100);
+  screen.Resize();
+  screen.Present(grid);
+  out = VisibleText(pty.Take());
+  EXPECT_NE(out.find("CLOCK"), std::string::npos) << out;
+  EXPECT_FALSE(screen.TooSmall());
+}
+
+TEST_F(TerminalOutput, EightColourTerminalsUseBoldForBrightColours) {
+  Pty pty(25, 80);
+  TerminalScreen screen(pty.slave(), pty.slave(), "linux");
+  pty.Take();
+  ScreenGrid grid;
+  grid.SetColor(14, 4);
+  grid.Write("W");
+  screen.Present(grid);
+  std::string out = pty.Take();
+  // Brown on red, made bright by bold.
+  EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[[0-9;]*1[;m]"))) << "no bold";
+  EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[[0-9;]*33[;m]"))) << "no yellow";
+  EXPECT_TRUE(std::regex_search(out, std::regex("\x1b\\[[0-9;]*41[;m]"))) << "no red background";
+}
+
+}  // namespace
+}  // namespace zv

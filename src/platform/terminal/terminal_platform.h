@@ -1,0 +1,80 @@
+// The platform on a Linux terminal: ncursesw for the screen, the keyboard
+// read from stdin in raw mode, the wall clock of the C library (so that
+// libfaketime moves it), ALSA or the terminal bell for the speaker, a file,
+// device or command for the printer, and fork/exec for other programs.
+#pragma once
+
+#include <termios.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/key_decoder.h"
+#include "platform/platform.h"
+#include "platform/terminal/sound.h"
+#include "platform/terminal/terminal_screen.h"
+
+namespace zv {
+
+class TerminalPlatform : public Platform {
+ public:
+  // Takes over the terminal on stdin/stdout. Throws std::runtime_error when
+  // there is no usable terminal.
+  TerminalPlatform();
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  // Gives the terminal back. With `leave_text`, the screen's rows from the
+  // top down to the last one that is not blank are then written to stdout
+  // as plain lines, so the last words stay readable at the prompt.
+  void Close(bool leave_text);
+
+  ScreenGrid& Screen() override { return grid_; }
+  void Present() override;
+  std::string PollKey() override;
+  bool KeyWaiting() override;
+  void WaitForInput(double seconds) override;
+  ClockReading Now() override;
+  void Tone(int hz, int ticks) override;
+  void Bell() override;
+  bool Print(const std::string& bytes, std::string* error) override;
+  bool Run(const std::string& program, const std::vector<std::string>& args) override;
+  void RunShell() override;
+  int64_t ProgramFileSize(const std::string& name) override;
+  int64_t FreeMemory() override;
+  std::string DriveFolder(char letter) override;
+  FileSystem& Files() override { return *files_; }
+
+ private:
+  // Signals that arrived: a resize is carried out, a termination thrown
+  // (once).
+  void HandleSignals();
+  // Reads what the terminal has sent, waiting up to `timeout_ms` (0: not at
+  // all) for it or for a signal.
+  void ReadInput(int timeout_ms);
+  // Milliseconds until a held Esc becomes the Esc key; -1 when none is held.
+  int EscapeMsLeft();
+  void ExpireEscapeIfDue();
+  // Hands the terminal over to `path` and takes it back; with `leave_text`
+  // the screen's text is written on the terminal first.
+  bool RunAndWait(const std::string& path, const std::vector<std::string>& argv, bool leave_text);
+  // The screen's rows, down to the last one that is not blank, as lines.
+  void WriteScreenText();
+
+  ScreenGrid grid_;
+  std::unique_ptr<TerminalScreen> screen_;
+  std::unique_ptr<SoundPlayer> sound_;
+  std::unique_ptr<FileSystem> files_;
+  KeyDecoder decoder_;
+  double held_since_ = 0;  // monotonic seconds when the held bytes arrived
+  bool input_closed_ = false;
+  bool termination_thrown_ = false;
+  bool closed_ = false;
+  std::string program_dir_;
+  termios shell_modes_{};
+  bool have_shell_modes_ = false;
+};
+
+}  // namespace zv

@@ -1,0 +1,67 @@
+// The 80 x 25 grid on a real terminal through ncursesw: PC colours, code page
+// 437 glyphs, only the cells that changed sent, one refresh per call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/screen_grid.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace zv {
+
+inline constexpr const char* kTerminalTooSmall = "Zentrova needs a terminal of at least 80 x 25";
+
+class TerminalScreen {
+ public:
+  // Takes over the terminal on `in_fd`/`out_fd` (the terminal type from
+  // $TERM when `term_type` is null). Throws std::runtime_error when it cannot.
+  TerminalScreen(int in_fd, int out_fd, const char* term_type = nullptr);
+  ~TerminalScreen();
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+  // Sends the cells that changed since the last call.
+  void Present(const ScreenGrid& grid);
+  // The terminal's size may have changed: take it over and redraw everything
+  // at the next Present.
+  void Resize();
+  void Bell();
+
+  // Hands the terminal to another program, and takes it back afterwards
+  // (the screen is then drawn afresh).
+  void Suspend();
+  void Resume();
+  // Gives the terminal back for good.
+  void Release();
+
+  bool TooSmall() const;
+  // What puts the terminal back in order: the modes and the control
+  // sequences, for a crash handler that cannot call ncurses.
+  const std::string& RestoreSequence() const { return restore_; }
+
+ private:
+  void DrawCell(int row, int col, const Cell& cell);
+  int PairOf(int fg, int bg) const;
+  // Grey on black, the colour of everything outside the 80 x 25 corner.
+  unsigned BlackAttr() const;
+  // Blanks the terminal outside the corner (or all of it) in BlackAttr().
+  void BlankOutside(bool everything);
+
+  screen* screen_ = nullptr;
+  FILE* in_ = nullptr;
+  FILE* out_ = nullptr;
+  int out_fd_;
+  bool released_ = false;
+  enum class Colours { kNone, kEight, kSixteen } colours_ = Colours::kNone;
+  std::array<std::array<Cell, ScreenGrid::kCols>, ScreenGrid::kRows> sent_{};
+  bool sent_valid_ = false;
+  uint64_t sent_generation_ = 0;
+  bool small_shown_ = false;
+  std::string restore_;
+};
+
+}  // namespace zv

@@ -1,0 +1,216 @@
+# Helpers for the end-to-end tests: a fresh installation in a temporary
+# folder, the built zentrova running in its own tmux server under
+# libfaketime, keys sent and the screen read back. Source it with the build
+# directory as the first argument of the test:
+#
+#   . "$(dirname "$0")/lib.sh" "$1"
+#
+# Everything the test starts (the tmux server, zentrova) is ended on exit,
+# by its socket and its pid, and the temporary folder removed.
+#
+# Screens are read into a variable before grep looks at them: with pipefail,
+# a grep -q that leaves early could fail the pipe.
+
+set -euo pipefail
+export LC_ALL=C.UTF-8  # the screen is read as UTF-8 text
+
+E2E_BUILD=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zentrova-e2e.XXXXXX")
+E2E_DATA=$E2E_DIR/data
+E2E_SOCKET=zentrova-e2e-$$
+E2E_CLOCK_FILE=$E2E_DIR/faketime
+E2E_PID_FILE=$E2E_DIR/zentrova.pid
+E2E_SOUND_LOG=$E2E_DIR/sound.log
+E2E_PRINTER=$E2E_DIR/printer.txt
+E2E_FAKETIME_LIB=${E2E_FAKETIME_LIB:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
+mkdir -p "$E2E_DATA"
+
+for tool in tmux; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
+done
+[ -f "$E2E_FAKETIME_LIB" ] || { echo "e2e: $E2E_FAKETIME_LIB is missing" >&2; exit 1; }
+[ -x "$E2E_BUILD/zentrova" ] || { echo "e2e: $E2E_BUILD/zentrova is not built" >&2; exit 1; }
+
+e2e_cleanup() {
+  local status=$?
+  if e2e_running; then
+    kill -TERM "$(e2e_pid)" 2>/dev/null || true
+  fi
+  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  rm -rf "$E2E_DIR"
+  exit "$status"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  if tmux -L "$E2E_SOCKET" has-session 2>/dev/null; then
+    echo "--- screen ---" >&2
+    tmux -L "$E2E_SOCKET" capture-pane -p -t zv >&2 || true
+    echo "--------------" >&2
+  fi
+  exit 1
+}
+
+e2e_pass() { echo "ok: $*"; }
+
+# --- The installation
+
+# ZVb.exe init with the given arguments, in the data folder.
+e2e_install() {
+  (cd "$E2E_DATA" && "$E2E_BUILD/ZVb.exe" init "$@") >/dev/null ||
+    e2e_fail "ZVb.exe init $*"
+}
+
+# Writes raw bytes (a printf format) into record N of the settings file.
+e2e_write_settings_record() {
+  local record=$1 format=$2
+  # shellcheck disable=SC2059
+  printf "$format" | dd of="$E2E_DATA/zvstuff" bs=1 seek=$(((record - 1) * 10)) \
+    conv=notrunc status=none
+}
+
+# --- The clock
+
+# Sets the faked clock ("2027-01-05 08:00:00"); a running zentrova sees it
+# at its next reading. The file is replaced whole, never half written.
+e2e_set_time() {
+  printf '@%s\n' "$1" >"$E2E_CLOCK_FILE.new"
+  mv -f "$E2E_CLOCK_FILE.new" "$E2E_CLOCK_FILE"
+}
+
+# --- Running zentrova
+
+# Starts zentrova with the given arguments in an 80 x 25 tmux pane. When it
+# ends, the pane reports "[zentrova ended: CODE]" and the terminal's modes,
+# and stays open for reading.
+e2e_start() {
+  [ -f "$E2E_CLOCK_FILE" ] || e2e_set_time "2027-01-05 08:00:00"
+  cat >"$E2E_DIR/tmux.conf" <<'CONF'
+set -g status off
+set -sg escape-time 0
+set -g default-terminal tmux-256color
+set -g history-limit 0
+CONF
+  cat >"$E2E_DIR/run.sh" <<'RUN'
+#!/bin/sh
+# Runs in the pane: zentrova under libfaketime, then what it left behind.
+sh -c 'echo $$ >"$E2E_PID_FILE"; exec env LD_PRELOAD="$E2E_FAKETIME_LIB" "$E2E_BUILD/zentrova" "$@"' zentrova "$@"
+echo "[zentrova ended: $?]"
+echo "[modes: $(stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\n' ' ')]"
+exec sleep 100000
+RUN
+  chmod +x "$E2E_DIR/run.sh"
+  local args
+  args=$(printf ' %q' "$@")
+  mkdir -p "$E2E_DIR"/drive-{A,B,C,D}
+  rm -f "$E2E_PID_FILE"
+  tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" new-session -d -s zv -x 80 -y 25 \
+    -c "$E2E_DATA" \
+    -e "E2E_PID_FILE=$E2E_PID_FILE" -e "E2E_FAKETIME_LIB=$E2E_FAKETIME_LIB" \
+    -e "E2E_BUILD=$E2E_BUILD" \
+    -e "FAKETIME_TIMESTAMP_FILE=$E2E_CLOCK_FILE" -e "FAKETIME_NO_CACHE=1" \
+    -e "TZ=UTC" -e "LANG=C.UTF-8" -e "LC_ALL=C.UTF-8" \
+    -e "ZENTROVA_SOUND=${E2E_SOUND:-off}" -e "ZENTROVA_SOUND_LOG=$E2E_SOUND_LOG" \
+    -e "ZENTROVA_PRINTER=$E2E_PRINTER" \
+    -e "ZENTROVA_DRIVE_A=$E2E_DIR/drive-A" -e "ZENTROVA_DRIVE_B=$E2E_DIR/drive-B" \
+    -e "ZENTROVA_DRIVE_C=$E2E_DIR/drive-C" -e "ZENTROVA_DRIVE_D=$E2E_DIR/drive-D" \
+    -e "XDG_DATA_HOME=$E2E_DIR/xdg" \
+    "exec '$E2E_DIR/run.sh'$args"
+  local i
+  for i in $(seq 50); do
+    [ -s "$E2E_PID_FILE" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "zentrova did not start"
+}
+
+# Ends the pane (and zentrova, with SIGTERM, if it still runs), so that the
+# test can start another one.
+e2e_stop() {
+  if e2e_running; then
+    kill -TERM "$(e2e_pid)"
+    e2e_wait_exit 10
+  fi
+  tmux -L "$E2E_SOCKET" kill-session -t zv 2>/dev/null || true
+  rm -f "$E2E_PID_FILE"
+}
+
+# The pid of the running zentrova.
+e2e_pid() { cat "$E2E_PID_FILE"; }
+
+# True while the zentrova this test started runs (the pid is checked to be
+# a zentrova, so that a pid used again is never taken for it).
+e2e_running() {
+  [ -s "$E2E_PID_FILE" ] || return 1
+  [ "$(cat "/proc/$(e2e_pid)/comm" 2>/dev/null)" = zentrova ]
+}
+
+# tmux key names: F1 ... F10, Home, PageUp, C-PageUp, DC, Up, BSpace, M-x, Enter.
+e2e_keys() { tmux -L "$E2E_SOCKET" send-keys -t zv "$@"; }
+
+# Literal text, each character a key.
+e2e_type() { tmux -L "$E2E_SOCKET" send-keys -t zv -l -- "$1"; }
+
+# --- Reading the screen
+
+# The pane's text, 25 rows.
+e2e_screen() { tmux -L "$E2E_SOCKET" capture-pane -p -t zv; }
+
+# The same with the colours as SGR sequences.
+e2e_screen_colours() { tmux -L "$E2E_SOCKET" capture-pane -p -e -t zv; }
+
+# Row N (1-25) of the text.
+e2e_row() { local screen; screen=$(e2e_screen); sed -n "${1}p" <<<"$screen"; }
+
+# A tmux format of the pane (#{cursor_flag}, #{alternate_on}, ...).
+e2e_pane() { tmux -L "$E2E_SOCKET" display-message -p -t zv "$1"; }
+
+# Waits until the screen shows TEXT (fixed string), up to SECONDS (10).
+e2e_wait_for() {
+  local text=$1 seconds=${2:-10}
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -le $deadline ]; do
+    if grep -qF -- "$text" <<<"$(e2e_screen)"; then return 0; fi
+    sleep 0.2
+  done
+  e2e_fail "no \"$text\" on the screen within $seconds s"
+}
+
+# Waits until the screen no longer shows TEXT, up to SECONDS (10).
+e2e_wait_gone() {
+  local text=$1 seconds=${2:-10}
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -le $deadline ]; do
+    if ! grep -qF -- "$text" <<<"$(e2e_screen)"; then return 0; fi
+    sleep 0.2
+  done
+  e2e_fail "\"$text\" is still on the screen after $seconds s"
+}
+
+# Waits until row N matches the extended regular expression RE.
+e2e_wait_row() {
+  local row=$1 re=$2 seconds=${3:-10}
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -le $deadline ]; do
+    if grep -qE -- "$re" <<<"$(e2e_row "$row")"; then return 0; fi
+    sleep 0.2
+  done
+  e2e_fail "row $row does not match /$re/ within $seconds s (it reads \"$(e2e_row "$row")\")"
+}
+
+# Waits until zentrova has ended, up to SECONDS (10).
+e2e_wait_exit() {
+  local seconds=${1:-10}
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -le $deadline ]; do
+    e2e_running || return 0
+    sleep 0.2
+  done
+  e2e_fail "zentrova still runs after $seconds s"
+}
+
+# Fails unless the screen shows TEXT now.
+e2e_expect_screen() {
+  grep -qF -- "$1" <<<"$(e2e_screen)" || e2e_fail "the screen does not show \"$1\""
+}
