@@ -8,43 +8,27 @@
 // between iterations with the timer stopped.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <map>
 #include <string>
 
+#include "big_installation.h"
 #include "console/program_state.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
-#include "files/text.h"
 #include "files/work_order_file.h"
-#include "platform/fake_platform.h"
 #include "shell/start_up.h"
 
 namespace zv {
 namespace {
 
-constexpr int kStartOrders = 10000;
+using bench_support::BigInstallation;
+using bench_support::kBigOrders;
+
 constexpr int kStartHistory = 10500;
-constexpr int kOvernight[] = {1200, 5600, 9900};
 
-std::string StartOrder(int n) {
-  const bool open = n == kOvernight[0] || n == kOvernight[1] || n == kOvernight[2];
-  WorkOrder order;
-  order.woNumber = Pad(std::to_string(n), 10);
-  order.woEmployee = Pad("Anna", 10);
-  order.woDate = " 1-04-2027";
-  order.woTime = " 8:00";
-  order.woColour = Pad(open ? " 7" : " 13", 6);
-  order.woTotal = Pad(" 1.25", 10);
-  order.woComment = Pad(open ? kOpenMarker : "FINISHED", 23);
-  return order.Record();
-}
-
-class Installation {
+// Three of the work orders are still open from the day before.
+class Installation : public BigInstallation {
  public:
-  Installation() : platform(2027, 1, 5, "07:30:00") {
-    std::map<int, std::string> names = {{1, "Anna"}, {2, "Bruno"}, {3, "Carla"}};
-    CreateSettingsFile(platform.Files(), "BENCH", names, "Bench Works");
+  Installation() : BigInstallation("07:30:00", {" 1-04-2027", {1200, 5600, 9900}}) {
     SettingsFile settings(platform.Files());
     settings.Write(kLastStartDateRecord, "01-04-2027");
     settings.Write(kHistoryLimitRecord, "10000");
@@ -53,27 +37,22 @@ class Installation {
       settings.Write(EmpRecord(e, kEmpInTime), "08:00:00");
       settings.Write(EmpRecord(e, kEmpInDate), "01-04-2027");
     }
-    platform.Files().ReadAll(kSettingsFile, &settings_);
-    for (int n = 1; n <= kStartOrders; ++n) orders_ += StartOrder(n);
-    for (int n = 1; n <= kStartHistory; ++n) history_ += StartOrder(n % kStartOrders + 1);
+    settings_ = test_support::FileBytes(platform, kSettingsFile);
+    orders_ = Orders(kBigOrders);
+    history_ = History(kStartHistory);
   }
 
   // The files as the day before left them, and the clock at 07:30.
   void Restore() {
-    Write(kSettingsFile, settings_);
-    Write(kWorkOrderFile, orders_);
-    Write(kHistoryFile, history_);
+    Put(kSettingsFile, settings_);
+    Put(kWorkOrderFile, orders_);
+    Put(kHistoryFile, history_);
     platform.SetEpoch(platform.At("07:30:00"));
     platform.printed.clear();
     platform.tones.clear();
   }
 
-  FakePlatform platform;
-
  private:
-  void Write(const char* name, const std::string& data) {
-    std::ofstream(platform.DataPath(name), std::ios::binary | std::ios::trunc) << data;
-  }
   std::string settings_, orders_, history_;
 };
 
@@ -89,7 +68,7 @@ void BM_StartUpQuick(benchmark::State& bench) {
     if (CountHistory(shop.platform.Files()) != 9000 + 3) {
       bench.SkipWithError("the history was not shortened");
     }
-    if (state.WorkOrderCount != kStartOrders) bench.SkipWithError("wrong work-order count");
+    if (state.WorkOrderCount != kBigOrders) bench.SkipWithError("wrong work-order count");
     bench.ResumeTiming();
   }
 }

@@ -6,66 +6,46 @@
 // iterations with the timer stopped.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <map>
 #include <string>
 
+#include "big_installation.h"
 #include "clocking/work_order_list.h"
 #include "clocking/work_order_prompt.h"
 #include "console/program_state.h"
 #include "files/history_file.h"
-#include "files/settings_file.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
-#include "platform/fake_platform.h"
 #include "platform/keys.h"
 
 namespace zv {
 namespace {
 
-constexpr int kOrders = 10000;
-constexpr int kHistoryEntries = 10000;
-// Carla's open work orders; every other one is closed.
-constexpr int kOpen[] = {2500, 5000, 7500};
+using bench_support::BigInstallation;
+using bench_support::kBigOrders;
+using bench_support::kBenchStaff;
 
-std::string OrderRecord(int n) {
-  const bool open = n == kOpen[0] || n == kOpen[1] || n == kOpen[2];
-  WorkOrder order;
-  order.woNumber = Pad(std::to_string(n), 10);
-  order.woEmployee = Pad(open ? "Carla" : "Anna", 10);
-  order.woDate = " 1-05-2027";
-  order.woTime = " 8:00";
-  order.woColour = Pad(open ? " 7" : " 13", 6);
-  order.woTotal = Pad(" 1.25", 10);
-  order.woComment = Pad(open ? kOpenMarker : "FINISHED", 23);
-  return order.Record();
-}
-
-class Shop {
+class Shop : public BigInstallation {
  public:
-  // `orders` work orders "1" ... "orders" and 10 000 history entries.
-  explicit Shop(int orders) : platform(2027, 1, 5, "08:00:00"), state(platform) {
-    std::map<int, std::string> names = {{1, "Anna"}, {2, "Bruno"}, {3, "Carla"}};
-    CreateSettingsFile(platform.Files(), "BENCH", names, "Bench Works");
-    for (const auto& [slot, name] : names) {
+  // `orders` work orders "1" ... "orders", all closed but Carla's open
+  // 2500, 5000 and 7500, and 10 000 history entries; everyone clocked in.
+  explicit Shop(int orders)
+      : BigInstallation("08:00:00", {" 1-05-2027", {2500, 5000, 7500}, "Carla"}),
+        state(platform),
+        orders_(Orders(orders)) {
+    for (const auto& [slot, name] : kBenchStaff) {
       state.Employees[slot].name = Pad(name, 10);
       state.Employees[slot].clocked_in = true;
     }
     state.JournalSwitch = "on";
     state.ClockPrintSwitch = "on";
-    for (int n = 1; n <= orders; ++n) orders_ += OrderRecord(n);
-    std::string history;
-    for (int n = 1; n <= kHistoryEntries; ++n) history += OrderRecord(n % kOrders + 1);
-    Write(kHistoryFile, history);
+    Put(kHistoryFile, History(kBigOrders));
     Restore();
   }
 
   // The work-order file as it was at the start, the counters as start-up
   // leaves them, and nothing in the keyboard or the fake's records.
   void Restore() {
-    Write(kWorkOrderFile, orders_);
-    state.WorkOrderCount = static_cast<int>(orders_.size() / kWorkOrderRecordLength);
-    state.ListPosition = state.WorkOrderCount;
+    test_support::WriteWorkOrders(platform, state, orders_);
     state.ListMode = "yes";
     platform.printed.clear();
     platform.tones.clear();
@@ -75,14 +55,9 @@ class Shop {
   void Type(const std::string& keys) { platform.Type(keys, platform.Epoch()); }
   int Count() { return WorkOrderFile(platform.Files()).CountWorkOrders(); }
 
-  FakePlatform platform;
   State state;
 
  private:
-  void Write(const char* name, const std::string& data) {
-    std::ofstream(platform.DataPath(name), std::ios::binary | std::ios::trunc) << data;
-  }
-
   std::string orders_;
 };
 
@@ -90,12 +65,12 @@ class Shop {
 // position 1, the most expensive place: every record moves. 9 999 work
 // orders on the disc, so that the new one is the 10 000th the dialogue lets in.
 void BM_OpenNewWorkOrderAtPositionOne(benchmark::State& bench) {
-  Shop shop(kOrders - 1);
+  Shop shop(kBigOrders - 1);
   for (auto _ : bench) {
     shop.Type(keys::kBackspace + "0" + keys::kEnter);
     WorkOrderPrompt(shop.state, 3);
     bench.PauseTiming();
-    if (shop.Count() != kOrders) {
+    if (shop.Count() != kBigOrders) {
       bench.SkipWithError("the work order was not inserted");
       break;
     }
@@ -108,7 +83,7 @@ BENCHMARK(BM_OpenNewWorkOrderAtPositionOne)->Unit(benchmark::kMillisecond)->UseR
 // The holder closes work order 5000 with the comment "FINISHED" (in 9 999:
 // with 10 000 the dialogue refuses everyone and asks for a shorter file).
 void BM_CloseWorkOrder(benchmark::State& bench) {
-  Shop shop(kOrders - 1);
+  Shop shop(kBigOrders - 1);
   for (auto _ : bench) {
     shop.Type("5000" + keys::kEnter + "FINISHED" + keys::kEnter);
     WorkOrderPrompt(shop.state, 3);
@@ -127,7 +102,7 @@ BENCHMARK(BM_CloseWorkOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The open-only list when 3 of the 10 000 are open: every record is examined.
 void BM_ShowOpenWorkOrderList(benchmark::State& bench) {
-  Shop shop(kOrders);
+  Shop shop(kBigOrders);
   for (auto _ : bench) {
     shop.state.CommandCode = -3;
     ShowWorkOrderList(shop.state);
@@ -138,7 +113,7 @@ BENCHMARK(BM_ShowOpenWorkOrderList)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // F9: the number typed, found, its header line shown.
 void BM_LookUpWorkOrder(benchmark::State& bench) {
-  Shop shop(kOrders);
+  Shop shop(kBigOrders);
   for (auto _ : bench) {
     shop.Type("7777" + keys::kEnter);
     shop.state.CommandCode = -3;

@@ -1,40 +1,25 @@
 // The installation the clocking tests run on: a settings file made as a new
 // installation makes it, in the fake platform's data directory, and a State
-// loaded from it as start-up loads it. Helpers build work-order records and
-// read back file bytes and the tones of named cues.
+// loaded from it as start-up loads it, with journal and clock lines printed.
 #pragma once
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "console/program_state.h"
-#include "console/sound_cues.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "platform/fake_platform.h"
+#include "testing/installation.h"
 
 namespace zv::clocking_test {
 
 // Slots 1-3 are named, in mixed case as a shop types them; slot 4 is empty.
 inline const std::map<int, std::string> kStaff = {{1, "Anna"}, {2, "Bruno"}, {3, "Carla"}};
-
-// A work-order record of 76 bytes from its fields (each padded to width).
-inline std::string Record(const std::string& number, const std::string& employee,
-                          const std::string& date, const std::string& time5,
-                          const std::string& colour, const std::string& total,
-                          const std::string& comment) {
-  return Pad(number, 10) + Pad(employee, 10) + Pad(date, 10) + Pad(time5, 5) + Pad(colour, 6) +
-         Pad(total, 10) + Pad(comment, 23) + "\r\n";
-}
 
 class Installation {
  public:
@@ -42,12 +27,9 @@ class Installation {
   explicit Installation(const std::string& hhmmss = "08:00:00",
                         const std::map<int, std::string>& names = kStaff)
       : platform(2027, 1, 5, hhmmss), state(platform) {
-    Status s = CreateSettingsFile(platform.Files(), "SECRET", names, "Test Works");
-    if (!s.ok()) throw std::runtime_error("settings file: " + s.message());
+    test_support::NewInstallation(platform, "SECRET", names, "Test Works");
     state.JournalSwitch = "on";
     state.ClockPrintSwitch = "on";
-    state.screen().SetColor(7, 1);
-    state.screen().Clear();
     LoadEmployees();
   }
 
@@ -79,21 +61,14 @@ class Installation {
   void WriteWorkOrders(const std::vector<std::string>& records) {
     std::string data;
     for (const std::string& r : records) data += r;
-    WriteFile(kWorkOrderFile, data);
-    state.WorkOrderCount = static_cast<int>(records.size());
-    state.ListPosition = state.WorkOrderCount;
+    test_support::WriteWorkOrders(platform, state, data);
   }
-
   void WriteFile(const std::string& name, const std::string& data) {
-    std::ofstream out(platform.DataPath(name), std::ios::binary | std::ios::trunc);
-    out << data;
+    test_support::PutFile(platform, name, data);
   }
 
   // Every byte of a data file; "" when it is missing.
-  std::string Bytes(const std::string& name) {
-    std::ifstream in(platform.DataPath(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Bytes(const std::string& name) { return test_support::FileBytes(platform, name); }
   std::string WorkOrders() { return Bytes(kWorkOrderFile); }
   std::string History() { return Bytes(kHistoryFile); }
   std::string WorkOrderAt(int position) {
@@ -106,23 +81,5 @@ class Installation {
   FakePlatform platform;
   State state;
 };
-
-using Tones = std::vector<std::pair<int, int>>;
-
-// The tones the named cues play, one after the other.
-inline Tones CueSequence(const std::vector<std::string>& cues) {
-  Tones tones;
-  for (const std::string& cue : cues) {
-    for (const Tone& t : CueTones(cue)) tones.emplace_back(t.hz, t.ticks);
-  }
-  return tones;
-}
-
-// True when `played` holds the cue's tones back to back somewhere.
-inline bool Played(const Tones& played, const std::string& cue) {
-  Tones wanted = CueSequence({cue});
-  return !wanted.empty() &&
-         std::search(played.begin(), played.end(), wanted.begin(), wanted.end()) != played.end();
-}
 
 }  // namespace zv::clocking_test

@@ -31,6 +31,26 @@ int MacroIndex(const std::string& key) {
   }
 }
 
+// Reads work order `position`, lets `change` alter it, writes it back and
+// journals it. False, with the failure shown as `what`, when it could not be
+// read or written.
+template <typename Change>
+bool RewriteWorkOrder(State& state, int position, const std::string& what, Change change) {
+  WorkOrderFile file(state.platform.Files());
+  WorkOrder order;
+  Status status = file.Read(position, &order);
+  if (status.ok()) {
+    change(order);
+    order.woEol = "\r\n";
+    status = file.Write(position, order);
+  }
+  if (!status.ok()) {
+    ReportFailure(state, what, status);
+    return false;
+  }
+  return JournalWorkOrder(state, position);
+}
+
 bool SaveComment(State& state, int position, const std::string& comment) {
   ScreenGrid& screen = state.screen();
   PlayCue(state, "pip");
@@ -39,20 +59,9 @@ bool SaveComment(State& state, int position, const std::string& comment) {
   screen.Write("Saving          ");
   screen.Locate(3, 75);
   screen.Write(" ");
-
-  WorkOrderFile file(state.platform.Files());
-  WorkOrder order;
-  Status status = file.Read(position, &order);
-  if (status.ok()) {
+  return RewriteWorkOrder(state, position, "Could not save the comment", [&](WorkOrder& order) {
     order.woComment = Pad(comment, kCommentLength);
-    order.woEol = "\r\n";
-    status = file.Write(position, order);
-  }
-  if (!status.ok()) {
-    ReportFailure(state, "Could not save the comment", status);
-    return false;
-  }
-  return JournalWorkOrderWritten(state, position);
+  });
 }
 
 // The work order counts as open again from this moment; the time booked up
@@ -65,34 +74,29 @@ bool Reopen(State& state, int position) {
   screen.SetColor(10);
   screen.Write(kReopenMarker);
   screen.BlankTo(78);
-
-  WorkOrderFile file(state.platform.Files());
-  WorkOrder order;
-  Status status = file.Read(position, &order);
-  if (status.ok()) {
-    PlayCue(state, "reopen");
-    Stamp stamp = TimeStamp(state.platform);
-    order.woDate = Pad(stamp.date, 10);
-    order.woTime = Pad(stamp.time, 5);
-    order.woComment = Pad(kReopenMarker, kCommentLength);
-    order.woEol = "\r\n";
-    status = file.Write(position, order);
-  }
-  if (!status.ok()) {
-    ReportFailure(state, "Could not reopen the " + state.ItemWord, status);
-    return false;
-  }
-  return JournalWorkOrderWritten(state, position);
+  return RewriteWorkOrder(
+      state, position, "Could not reopen the " + state.ItemWord, [&](WorkOrder& order) {
+        PlayCue(state, "reopen");
+        const Stamp stamp = TimeStamp(state.platform);
+        order.woDate = Pad(stamp.date, 10);
+        order.woTime = Pad(stamp.time, 5);
+        order.woComment = Pad(kReopenMarker, kCommentLength);
+      });
 }
 
 }  // namespace
 
-bool EditCommentWritten(State& state, int position, const std::string& starting_comment) {
+bool EditComment(State& state, int position, const std::string& starting_comment) {
   ScreenGrid& screen = state.screen();
   std::string comment = TrimRight(Field(starting_comment, 0, kCommentLength));
   bool edited = false;
   // On the epoch, so that an entry begun just before midnight still ends.
   const double deadline = EpochNow(state) + kEntrySeconds;
+  // The first character or phrase typed replaces the old comment.
+  auto start_editing = [&] {
+    if (!edited) comment.clear();
+    edited = true;
+  };
 
   for (;;) {
     screen.Locate(3, 52);
@@ -123,20 +127,14 @@ bool EditCommentWritten(State& state, int position, const std::string& starting_
       const int macro = MacroIndex(key);
       // Any other function or cursor key saves; the key itself is dropped.
       if (macro < 0) return SaveComment(state, position, comment);
-      if (!edited) {
-        comment.clear();
-        edited = true;
-      }
+      start_editing();
       const std::string& phrase = state.Macros[static_cast<size_t>(macro)];
       if (comment.size() + phrase.size() < kCommentLength) comment += phrase;
     } else {
       const unsigned char c = static_cast<unsigned char>(key[0]);
       if (c == '`') return Reopen(state, position);
       if (c >= 32 && c <= 122) {
-        if (!edited) {
-          comment.clear();
-          edited = true;
-        }
+        start_editing();
         if (comment.size() < kCommentLength) {
           comment += static_cast<char>(c);
         } else {
@@ -153,10 +151,6 @@ bool EditCommentWritten(State& state, int position, const std::string& starting_
       screen.Write("\xB2");
     }
   }
-}
-
-void EditComment(State& state, int position, const std::string& starting_comment) {
-  EditCommentWritten(state, position, starting_comment);
 }
 
 }  // namespace zv

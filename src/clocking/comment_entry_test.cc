@@ -10,12 +10,13 @@
 namespace zv {
 namespace {
 
-using clocking_test::CueSequence;
 using clocking_test::Installation;
-using clocking_test::Played;
-using clocking_test::Record;
+using test_support::CueSequence;
+using test_support::Played;
+using test_support::WorkOrderRecord;
 
-const std::string kOther = Record("100", "Anna", " 1-04-2027", "14:10", " 2", " 3.00", "DONE");
+const std::string kOther =
+    WorkOrderRecord("100", "Anna", " 1-04-2027", "14:10", " 2", " 3.00", "DONE");
 
 // An installation at 10:30 with the four macros set in the settings file.
 std::unique_ptr<Installation> NewSite(const std::string& hhmmss = "10:30:00") {
@@ -32,7 +33,8 @@ std::unique_ptr<Installation> NewSite(const std::string& hhmmss = "10:30:00") {
 // Work order 642123 as the dialogue leaves it for the comment entry: just
 // closed (total booked, comment still the open marker) or taken up.
 void WriteClosing(Installation& site, const std::string& comment = kOpenMarker) {
-  site.WriteWorkOrders({kOther, Record("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 2.50", comment)});
+  site.WriteWorkOrders(
+      {kOther, WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 2.50", comment)});
 }
 
 class CommentEntryTest : public ::testing::Test {
@@ -86,7 +88,7 @@ TEST_F(CommentEntryTest, KeysMakeTheComment) {
     const std::string history = site.History();
     for (const Key& k : c.keys) site.platform.Press(k.key, start + k.after);
 
-    ASSERT_TRUE(EditCommentWritten(site.state, 2, c.starting));
+    ASSERT_TRUE(EditComment(site.state, 2, c.starting));
 
     const std::string record = site.WorkOrderAt(2);
     EXPECT_EQ(record.substr(51, 23), Pad(c.stored, 23));
@@ -140,10 +142,10 @@ TEST_F(CommentEntryTest, BackquoteReopensEvenAsTheFirstKey) {
     site.platform.Type(typed, site.platform.Epoch() + 5);
     const double reopened_at = site.platform.Epoch() + 5;
 
-    ASSERT_TRUE(EditCommentWritten(site.state, 2, ""));
+    ASSERT_TRUE(EditComment(site.state, 2, ""));
 
     const std::string expected =
-        Record("642123", "Carla", " 1-05-2027", "10:30", " 7", " 2.50", kReopenMarker);
+        WorkOrderRecord("642123", "Carla", " 1-05-2027", "10:30", " 7", " 2.50", kReopenMarker);
     EXPECT_EQ(site.WorkOrderAt(2), expected);
     EXPECT_EQ(site.History(), history + expected);
     EXPECT_TRUE(Played(site.platform.tones, "reopen"));
@@ -194,23 +196,36 @@ TEST_F(CommentEntryTest, WaitsSleepUntilTheCountDownChanges) {
 
 TEST(CommentEntry, TimeOutAcrossMidnight) {
   Installation site("23:59:40");
-  site.WriteWorkOrders({Record("5", "Anna", " 1-05-2027", "23:00", " 7", " 0.50", kOpenMarker)});
+  site.WriteWorkOrders(
+      {WorkOrderRecord("5", "Anna", " 1-05-2027", "23:00", " 7", " 0.50", kOpenMarker)});
   EditComment(site.state, 1, "");
   EXPECT_EQ(site.WorkOrderAt(1).substr(51, 23), Pad("FORGOT COMMENT!!!", 23));
   EXPECT_NEAR(site.platform.Epoch(), site.platform.At("00:00:40", 1), 1e-3);
 }
 
 TEST_F(CommentEntryTest, FailedSaveIsShownAndChangesNothing) {
-  Closing();
-  const std::string before = site.WorkOrders();
-  const std::string history = site.History();
-  site.platform.faulty_files().FailWritesAfter(0);
-  site.platform.Type("DONE\r", Start() + 1);
-  EXPECT_FALSE(EditCommentWritten(site.state, 2, ""));
-  EXPECT_EQ(site.WorkOrders(), before);
-  EXPECT_EQ(site.History(), history);
-  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the comment: Disk full.");
-  EXPECT_TRUE(Played(site.platform.tones, "bad"));
+  struct Case {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"DONE\r", "Could not save the comment: Disk full."},
+      {"`", "Could not reopen the work order: Disk full."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Closing();
+    const std::string before = site.WorkOrders();
+    const std::string history = site.History();
+    site.platform.tones.clear();
+    site.platform.faulty_files().FailWritesAfter(0);
+    site.platform.Type(c.typed, site.platform.Epoch() + 1);
+    EXPECT_FALSE(EditComment(site.state, 2, ""));
+    site.platform.faulty_files().Heal();
+    EXPECT_EQ(site.WorkOrders(), before);
+    EXPECT_EQ(site.History(), history);
+    EXPECT_EQ(site.state.screen().RowTrimmed(3), c.message);
+    EXPECT_TRUE(Played(site.platform.tones, "bad"));
+  }
 }
 
 }  // namespace

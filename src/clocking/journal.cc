@@ -32,7 +32,7 @@ void PrintJournalLine(State& state, const std::string& record) {
 
 }  // namespace
 
-bool JournalWorkOrderWritten(State& state, int position) {
+bool JournalWorkOrder(State& state, int position) {
   WorkOrderFile file(state.platform.Files());
   state.WorkOrderCount = file.CountWorkOrders();
   state.ListPosition = state.WorkOrderCount;
@@ -59,7 +59,5 @@ bool JournalWorkOrderWritten(State& state, int position) {
   }
   return true;
 }
-
-void JournalWorkOrder(State& state, int position) { JournalWorkOrderWritten(state, position); }
 
 }  // namespace zv

@@ -8,10 +8,8 @@ namespace zv {
 // prints the journal line when JournalSwitch is "on", appends the record to
 // the history file, and refreshes WorkOrderCount and ListPosition (the list
 // starts again from its first page). The work-order file must be closed.
-// A failed write is reported on the screen.
-void JournalWorkOrder(State& state, int position);
-// The same, false when the colour or the history entry could not be written
-// (the failure is then shown on row 3), so that the caller claims nothing.
-bool JournalWorkOrderWritten(State& state, int position);
+// False when the colour or the history entry could not be written; the
+// failure is then shown on row 3, so that the caller claims nothing.
+bool JournalWorkOrder(State& state, int position);
 
 }  // namespace zv

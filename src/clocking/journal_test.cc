@@ -8,14 +8,17 @@ namespace zv {
 namespace {
 
 using clocking_test::Installation;
-using clocking_test::Record;
+using test_support::WorkOrderRecord;
 
-const std::string kFirst = Record("100", "Anna", " 1-04-2027", "14:10", " 2", " 3.00", "DONE");
-const std::string kLast = Record("300", "Bruno", " 1-04-2027", "15:00", " 2", " 1.00", "DONE");
+const std::string kFirst =
+    WorkOrderRecord("100", "Anna", " 1-04-2027", "14:10", " 2", " 3.00", "DONE");
+const std::string kLast =
+    WorkOrderRecord("300", "Bruno", " 1-04-2027", "15:00", " 2", " 1.00", "DONE");
 
 TEST(JournalWorkOrder, NewWorkOrderIsColouredPrintedAndFiled) {
   Installation site;
-  const std::string fresh = Record("642123", "Carla", " 1-05-2027", " 8:00", "", " 0.00", kOpenMarker);
+  const std::string fresh =
+      WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", "", " 0.00", kOpenMarker);
   site.WriteWorkOrders({kFirst, fresh, kLast});
   site.state.ListPosition = 1;
   site.WriteFile(kHistoryFile, kFirst);
@@ -24,7 +27,7 @@ TEST(JournalWorkOrder, NewWorkOrderIsColouredPrintedAndFiled) {
   screen.Write(std::string(20, 'x'));
   screen.Locate(12, 34);
 
-  ASSERT_TRUE(JournalWorkOrderWritten(site.state, 2));
+  ASSERT_TRUE(JournalWorkOrder(site.state, 2));
 
   const std::string coloured =
       "642123    Carla      1-05-2027 8:00 7     0.00     \x0f\x0f\x0f OPENED \x0f\x0f\x0f         \r\n";
@@ -54,7 +57,8 @@ TEST(JournalWorkOrder, CommentDecidesTheColourAndTheLineShowsItsStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.comment);
     Installation site;
-    site.WriteWorkOrders({Record("77", "Anna", " 1-05-2027", " 9:30", " 7", " 1.50", c.comment)});
+    site.WriteWorkOrders(
+        {WorkOrderRecord("77", "Anna", " 1-05-2027", " 9:30", " 7", " 1.50", c.comment)});
     JournalWorkOrder(site.state, 1);
     EXPECT_EQ(site.WorkOrderAt(1).substr(35, 6), c.colour);
     EXPECT_EQ(site.History(), site.WorkOrders());
@@ -66,7 +70,7 @@ TEST(JournalWorkOrder, CommentDecidesTheColourAndTheLineShowsItsStart) {
 TEST(JournalWorkOrder, JournalOffStillColoursAndFiles) {
   Installation site;
   site.state.JournalSwitch = "";
-  site.WriteWorkOrders({Record("5", "Anna", " 1-05-2027", " 9:30", " 7", " 1.50", "OK")});
+  site.WriteWorkOrders({WorkOrderRecord("5", "Anna", " 1-05-2027", " 9:30", " 7", " 1.50", "OK")});
   site.state.screen().Locate(1, 1);
   site.state.screen().Write("clock");
   for (int event = 1; event <= 2; ++event) JournalWorkOrder(site.state, 1);
@@ -91,11 +95,12 @@ TEST(JournalWorkOrder, FailedWritesAreShownAndLoseNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Installation site;
-    site.WriteWorkOrders({kFirst, Record("9", "Anna", " 1-05-2027", " 9:30", "", " 2.00", "FINISHED")});
+    site.WriteWorkOrders(
+        {kFirst, WorkOrderRecord("9", "Anna", " 1-05-2027", " 9:30", "", " 2.00", "FINISHED")});
     site.WriteFile(kHistoryFile, kFirst + kLast);
     site.platform.faulty_files().FailWritesAfter(c.writes_allowed);
 
-    EXPECT_FALSE(JournalWorkOrderWritten(site.state, 2));
+    EXPECT_FALSE(JournalWorkOrder(site.state, 2));
 
     EXPECT_EQ(site.History(), kFirst + kLast);
     EXPECT_EQ(site.WorkOrderAt(1), kFirst);

@@ -8,17 +8,18 @@
 namespace zv {
 namespace {
 
-using clocking_test::CueSequence;
 using clocking_test::Installation;
-using clocking_test::Record;
+using test_support::CueSequence;
+using test_support::WorkOrderRecord;
 
 // Work orders "1" ... "n", closed ("DONE", green) unless `open` says so.
 std::vector<std::string> Numbered(int n, const std::vector<int>& open = {}) {
   std::vector<std::string> records;
   for (int i = 1; i <= n; ++i) {
     bool is_open = std::find(open.begin(), open.end(), i) != open.end();
-    records.push_back(Record(std::to_string(i), "Anna", " 1-05-2027", " 8:00", is_open ? " 7" : " 2",
-                             " 1.00", is_open ? kOpenMarker : "DONE"));
+    records.push_back(WorkOrderRecord(std::to_string(i), "Anna", " 1-05-2027", " 8:00",
+                                      is_open ? " 7" : " 2", " 1.00",
+                                      is_open ? kOpenMarker : "DONE"));
   }
   return records;
 }
@@ -163,11 +164,11 @@ TEST(ShowWorkOrderList, OpenOnlyPageDownGoesOnBelowTheLastOneExamined) {
 TEST(ShowWorkOrderList, EachWorkOrderInItsStatusColourShippedOnlyInAllMode) {
   Installation site;
   site.WriteWorkOrders({
-      Record("10", "Anna", " 1-05-2027", " 8:00", " 4", " 1.00", "SHIPPED"),
-      Record("11", "Anna", " 1-05-2027", " 8:00", " 13", " 1.00", "FINISHED"),
-      Record("12", "Anna", " 1-05-2027", " 8:00", " 14", " 1.00", "PARTS COMING"),
-      Record("13", "Anna", " 1-05-2027", " 8:00", " 12", " 1.00", "ESTIMATE"),
-      Record("14", "Anna", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker),
+      WorkOrderRecord("10", "Anna", " 1-05-2027", " 8:00", " 4", " 1.00", "SHIPPED"),
+      WorkOrderRecord("11", "Anna", " 1-05-2027", " 8:00", " 13", " 1.00", "FINISHED"),
+      WorkOrderRecord("12", "Anna", " 1-05-2027", " 8:00", " 14", " 1.00", "PARTS COMING"),
+      WorkOrderRecord("13", "Anna", " 1-05-2027", " 8:00", " 12", " 1.00", "ESTIMATE"),
+      WorkOrderRecord("14", "Anna", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker),
   });
   site.state.ListMode = "no";
   site.state.CommandCode = -3;
@@ -204,9 +205,9 @@ class LookUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     site.WriteWorkOrders({
-        Record("ABC", "Bruno", " 1-04-2027", "16:00", " 2", " 2.00", "WAITING"),
-        Record("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker),
-        Record("700000", "Anna", " 1-05-2027", " 9:10", " 13", " 4.25", "FINISHED"),
+        WorkOrderRecord("ABC", "Bruno", " 1-04-2027", "16:00", " 2", " 2.00", "WAITING"),
+        WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker),
+        WorkOrderRecord("700000", "Anna", " 1-05-2027", " 9:10", " 13", " 4.25", "FINISHED"),
     });
     site.state.CommandCode = -3;  // as the main loop sets it for F9
   }

@@ -65,7 +65,7 @@ Outcome OpenNew(State& state, int employee, int position) {
   screen.SetColor(2);
   PlayCue(state, "new");
 
-  if (!JournalWorkOrderWritten(state, position)) return Outcome::kFailed;
+  if (!JournalWorkOrder(state, position)) return Outcome::kFailed;
   ShowWorkOrderHeader(state, position);
   screen.Locate(2, 51);
   screen.BlankTo(79);
@@ -135,8 +135,33 @@ Outcome HolderTakesUp(State& state, int employee, int position, WorkOrder order,
   }
 
   *comment_began = EpochNow(state);
-  return EditCommentWritten(state, position, starting_comment) ? Outcome::kComment
-                                                                : Outcome::kFailed;
+  return EditComment(state, position, starting_comment) ? Outcome::kComment : Outcome::kFailed;
+}
+
+// Someone else's work order: an open one stays theirs; a closed one the
+// employee may take over, and then takes it up as its holder.
+Outcome OtherHoldersWorkOrder(State& state, int employee, int position, WorkOrder order,
+                              double* comment_began) {
+  ScreenGrid& screen = state.screen();
+  const std::string& name = state.Employees[employee].name;
+  PlayCue(state, "wrong w/o");
+  screen.Locate(2, 1);
+  screen.SetColor(30);
+  screen.Write(" THIS " + Upper(state.ItemWord) + " IS BY " + Upper(TrimRight(order.woEmployee)));
+  if (order.IsOpen()) {
+    screen.Write(", and is now open!");
+    WaitForKey(state, 15, "clear");
+    return Outcome::kShown;
+  }
+  screen.Write("!  Change it to " + TrimRight(name) + " (Yes or No)?");
+  WaitForKey(state, 15, "clear");
+  BlankRow(screen, 2);
+  if (state.PendingKey != "Y" && state.PendingKey != "y") return Outcome::kShown;
+  order.woEmployee = name;
+  screen.Locate(3, 12);
+  screen.SetColor(10);
+  screen.Write(name);
+  return HolderTakesUp(state, employee, position, order, comment_began);
 }
 
 }  // namespace
@@ -222,25 +247,7 @@ void WorkOrderPrompt(State& state, int employee) {
       ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
       outcome = Outcome::kFailed;
     } else if (order.woEmployee != who.name) {
-      PlayCue(state, "wrong w/o");
-      screen.Locate(2, 1);
-      screen.SetColor(30);
-      screen.Write(" THIS " + Upper(state.ItemWord) + " IS BY " + Upper(TrimRight(order.woEmployee)));
-      if (order.IsOpen()) {
-        screen.Write(", and is now open!");
-        WaitForKey(state, 15, "clear");
-      } else {
-        screen.Write("!  Change it to " + TrimRight(who.name) + " (Yes or No)?");
-        WaitForKey(state, 15, "clear");
-        BlankRow(screen, 2);
-        if (state.PendingKey == "Y" || state.PendingKey == "y") {
-          order.woEmployee = who.name;
-          screen.Locate(3, 12);
-          screen.SetColor(10);
-          screen.Write(who.name);
-          outcome = HolderTakesUp(state, employee, position, order, &comment_began);
-        }
-      }
+      outcome = OtherHoldersWorkOrder(state, employee, position, order, &comment_began);
     } else {
       outcome = HolderTakesUp(state, employee, position, order, &comment_began);
     }

@@ -9,8 +9,8 @@ namespace zv {
 namespace {
 
 using clocking_test::Installation;
-using clocking_test::Played;
-using clocking_test::Record;
+using test_support::Played;
+using test_support::WorkOrderRecord;
 
 // Carla (slot 3) clocked in at 07:55 today; Anna and Bruno are out.
 void ClockInCarla(Installation& site) {
@@ -20,12 +20,12 @@ void ClockInCarla(Installation& site) {
 }
 
 std::string Closed(const std::string& number, const std::string& who = "Anna") {
-  return Record(number, who, " 1-04-2027", "16:00", " 2", " 1.00", "DONE");
+  return WorkOrderRecord(number, who, " 1-04-2027", "16:00", " 2", " 1.00", "DONE");
 }
 
 // The record of a work order Carla opened at 08:00 today.
 std::string OpenedAtEight(const std::string& number) {
-  return Record(number, "Carla", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker);
+  return WorkOrderRecord(number, "Carla", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker);
 }
 
 TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
@@ -74,7 +74,8 @@ TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
   site.platform.Type("FINISHED\r", site.At("10:30:05"));
   WorkOrderPrompt(site.state, 3);
 
-  const std::string closed = Record("642123", "Carla", " 1-05-2027", " 8:00", " 13", " 2.50", "FINISHED");
+  const std::string closed =
+      WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 13", " 2.50", "FINISHED");
   EXPECT_TRUE(closing_seen);
   EXPECT_EQ(site.WorkOrders(), closed);
   EXPECT_EQ(site.History(), opened + closed);  // 76 bytes per event
@@ -136,7 +137,8 @@ TEST(WorkOrderPrompt, ClosingBooksTheTimeOnTheTotalAndTheDay) {
     ClockInCarla(site);
     site.SetSetting(3, kEmpDayTime, " 1.25");
     site.state.LastEntry[3] = "642123    ";
-    site.WriteWorkOrders({Closed("100"), Record("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 1.25", c.marker)});
+    site.WriteWorkOrders({Closed("100"), WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00",
+                                                         " 7", " 1.25", c.marker)});
     bool seen = false;
     site.platform.CallAt(site.At("10:30:02"), [&] {
       EXPECT_EQ(site.state.screen().RowText(3).substr(41, 7), " 3.75  ");
@@ -148,7 +150,8 @@ TEST(WorkOrderPrompt, ClosingBooksTheTimeOnTheTotalAndTheDay) {
     WorkOrderPrompt(site.state, 3);
 
     EXPECT_TRUE(seen);
-    EXPECT_EQ(site.WorkOrderAt(2), Record("642123", "Carla", " 1-05-2027", " 8:00", " 2", " 3.75", ""));
+    EXPECT_EQ(site.WorkOrderAt(2),
+              WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 2", " 3.75", ""));
     EXPECT_EQ(site.WorkOrderAt(1), Closed("100"));
     EXPECT_EQ(site.Setting(3, kEmpDayTime), " 3.75     ");
     EXPECT_TRUE(Played(site.platform.tones, c.sound));
@@ -159,13 +162,15 @@ TEST(WorkOrderPrompt, HolderTakesUpAClosedWorkOrderForItsComment) {
   Installation site("11:00:00");
   ClockInCarla(site);
   site.state.LastEntry[3] = "77        ";
-  const std::string before = Record("77", "Carla", " 1-05-2027", " 9:00", " 2", " 1.50", "WAITING");
+  const std::string before =
+      WorkOrderRecord("77", "Carla", " 1-05-2027", " 9:00", " 2", " 1.50", "WAITING");
   site.WriteWorkOrders({before});
   site.platform.Press(keys::kEnter, site.At("11:00:01"));
   site.platform.Press(keys::kEnter, site.At("11:00:03"));
   WorkOrderPrompt(site.state, 3);
 
-  const std::string after = Record("77", "Carla", " 1-05-2027", "11:00", " 2", " 1.50", "WAITING");
+  const std::string after =
+      WorkOrderRecord("77", "Carla", " 1-05-2027", "11:00", " 2", " 1.50", "WAITING");
   EXPECT_EQ(site.WorkOrders(), after);
   EXPECT_EQ(site.History(), after);
   EXPECT_EQ(site.Setting(3, kEmpDayTime), std::string(10, ' '));  // nothing booked
@@ -178,7 +183,8 @@ TEST(WorkOrderPrompt, ClosedWorkOrderOfAnotherIsTakenOverOnlyOnYes) {
     bool taken;
   };
   const Case cases[] = {{"Y", true}, {"y", true}, {"n", false}, {"\r", false}, {nullptr, false}};
-  const std::string bruno = Record("77", "Bruno", " 1-04-2027", "15:00", " 2", " 1.50", "WAITING");
+  const std::string bruno =
+      WorkOrderRecord("77", "Bruno", " 1-04-2027", "15:00", " 2", " 1.50", "WAITING");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer ? c.answer : "nothing");
     Installation site("11:00:00");
@@ -199,7 +205,8 @@ TEST(WorkOrderPrompt, ClosedWorkOrderOfAnotherIsTakenOverOnlyOnYes) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(Played(site.platform.tones, "wrong w/o"));
     if (c.taken) {
-      const std::string taken = Record("77", "Carla", " 1-05-2027", "11:00", " 2", " 1.50", "WAITING");
+      const std::string taken =
+          WorkOrderRecord("77", "Carla", " 1-05-2027", "11:00", " 2", " 1.50", "WAITING");
       EXPECT_EQ(site.WorkOrders(), Closed("5") + taken);
       EXPECT_EQ(site.History(), taken);
     } else {
@@ -213,7 +220,8 @@ TEST(WorkOrderPrompt, ClosedWorkOrderOfAnotherIsTakenOverOnlyOnYes) {
 TEST(WorkOrderPrompt, OpenWorkOrderOfAnotherIsRefused) {
   Installation site("11:00:00");
   ClockInCarla(site);
-  const std::string bruno = Record("77", "Bruno", " 1-05-2027", " 9:00", " 7", " 0.00", kOpenMarker);
+  const std::string bruno =
+      WorkOrderRecord("77", "Bruno", " 1-05-2027", " 9:00", " 7", " 0.00", kOpenMarker);
   site.WriteWorkOrders({bruno});
   bool seen = false;
   site.platform.CallAt(site.At("11:00:02"), [&] {
@@ -308,7 +316,8 @@ TEST(WorkOrderPrompt, EmployeeWhoIsOutIsWarnedAndGoesOn) {
   site.platform.Type("9\r", site.At("08:00:02"));
   WorkOrderPrompt(site.state, 1);
   EXPECT_TRUE(seen);
-  EXPECT_EQ(site.WorkOrders(), Record("9", "Anna", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker));
+  EXPECT_EQ(site.WorkOrders(),
+            WorkOrderRecord("9", "Anna", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker));
 }
 
 TEST(WorkOrderPrompt, HomeClocksInAndOut) {

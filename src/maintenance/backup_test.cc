@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "console/sound_cues.h"
 #include "platform/keys.h"
 #include "shell/day_test_fixture.h"
 
@@ -10,11 +9,14 @@ namespace zv {
 namespace {
 
 using testing_day::DayTest;
+using test_support::CueSequence;
+using test_support::History;
+using test_support::WorkOrderRecord;
 
 class BackupTest : public DayTest {
  protected:
   BackupTest() {
-    Put(kWorkOrderFile, Order("17", "ANNA", kToday10, " 7:00", " 1.5", "FINISHED"));
+    Put(kWorkOrderFile, WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 7", " 1.5", "FINISHED"));
     Put(kHistoryFile, History(1, 3));
     Put(kHoursFile, "a filed report\r\n");
   }
@@ -39,7 +41,7 @@ TEST_F(BackupTest, DirectFormCopiesAtOnceAndReportsOnItsRow) {
   state.BackupDrive = 'A';
   state.PendingKey = "q";  // emptied before copying
   std::vector<std::string> labels;
-  fake.hooked().before = [&](int, const std::string& what) {
+  fake.faulty_files().before = [&](int, const std::string& what) {
     if (what.rfind("Copy ", 0) == 0) labels.push_back(From(22, 15));
     return Status::OK();
   };
@@ -54,9 +56,7 @@ TEST_F(BackupTest, DirectFormCopiesAtOnceAndReportsOnItsRow) {
   EXPECT_EQ(screen.At(20, 15).fg, 15);
   EXPECT_EQ(screen.RowTrimmed(22), "");
   EXPECT_EQ(screen.RowTrimmed(3), "");  // no BACKUP screen
-  std::vector<std::pair<int, int>> cue;
-  for (const Tone& t : CueTones("cancelled")) cue.emplace_back(t.hz, t.ticks);
-  EXPECT_EQ(fake.tones, cue);
+  EXPECT_EQ(fake.tones, CueSequence({"cancelled"}));
   EXPECT_NEAR(fake.Epoch() - start, 5, 0.01);
   EXPECT_EQ(state.PendingKey, "");
 }
@@ -123,14 +123,14 @@ TEST_F(BackupTest, AFailedCopyIsShownAndTheOthersStillRun) {
        {"HOURS: File not found", ""}},
       {"disc full at the history",
        [this] {
-         fake.hooked().before = [](int, const std::string& what) {
+         fake.faulty_files().before = [](int, const std::string& what) {
            return what == "Copy HISTORY" ? Status::Error("Disk full") : Status::OK();
          };
        },
        {"WORKORDE.bak", "zvstuff.bak", "hours.bak"},
        {"HISTORY: Disk full", ""}},
       {"drive not usable",
-       [this] { fake.hooked().FailFrom(1, "Not ready"); },
+       [this] { fake.faulty_files().FailWritesAfter(0, "Not ready"); },
        {},
        {"WORKORDE.rs: Not ready   zvstuff: Not ready", "HISTORY: Not ready   HOURS: Not ready"}},
   };
@@ -141,7 +141,7 @@ TEST_F(BackupTest, AFailedCopyIsShownAndTheOthersStillRun) {
     screen.Clear();
     c.setup();
     BackupToFloppy(state, 20);
-    fake.hooked().before = nullptr;
+    fake.faulty_files().Heal();
     for (const char* name : {"WORKORDE.bak", "zvstuff.bak", "HISTORY.bak", "hours.bak"}) {
       bool copied = std::find(c.copied.begin(), c.copied.end(), name) != c.copied.end();
       EXPECT_EQ(Bytes(Drive('B') + name) == std::string("old ") + name, !copied) << name;

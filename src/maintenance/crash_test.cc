@@ -22,56 +22,91 @@ namespace zv {
 namespace {
 
 using testing_day::DayTest;
+using test_support::History;
+using test_support::WorkOrderRecord;
 
 enum class KillPoint { kBeforeWrite, kAfterWrite };
 
+// Each suite lays out its files, names the work to kill and checks what a
+// kill left; the two ways of killing are the same for all.
 class CrashTest : public DayTest {
  protected:
-  // Runs `work` in a child that kills itself at write call `n` (counted from
-  // the fork). True when it was killed, false when it ran to its end.
-  bool RunKilledAt(int n, KillPoint point, const std::function<void(State&)>& work) {
-    std::fflush(nullptr);
-    const int base = fake.hooked().calls();
-    pid_t pid = fork();
-    if (pid == 0) {
+  // The files before a run; `size` is how many history entries they hold.
+  virtual void LayOut(int size) = 0;
+  virtual void Work(State& state) = 0;
+  virtual void CheckAfterCrash(const std::string& when) = 0;
+
+  // Kills the work just before, then just after, its n-th write call, for
+  // n = 1, 2 ... until a run gets to its end.
+  void KillAtEveryWrite(int size) {
+    for (KillPoint point : {KillPoint::kBeforeWrite, KillPoint::kAfterWrite}) {
+      bool finished = false;
+      for (int n = 1; n <= 50 && !finished; ++n) {
+        LayOut(size);
+        finished = !RunKilledAt(n, point);
+        CheckAfterCrash((point == KillPoint::kBeforeWrite ? "before write " : "after write ") +
+                        std::to_string(n));
+      }
+      EXPECT_TRUE(finished);
+    }
+  }
+
+  // Kills the work after 0 %, 5 % ... 120 % of the time a whole run takes;
+  // with files long enough, a kill can land inside a write.
+  void KillAtAnyMoment(int size) {
+    LayOut(size);
+    auto t0 = std::chrono::steady_clock::now();
+    RunKilledAt(1000, KillPoint::kBeforeWrite);
+    auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - t0);
+    for (int step = 0; step <= 24; ++step) {
+      LayOut(size);
+      RunKilledAfter(took * step / 20);
+      CheckAfterCrash("after " + std::to_string(step * 5) + "% of a run");
+    }
+  }
+
+ private:
+  // Runs the work in a child that kills itself at write call `n` (counted
+  // from the fork). True when it was killed, false when it ran to its end.
+  bool RunKilledAt(int n, KillPoint point) {
+    const int base = fake.faulty_files().calls();
+    return Reap(RunInChild([this, base, n, point] {
       auto die_at = [base, n](int call) {
         if (call - base == n) raise(SIGKILL);
       };
       if (point == KillPoint::kBeforeWrite) {
-        fake.hooked().before = [die_at](int call, const std::string&) {
+        fake.faulty_files().before = [die_at](int call, const std::string&) {
           die_at(call);
           return Status::OK();
         };
       } else {
-        fake.hooked().after = [die_at](int call, const std::string&) { die_at(call); };
+        fake.faulty_files().after = [die_at](int call, const std::string&) { die_at(call); };
       }
-      try {
-        State s(fake);
-        work(s);
-      } catch (...) {
-        _exit(2);
-      }
-      _exit(0);  // no destructors: the data directory belongs to the parent
-    }
-    return Reap(pid);
+    }));
   }
 
-  // Runs `work` in a child that the parent kills after `delay`.
-  bool RunKilledAfter(std::chrono::microseconds delay, const std::function<void(State&)>& work) {
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-      try {
-        State s(fake);
-        work(s);
-      } catch (...) {
-        _exit(2);
-      }
-      _exit(0);
-    }
+  // Runs the work in a child that the parent kills after `delay`.
+  bool RunKilledAfter(std::chrono::microseconds delay) {
+    const pid_t pid = RunInChild([] {});
     std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     return Reap(pid);
+  }
+
+  // Forks a child that runs `arm`, then the work, and exits.
+  pid_t RunInChild(const std::function<void()>& arm) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    try {
+      arm();
+      State s(fake);
+      Work(s);
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(0);  // no destructors: the data directory belongs to the parent
   }
 
   static bool Reap(pid_t pid) {
@@ -88,16 +123,17 @@ class CrashTest : public DayTest {
 
 class ShorteningCrashTest : public CrashTest {
  protected:
-  void SetUpHistory(int entries) {
+  void LayOut(int entries) override {
     old_ = History(1, entries);
     new_ = History(entries - 89, entries);  // blank limit: 100, keeps 90
     Put(kHistoryFile, old_);
     Put(kHistoryBak, "the backup of an earlier shortening");
     ASSERT_TRUE(files().Remove(kHistoryTemp).ok());
   }
+  void Work(State& s) override { ShortenHistory(s); }
   // Whatever moment the kill came, the history is whole, and the next start
   // finishes the job with the previous file as the backup.
-  void CheckAfterCrash(const std::string& when) {
+  void CheckAfterCrash(const std::string& when) override {
     SCOPED_TRACE(when);
     const std::string now = Bytes(kHistoryFile);
     EXPECT_TRUE(now == old_ || now == new_) << "HISTORY holds " << now.size() << " bytes";
@@ -110,32 +146,9 @@ class ShorteningCrashTest : public CrashTest {
   std::string old_, new_;
 };
 
-TEST_F(ShorteningCrashTest, KilledAtEveryWrite) {
-  for (KillPoint point : {KillPoint::kBeforeWrite, KillPoint::kAfterWrite}) {
-    bool finished = false;
-    for (int n = 1; n <= 50 && !finished; ++n) {
-      SetUpHistory(150);
-      finished = !RunKilledAt(n, point, [](State& s) { ShortenHistory(s); });
-      CheckAfterCrash((point == KillPoint::kBeforeWrite ? "before write " : "after write ") +
-                      std::to_string(n));
-    }
-    EXPECT_TRUE(finished);
-  }
-}
+TEST_F(ShorteningCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(150); }
 
-TEST_F(ShorteningCrashTest, KilledAtAnyMoment) {
-  // Long enough a file that a kill can land inside a write.
-  SetUpHistory(20000);
-  auto t0 = std::chrono::steady_clock::now();
-  RunKilledAt(1000, KillPoint::kBeforeWrite, [](State& s) { ShortenHistory(s); });
-  auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - t0);
-  for (int step = 0; step <= 24; ++step) {
-    SetUpHistory(20000);
-    RunKilledAfter(took * step / 20, [](State& s) { ShortenHistory(s); });
-    CheckAfterCrash("after " + std::to_string(step * 5) + "% of a run");
-  }
-}
+TEST_F(ShorteningCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
 
 class BackupCrashTest : public CrashTest {
  protected:
@@ -144,56 +157,36 @@ class BackupCrashTest : public CrashTest {
   static constexpr const char* kSources[] = {kWorkOrderFile, kSettingsFile, kHistoryFile,
                                              kHoursFile};
 
-  void SetUpFiles(int history_entries) {
-    Put(kWorkOrderFile, Order("17", "ANNA", kToday10, " 7:00", " 1.5", "FINISHED"));
+  void LayOut(int history_entries) override {
+    Put(kWorkOrderFile,
+        WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 7", " 1.5", "FINISHED"));
     Put(kHistoryFile, History(1, history_entries));
     Put(kHoursFile, "a filed report\r\n");
-    for (const char* target : kTargets) Put(fake.DriveFolder('B') + "/" + target, Old(target));
+    for (const char* target : kTargets) Put(OnFloppy(target), Old(target));
   }
+  void Work(State& s) override { BackupToFloppy(s, 20); }
+  std::string OnFloppy(const char* target) { return fake.DriveFolder('B') + "/" + target; }
   static std::string Old(const char* target) { return std::string("old ") + target; }
 
   // Each backup copy is the old one or the complete new one; a backup run
   // afterwards brings them all up to date.
-  void CheckAfterCrash(const std::string& when) {
+  void CheckAfterCrash(const std::string& when) override {
     SCOPED_TRACE(when);
     for (int i = 0; i < 4; ++i) {
-      const std::string copy = Bytes(fake.DriveFolder('B') + "/" + kTargets[i]);
+      const std::string copy = Bytes(OnFloppy(kTargets[i]));
       EXPECT_TRUE(copy == Old(kTargets[i]) || copy == Bytes(kSources[i])) << kTargets[i];
     }
     State s(fake);
     BackupToFloppy(s, 20);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_TRUE(Bytes(fake.DriveFolder('B') + "/" + kTargets[i]) == Bytes(kSources[i]))
-          << kTargets[i];
+      EXPECT_TRUE(Bytes(OnFloppy(kTargets[i])) == Bytes(kSources[i])) << kTargets[i];
     }
   }
 };
 
-TEST_F(BackupCrashTest, KilledAtEveryWrite) {
-  for (KillPoint point : {KillPoint::kBeforeWrite, KillPoint::kAfterWrite}) {
-    bool finished = false;
-    for (int n = 1; n <= 50 && !finished; ++n) {
-      SetUpFiles(3);
-      finished = !RunKilledAt(n, point, [](State& s) { BackupToFloppy(s, 20); });
-      CheckAfterCrash((point == KillPoint::kBeforeWrite ? "before write " : "after write ") +
-                      std::to_string(n));
-    }
-    EXPECT_TRUE(finished);
-  }
-}
+TEST_F(BackupCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(3); }
 
-TEST_F(BackupCrashTest, KilledAtAnyMoment) {
-  SetUpFiles(20000);
-  auto t0 = std::chrono::steady_clock::now();
-  RunKilledAt(1000, KillPoint::kBeforeWrite, [](State& s) { BackupToFloppy(s, 20); });
-  auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - t0);
-  for (int step = 0; step <= 24; ++step) {
-    SetUpFiles(20000);
-    RunKilledAfter(took * step / 20, [](State& s) { BackupToFloppy(s, 20); });
-    CheckAfterCrash("after " + std::to_string(step * 5) + "% of a run");
-  }
-}
+TEST_F(BackupCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
 
 }  // namespace
 }  // namespace zv

@@ -9,6 +9,8 @@ namespace zv {
 namespace {
 
 using testing_day::DayTest;
+using test_support::History;
+using test_support::HistoryEntry;
 
 class ShortenHistoryTest : public DayTest {
  protected:
@@ -98,21 +100,21 @@ TEST_F(ShortenHistoryTest, AFailedWriteLeavesTheHistoryAsItWas) {
   const std::string old = History(1, 101);
   int writes = 0;
   Put(kHistoryFile, old);
-  fake.hooked().after = [&writes](int, const std::string&) { ++writes; };
+  fake.faulty_files().after = [&writes](int, const std::string&) { ++writes; };
   ShortenHistory(state);
-  fake.hooked().after = nullptr;
+  fake.faulty_files().after = nullptr;
   ASSERT_GT(writes, 2);
 
   for (int fail = 1; fail <= writes; ++fail) {
     SCOPED_TRACE(fail);
     Put(kHistoryFile, old);
     ASSERT_TRUE(files().Remove(kHistoryBak).ok());
-    const int base = fake.hooked().calls();
-    fake.hooked().before = [base, fail](int n, const std::string&) {
+    const int base = fake.faulty_files().calls();
+    fake.faulty_files().before = [base, fail](int n, const std::string&) {
       return n - base == fail ? Status::Error("Disk full") : Status::OK();
     };
     ShortenHistory(state);
-    fake.hooked().before = nullptr;
+    fake.faulty_files().Heal();
     EXPECT_EQ(Bytes(kHistoryFile), old);
     EXPECT_EQ(Row20(), "The HISTORY file was not shortened: Disk full.");
   }

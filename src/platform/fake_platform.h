@@ -2,7 +2,7 @@
 // every wait moves forward to the next scripted key or to the wait's end (so a
 // 60-second time-out costs no real time), scripted keys, recorded tones, bells,
 // printer bytes and program runs, and a temporary data directory on the real
-// file system (optionally behind a FaultyFileSystem).
+// file system behind a FaultyFileSystem.
 #pragma once
 
 #include <deque>
@@ -69,7 +69,7 @@ class FakePlatform : public Platform {
   int64_t free_memory = int64_t{1} << 30;
   // When not empty, printing fails with this reason.
   std::string printer_error;
-  // The data directory's file system; tests can make its writes fail.
+  // The data directory's file system; tests watch and fail its writes.
   FaultyFileSystem& faulty_files() { return *files_; }
 
   // --- Platform

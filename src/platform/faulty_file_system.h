@@ -1,10 +1,18 @@
-// A file system that forwards to another and fails on cue, for the tests of
-// what a full or read-only disc does: after a number of successful writes,
-// every further write fails with the given reason and changes nothing.
+// A file system that forwards to another and lets a test watch and fail its
+// writes, for what a full or read-only disc, a drive that is not ready or a
+// crash in the middle of a write does. `before` runs ahead of every write
+// call (WriteAt, Append, Replace, Copy, CreateIfMissing of a missing file,
+// Rename, Remove) with the number of the call, counted from 1 since the file
+// system was made, and what it is ("Copy HISTORY"); an error it returns fails
+// the call, which then changes nothing. `after` runs behind every call that
+// went ahead. Reads are passed through untouched.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -14,13 +22,23 @@ class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(std::unique_ptr<FileSystem> base) : base_(std::move(base)) {}
 
-  // Lets `writes` more writes succeed, then fails every write with `reason`.
-  void FailWritesAfter(int writes, std::string reason = "Disk full") {
-    writes_left_ = writes;
-    reason_ = std::move(reason);
+  std::function<Status(int call, const std::string& what)> before;
+  std::function<void(int call, const std::string& what)> after;
+
+  // Every write call from number `call` on fails with `reason`.
+  void FailFrom(int call, std::string reason = "Disk full") {
+    before = [call, reason = std::move(reason)](int n, const std::string&) {
+      return n >= call ? Status::Error(reason) : Status::OK();
+    };
   }
-  void Heal() { writes_left_ = -1; }
-  int writes() const { return writes_; }
+  // Lets `writes` more write calls go ahead, then fails every one with `reason`.
+  void FailWritesAfter(int writes, std::string reason = "Disk full") {
+    FailFrom(calls_ + writes + 1, std::move(reason));
+  }
+  // Writes go ahead again.
+  void Heal() { before = nullptr; }
+  // Write calls so far, the failed ones included.
+  int calls() const { return calls_; }
 
   int64_t Size(const std::string& name) override { return base_->Size(name); }
   Status ReadAll(const std::string& name, std::string* data) override {
@@ -31,48 +49,44 @@ class FaultyFileSystem : public FileSystem {
     return base_->ReadAt(name, offset, length, data);
   }
   Status WriteAt(const std::string& name, int64_t offset, std::string_view data) override {
-    if (!Allow()) return Status::Error(reason_);
-    return base_->WriteAt(name, offset, data);
+    return Hook("WriteAt " + name, [&] { return base_->WriteAt(name, offset, data); });
   }
   Status Append(const std::string& name, std::string_view data) override {
-    if (!Allow()) return Status::Error(reason_);
-    return base_->Append(name, data);
+    return Hook("Append " + name, [&] { return base_->Append(name, data); });
   }
   Status Replace(const std::string& name, std::string_view data,
                  const std::string& temp_name) override {
-    if (!Allow()) return Status::Error(reason_);
-    return base_->Replace(name, data, temp_name);
+    return Hook("Replace " + name, [&] { return base_->Replace(name, data, temp_name); });
   }
   Status Copy(const std::string& from, const std::string& to) override {
-    if (!Allow()) return Status::Error(reason_);
-    return base_->Copy(from, to);
+    return Hook("Copy " + from, [&] { return base_->Copy(from, to); });
   }
   Status CreateIfMissing(const std::string& name) override {
     if (base_->Exists(name)) return Status::OK();
-    if (!Allow()) return Status::Error(reason_);
-    return base_->CreateIfMissing(name);
+    return Hook("Create " + name, [&] { return base_->CreateIfMissing(name); });
   }
   Status Rename(const std::string& from, const std::string& to) override {
-    if (!Allow()) return Status::Error(reason_);
-    return base_->Rename(from, to);
+    return Hook("Rename " + from, [&] { return base_->Rename(from, to); });
   }
   Status Remove(const std::string& name) override {
-    if (!Allow()) return Status::Error(reason_);
-    return base_->Remove(name);
+    return Hook("Remove " + name, [&] { return base_->Remove(name); });
   }
 
  private:
-  bool Allow() {
-    if (writes_left_ == 0) return false;
-    if (writes_left_ > 0) --writes_left_;
-    ++writes_;
-    return true;
+  template <typename Call>
+  Status Hook(const std::string& what, Call call) {
+    const int n = ++calls_;
+    if (before) {
+      Status refused = before(n, what);
+      if (!refused.ok()) return refused;
+    }
+    Status status = call();
+    if (after) after(n, what);
+    return status;
   }
 
   std::unique_ptr<FileSystem> base_;
-  int writes_left_ = -1;  // -1: no limit
-  int writes_ = 0;
-  std::string reason_ = "Disk full";
+  int calls_ = 0;
 };
 
 }  // namespace zv

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/faulty_file_system.h"
 
@@ -77,6 +79,37 @@ TEST_F(PosixFileSystemTest, FaultyFileSystemFailsWritesOnCue) {
   faulty.Heal();
   EXPECT_TRUE(faulty.Append("HISTORY", "two").ok());
   EXPECT_EQ(Contents("HISTORY"), "onetwo");
+}
+
+// The crash and failure tests stand on these hooks: each write call is
+// numbered and named, a refused call changes nothing and has no `after`.
+TEST_F(PosixFileSystemTest, FaultyFileSystemShowsEveryWriteToItsHooks) {
+  FaultyFileSystem faulty(NewPosixFileSystem(dir));
+  std::vector<std::string> before, after;
+  faulty.before = [&](int call, const std::string& what) {
+    before.push_back(std::to_string(call) + " " + what);
+    return what == "Copy HISTORY" ? Status::Error("Not ready") : Status::OK();
+  };
+  faulty.after = [&](int call, const std::string& what) {
+    after.push_back(std::to_string(call) + " " + what);
+  };
+  ASSERT_TRUE(faulty.Append("HISTORY", "one").ok());
+  EXPECT_TRUE(faulty.CreateIfMissing("HISTORY").ok());  // there already: no write
+  EXPECT_EQ(faulty.Copy("HISTORY", "COPY").message(), "Not ready");
+  std::string data;
+  EXPECT_TRUE(faulty.ReadAll("HISTORY", &data).ok());
+  EXPECT_TRUE(faulty.Rename("HISTORY", "OLD").ok());
+  EXPECT_EQ(before, (std::vector<std::string>{"1 Append HISTORY", "2 Copy HISTORY",
+                                              "3 Rename HISTORY"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"1 Append HISTORY", "3 Rename HISTORY"}));
+  EXPECT_EQ(faulty.calls(), 3);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/COPY"));
+
+  faulty.FailFrom(5, "Disk full");
+  EXPECT_TRUE(faulty.Append("OLD", "two").ok());           // call 4
+  EXPECT_EQ(faulty.Remove("OLD").message(), "Disk full");  // call 5
+  EXPECT_FALSE(faulty.Append("OLD", "three").ok());
+  EXPECT_EQ(Contents("OLD"), "onetwo");
 }
 
 }  // namespace

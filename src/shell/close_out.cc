@@ -1,7 +1,8 @@
-// The three passes that settle what a previous day left open. Each one
-// writes its history entries before the settings or work-order records that
-// mark the work as done: a crash in between makes the next start do the
-// step again, which may file an entry twice but never loses one.
+// The three passes that settle what a previous day left open. The first two
+// write their history entries before the settings records that mark the
+// work as done: a crash in between makes the next start do the step again,
+// which may file an entry twice but never loses one. The third writes each
+// work order it closes and then journals it, as every work-order write is.
 #include "shell/close_out.h"
 
 #include <string>
@@ -23,17 +24,51 @@ namespace {
 
 constexpr const char* kOvernightComment = "Ran overnight, closed. ";
 
+// The whole settings file; false, with the failure shown, when it cannot be
+// read.
+bool ReadSettings(State& state, std::string* data) {
+  Status status = SettingsFile(state.platform.Files()).ReadAll(data);
+  if (status.ok()) return true;
+  ReportFailure(state, "Reading the settings", status);
+  return false;
+}
+
+// Employee e clocked in on an earlier day and was never clocked out: the
+// time is not booked, and the "+" on the hours says so. False, with the
+// failure shown, when it could not be filed or saved; the employee then
+// stays clocked in, so that the next start settles it.
+bool ClockOutOnPaper(State& state, const std::string& data, int e) {
+  PlayCue(state, "pip");
+  const Stamp stamp = TimeStamp(state.platform);
+  const std::string time5 = stamp.time.substr(0, 5);
+  const std::string name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
+  const std::string hours = SettingsRecordOf(data, EmpRecord(e, kEmpHours));
+
+  Status status =
+      AppendHistory(state.platform.Files(), MissedClockOutEntry(name, stamp.date, time5, hours));
+  if (!status.ok()) {
+    ReportFailure(state, "Missed clock-out not filed", status);
+    return false;
+  }
+  status = SettingsFile(state.platform.Files())
+               .WriteMany({{EmpRecord(e, kEmpInTime), ""},
+                           {EmpRecord(e, kEmpHours), TrimRight(hours) + "+"}});
+  if (!status.ok()) {
+    ReportFailure(state, "Missed clock-out not saved", status);
+    return false;
+  }
+  if (state.ClockPrintSwitch == "on") {
+    PrintBytes(state, Pad(name, 10) + "  Notice! " + stamp.date + "   " + time5 + "  " +
+                          "Was not clocked out!\r\n");
+  }
+  return true;
+}
+
 }  // namespace
 
 void DailyReset(State& state) {
-  FileSystem& files = state.platform.Files();
-  SettingsFile settings(files);
   std::string data;
-  Status status = settings.ReadAll(&data);
-  if (!status.ok()) {
-    ReportFailure(state, "Reading the settings", status);
-    return;
-  }
+  if (!ReadSettings(state, &data)) return;
   const std::string today = SystemDate(state.platform.Now());
   const std::string last_start = SettingsRecordOf(data, kLastStartDateRecord);
   if (last_start == Pad(today, kSettingsRecordLength)) return;
@@ -55,73 +90,35 @@ void DailyReset(State& state) {
 
   // All entries in one append, then the reset and the new date in one
   // replacement of the settings file. Nothing is reset that was not filed.
-  if (!entries.empty()) {
-    status = files.Append(kHistoryFile, entries);
-    if (!status.ok()) {
-      ReportFailure(state, "Daily time not filed", status);
-      return;
-    }
+  Status status =
+      entries.empty() ? Status::OK() : state.platform.Files().Append(kHistoryFile, entries);
+  if (!status.ok()) {
+    ReportFailure(state, "Daily time not filed", status);
+    return;
   }
-  status = settings.WriteMany(records);
+  status = SettingsFile(state.platform.Files()).WriteMany(records);
   if (!status.ok()) ReportFailure(state, "Daily time not reset", status);
 }
 
 void SettleMissedClockOuts(State& state) {
-  FileSystem& files = state.platform.Files();
-  SettingsFile settings(files);
   std::string data;
-  Status status = settings.ReadAll(&data);
-  if (!status.ok()) {
-    ReportFailure(state, "Reading the settings", status);
-    return;
-  }
+  if (!ReadSettings(state, &data)) return;
   const std::string today = Pad(SystemDate(state.platform.Now()), kSettingsRecordLength);
-
   for (int e = 1; e <= kEmployees; ++e) {
-    Employee& employee = state.Employees[e];
-    const std::string in_time = SettingsRecordOf(data, EmpRecord(e, kEmpInTime));
-    if (IsBlank(in_time)) {
-      employee.clocked_in = false;
-      continue;
+    bool& clocked_in = state.Employees[e].clocked_in;
+    if (IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)))) {
+      clocked_in = false;
+    } else if (SettingsRecordOf(data, EmpRecord(e, kEmpInDate)) == today) {
+      clocked_in = true;
+    } else {
+      clocked_in = !ClockOutOnPaper(state, data, e);
     }
-    if (SettingsRecordOf(data, EmpRecord(e, kEmpInDate)) == today) {
-      employee.clocked_in = true;
-      continue;
-    }
-
-    // Clocked in on an earlier day and never clocked out: the time is not
-    // booked, and the "+" on the hours says so.
-    PlayCue(state, "pip");
-    const Stamp stamp = TimeStamp(state.platform);
-    const std::string time5 = stamp.time.substr(0, 5);
-    const std::string name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
-    const std::string hours = SettingsRecordOf(data, EmpRecord(e, kEmpHours));
-
-    status = AppendHistory(files, MissedClockOutEntry(name, stamp.date, time5, hours));
-    if (!status.ok()) {
-      // Left clocked in, so that the next start files it.
-      ReportFailure(state, "Missed clock-out not filed", status);
-      employee.clocked_in = true;
-      continue;
-    }
-    status = settings.WriteMany({{EmpRecord(e, kEmpInTime), ""},
-                                 {EmpRecord(e, kEmpHours), TrimRight(hours) + "+"}});
-    if (!status.ok()) {
-      ReportFailure(state, "Missed clock-out not saved", status);
-      employee.clocked_in = true;
-      continue;
-    }
-    if (state.ClockPrintSwitch == "on") {
-      PrintBytes(state, Pad(name, 10) + "  Notice! " + stamp.date + "   " + time5 + "  " +
-                            "Was not clocked out!\r\n");
-    }
-    employee.clocked_in = false;
   }
 }
 
 void CloseOvernightWorkOrders(State& state) {
   WorkOrderFile file(state.platform.Files());
-  const std::string today = TimeStamp(state.platform).date;
+  const std::string today = Pad(TimeStamp(state.platform).date, 10);
   // One read of the whole file: the pass writes only the records it closes,
   // and their positions do not move.
   std::vector<WorkOrder> orders;
@@ -133,9 +130,8 @@ void CloseOvernightWorkOrders(State& state) {
   const int n = static_cast<int>(orders.size());
   for (int r = 1; r <= n; ++r) {
     WorkOrder& order = orders[static_cast<size_t>(r - 1)];
-    if (order.woDate == Pad(today, 10) || order.woComment.compare(0, 4, kReopenMarker, 0, 4) != 0) {
-      continue;
-    }
+    // Only what is still open, opened or reopened, from an earlier day.
+    if (order.woDate == today || !order.IsOpen()) continue;
     order.woTotal = NumberText(ReadNumber(order.woTotal)) + "+";
     order.woComment = kOvernightComment;
     order.woEol = "\r\n";

@@ -9,6 +9,7 @@ namespace zv {
 namespace {
 
 using testing_day::DayTest;
+using test_support::WorkOrderRecord;
 
 class CloseOutTest : public DayTest {
  protected:
@@ -39,7 +40,7 @@ TEST_F(CloseOutTest, NewDayFilesTheDayTimeUnderTheLastStartDate) {
 
 TEST_F(CloseOutTest, DayTimeThatCannotBeFiledIsNotReset) {
   WriteSettings({{kLastStartDateRecord, kFriday}, {EmpRecord(1, kEmpDayTime), " 3.50"}});
-  fake.hooked().FailFrom(1);
+  fake.faulty_files().FailWritesAfter(0);
   DailyReset(state);
   EXPECT_EQ(Bytes(kHistoryFile), "(missing)");
   EXPECT_EQ(DayTime(1), " 3.50     ");
@@ -47,7 +48,7 @@ TEST_F(CloseOutTest, DayTimeThatCannotBeFiledIsNotReset) {
   EXPECT_NE(screen.RowTrimmed(3).find("Disk full"), std::string::npos) << screen.RowTrimmed(3);
 
   // The next start files it, once.
-  fake.hooked().before = nullptr;
+  fake.faulty_files().Heal();
   DailyReset(state);
   DailyReset(state);
   EXPECT_EQ(CountHistory(files()), 1);
@@ -95,7 +96,7 @@ TEST_F(CloseOutTest, MissedClockOutThatCannotBeFiledStaysClockedIn) {
   SetRecord(EmpRecord(1, kEmpInTime), "16:00:00");
   SetRecord(EmpRecord(1, kEmpInDate), kFriday);
   SetRecord(EmpRecord(1, kEmpHours), " 12.5");
-  fake.hooked().FailFrom(1);
+  fake.faulty_files().FailWritesAfter(0);
   SettleMissedClockOuts(state);
   EXPECT_TRUE(state.Employees[1].clocked_in);
   EXPECT_EQ(Record(EmpRecord(1, kEmpInTime)), "16:00:00  ");
@@ -106,12 +107,13 @@ TEST_F(CloseOutTest, MissedClockOutThatCannotBeFiledStaysClockedIn) {
 TEST_F(CloseOutTest, WorkOrdersLeftOpenOvernightAreClosed) {
   const std::string reopened = kReopenMarker;
   const std::string records[] = {
-      Order("A7", "ANNA", " 1-08-2027", "16:00", " 0.00", kOpenMarker),
-      Order("100", "BOB", " 1-08-2027", "15:00", " 12.5", kOpenMarker),
-      Order("101", "ANNA", "12-31-2026", " 9:00", " 3.25+", reopened),
-      Order("102", "BOB", kToday10, " 7:05", " 1.00", kOpenMarker),            // opened today
-      Order("103", "ZED", " 1-08-2027", "11:00", " 2.00", "waiting for parts", " 14"),
-      Order("104", "ZED", " 1-08-2027", "11:00", " 2.00", "\x0f\x0f\x0fREOPENED"),  // changed
+      WorkOrderRecord("A7", "ANNA", " 1-08-2027", "16:00", " 7", " 0.00", kOpenMarker),
+      WorkOrderRecord("100", "BOB", " 1-08-2027", "15:00", " 7", " 12.5", kOpenMarker),
+      WorkOrderRecord("101", "ANNA", "12-31-2026", " 9:00", " 7", " 3.25+", reopened),
+      WorkOrderRecord("102", "BOB", kToday10, " 7:05", " 7", " 1.00", kOpenMarker),  // opened today
+      WorkOrderRecord("103", "ZED", " 1-08-2027", "11:00", " 14", " 2.00", "waiting for parts"),
+      // Its comment was changed while it was open.
+      WorkOrderRecord("104", "ZED", " 1-08-2027", "11:00", " 7", " 2.00", "\x0f\x0f\x0fREOPENED"),
   };
   std::string file;
   for (const auto& r : records) file += r;
@@ -120,9 +122,12 @@ TEST_F(CloseOutTest, WorkOrdersLeftOpenOvernightAreClosed) {
   CloseOvernightWorkOrders(state);
 
   std::string closed[3];
-  closed[0] = Order("A7", "ANNA", " 1-08-2027", "16:00", " 0+", "Ran overnight, closed. ", " 2");
-  closed[1] = Order("100", "BOB", " 1-08-2027", "15:00", " 12.5+", "Ran overnight, closed. ", " 2");
-  closed[2] = Order("101", "ANNA", "12-31-2026", " 9:00", " 3.25+", "Ran overnight, closed. ", " 2");
+  closed[0] =
+      WorkOrderRecord("A7", "ANNA", " 1-08-2027", "16:00", " 2", " 0+", "Ran overnight, closed. ");
+  closed[1] = WorkOrderRecord("100", "BOB", " 1-08-2027", "15:00", " 2", " 12.5+",
+                              "Ran overnight, closed. ");
+  closed[2] = WorkOrderRecord("101", "ANNA", "12-31-2026", " 9:00", " 2", " 3.25+",
+                              "Ran overnight, closed. ");
   EXPECT_EQ(Bytes(kWorkOrderFile), closed[0] + closed[1] + closed[2] + records[3] + records[4] + records[5]);
   EXPECT_EQ(Bytes(kHistoryFile), closed[0] + closed[1] + closed[2]);
   EXPECT_EQ(state.WorkOrderCount, 6);
@@ -132,9 +137,10 @@ TEST_F(CloseOutTest, WorkOrdersLeftOpenOvernightAreClosed) {
 }
 
 TEST_F(CloseOutTest, OvernightCloseThatCannotBeWrittenChangesNothing) {
-  const std::string open = Order("100", "BOB", " 1-08-2027", "15:00", " 12.5", kOpenMarker);
+  const std::string open =
+      WorkOrderRecord("100", "BOB", " 1-08-2027", "15:00", " 7", " 12.5", kOpenMarker);
   Put(kWorkOrderFile, open);
-  fake.hooked().FailFrom(1);
+  fake.faulty_files().FailWritesAfter(0);
   CloseOvernightWorkOrders(state);
   EXPECT_EQ(Bytes(kWorkOrderFile), open);
   EXPECT_EQ(Bytes(kHistoryFile), "(missing)");

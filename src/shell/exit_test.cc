@@ -98,7 +98,7 @@ TEST_F(ExitTest, ATerminationSignalSkipsTheQuestion) {
 }
 
 TEST_F(ExitTest, ASaveThatFailsIsSaidOnTheGoodbyeScreen) {
-  fake.hooked().FailFrom(1, "Disk full");
+  fake.faulty_files().FailWritesAfter(0, "Disk full");
   Exit(false);
   EXPECT_EQ(screen.RowTrimmed(1), "The last work order numbers could not be saved.");
   ExpectGoodbye(2);
@@ -108,7 +108,7 @@ TEST_F(ExitTest, ASaveThatFailsIsSaidOnTheGoodbyeScreen) {
 // backup and still saves the last work-order numbers.
 TEST_F(ExitTest, TheAutomaticExitAtMidnightSavesTheLastNumbers) {
   std::vector<double> settings_writes;
-  fake.hooked().after = [&](int, const std::string& what) {
+  fake.faulty_files().after = [&](int, const std::string& what) {
     if (what.find(kSettingsFile) != std::string::npos) settings_writes.push_back(fake.Epoch());
   };
   fake.SetEpoch(fake.At("23:58:50"));

@@ -11,27 +11,26 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/sound_cues.h"
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "platform/cp437.h"
 #include "platform/fake_platform.h"
 #include "platform/keys.h"
+#include "testing/installation.h"
 
 namespace zv {
 namespace {
+
+using test_support::CueCount;
+using test_support::WorkOrderRecord;
 
 // A main clock screen on 5 January 2027 from `start`: an installation in the
 // data directory, the screen grey on blue as the program sets it, and a small
 // staff held in memory as start-up leaves it.
 struct Session {
   explicit Session(const std::string& start) : fake(2027, 1, 5, start), state(fake) {
-    Status made = CreateSettingsFile(fake.Files(), "OWNER", {{1, "ANNA"}, {10, "JOSEF"}},
-                                     "Harwell Joinery");
-    EXPECT_TRUE(made.ok()) << made.message();
-    fake.Screen().SetColor(7, 1);
-    fake.Screen().Clear();
+    test_support::NewInstallation(fake, "OWNER", {{1, "ANNA"}, {10, "JOSEF"}}, "Harwell Joinery");
     state.SiteName = Pad("Harwell Joinery", 35);
     state.Employees[1].name = Pad("ANNA", 10);
     state.Employees[2].name = Pad("BERT", 10);
@@ -51,16 +50,12 @@ struct Session {
   // Work orders 1001, 1002 ... in the work-order file.
   void AddWorkOrders(int count, const std::string& colour, const std::string& comment) {
     for (int i = 1; i <= count; ++i) {
-      WorkOrder order;
-      order.woNumber = Pad(std::to_string(1000 + i), 10);
-      order.woEmployee = Pad("ANNA", 10);
-      order.woDate = " 1-05-2027";
-      order.woTime = " 7:30";
-      order.woColour = Pad(colour, 6);
-      order.woTotal = Pad(" 0.50", 10);
-      order.woComment = Pad(comment, 23);
-      ASSERT_TRUE(fake.Files().Append(kWorkOrderFile, order.Record()).ok());
+      AddWorkOrder(WorkOrderRecord(std::to_string(1000 + i), "ANNA", " 1-05-2027", " 7:30", colour,
+                                   " 0.50", comment));
     }
+  }
+  void AddWorkOrder(const std::string& record) {
+    ASSERT_TRUE(fake.Files().Append(kWorkOrderFile, record).ok());
   }
   // The 10 bytes of a settings record as they are on the disc.
   std::string SettingsBytes(int record) {
@@ -72,25 +67,6 @@ struct Session {
   FakePlatform fake;
   State state;
 };
-
-// How often a cue's tones were played, back to back.
-int CueCount(const std::vector<std::pair<int, int>>& tones, std::string_view cue) {
-  std::vector<Tone> wanted = CueTones(cue);
-  int count = 0;
-  for (size_t i = 0; i + wanted.size() <= tones.size();) {
-    bool match = true;
-    for (size_t k = 0; k < wanted.size() && match; ++k) {
-      match = tones[i + k].first == wanted[k].hz && tones[i + k].second == wanted[k].ticks;
-    }
-    if (match) {
-      ++count;
-      i += wanted.size();
-    } else {
-      ++i;
-    }
-  }
-  return count;
-}
 
 constexpr const char* kWarning = "Almost midnight!  Clock out now!";
 
@@ -648,15 +624,8 @@ TEST(GoldenScreens, WhoIsInAndTheMainScreen) {
   const char* comments[] = {"\x0f\x0f\x0f OPENED \x0f\x0f\x0f", "\x0f\x0f\x0f OPENED \x0f\x0f\x0f",
                             "\x0f\x0f\x0f OPENED \x0f\x0f\x0f"};
   for (int i = 0; i < 3; ++i) {
-    WorkOrder order;
-    order.woNumber = Pad(numbers[i], 10);
-    order.woEmployee = Pad(names[i], 10);
-    order.woDate = " 1-05-2027";
-    order.woTime = " 8:1" + std::to_string(i);
-    order.woColour = Pad(" 7", 6);
-    order.woTotal = Pad(" 0.00", 10);
-    order.woComment = Pad(comments[i], 23);
-    ASSERT_TRUE(s.fake.Files().Append(kWorkOrderFile, order.Record()).ok());
+    s.AddWorkOrder(WorkOrderRecord(numbers[i], names[i], " 1-05-2027", " 8:1" + std::to_string(i),
+                                   " 7", " 0.00", comments[i]));
   }
 
   bool who = false, main = false;

@@ -10,6 +10,8 @@ namespace zv {
 namespace {
 
 using testing_day::DayTest;
+using test_support::History;
+using test_support::WorkOrderRecord;
 
 class StartUpTest : public DayTest {
  protected:
@@ -120,9 +122,9 @@ TEST_F(StartUpTest, QuickStartSkipsHeaderBackupAndLastPause) {
 TEST_F(StartUpTest, JournalHeaderBytes) {
   SetRecord(kItemWordRecord, "job");
   SetRecord(kHeaderWordRecord, "JOB NO.");
-  Put(kWorkOrderFile, Order("17", "ANNA", kToday10, " 7:00", " 1.5", "FINISHED") +
-                          Order("18", "BOB", kToday10, " 7:10", " 2.00", "OK") +
-                          Order("19", "ANNA", kToday10, " 7:20", " 0.50", "PARTS"));
+  Put(kWorkOrderFile, WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 7", " 1.5", "FINISHED") +
+                          WorkOrderRecord("18", "BOB", kToday10, " 7:10", " 7", " 2.00", "OK") +
+                          WorkOrderRecord("19", "ANNA", kToday10, " 7:20", " 7", " 0.50", "PARTS"));
   fake.SetEpoch(fake.At("08:05:40"));
   Start("J");
   const std::string expected =
@@ -168,7 +170,8 @@ TEST_F(StartUpTest, DamagedWorkOrderFileIsPutAside) {
 
 TEST_F(StartUpTest, WholeWorkOrderFileIsCounted) {
   std::string ten;
-  for (int n = 1; n <= 10; ++n) ten += Order(std::to_string(n), "ANNA", kToday10, " 7:00", " 1.0", "OK");
+  for (int n = 1; n <= 10; ++n)
+    ten += WorkOrderRecord(std::to_string(n), "ANNA", kToday10, " 7:00", " 7", " 1.0", "OK");
   Put(kWorkOrderFile, ten);
   Start("q");
   EXPECT_EQ(state.WorkOrderCount, 10);
