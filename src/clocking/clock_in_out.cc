@@ -24,9 +24,9 @@ int CountClockedIn(const State& state) {
   return in;
 }
 
-}  // namespace
-
-void ClockInOut(State& state, int employee) {
+// Stores the event and shows it on row 1; false when a write failed (the
+// failure is then on row 3).
+bool RecordClockEvent(State& state, int employee) {
   ScreenGrid& screen = state.screen();
   Employee& who = state.Employees[employee];
   const bool clocking_out = who.clocked_in;
@@ -40,7 +40,7 @@ void ClockInOut(State& state, int employee) {
   Status status = settings.Read(EmpRecord(employee, kEmpHours), &hours_before);
   if (!status.ok()) {
     ReportFailure(state, "Could not read the settings file", status);
-    return;
+    return false;
   }
   const std::string old_hours = TrimRight(hours_before);
   screen.SetColor(7);
@@ -59,7 +59,7 @@ void ClockInOut(State& state, int employee) {
     if (status.ok()) status = settings.Write(EmpRecord(employee, kEmpInTime), SystemTime(now));
     if (!status.ok()) {
       ReportFailure(state, "Could not clock in", status);
-      return;
+      return false;
     }
     who.clocked_in = true;
     screen.Locate(row, 30);
@@ -70,7 +70,7 @@ void ClockInOut(State& state, int employee) {
     status = settings.Read(EmpRecord(employee, kEmpInTime), &in_time);
     if (!status.ok()) {
       ReportFailure(state, "Could not read the settings file", status);
-      return;
+      return false;
     }
     new_hours = AddElapsedHoursAt(now.hour, now.minute, Field(in_time, 0, 5), old_hours);
     worked = ReadNumber(new_hours) - ReadNumber(old_hours);
@@ -81,7 +81,7 @@ void ClockInOut(State& state, int employee) {
     status = settings.Write(EmpRecord(employee, kEmpHours), new_hours);
     if (!status.ok()) {
       ReportFailure(state, "Could not clock out", status);
-      return;
+      return false;
     }
     status = settings.Write(EmpRecord(employee, kEmpInTime), "");
     if (!status.ok()) {
@@ -89,7 +89,7 @@ void ClockInOut(State& state, int employee) {
       // Still clocked in: the hours must not count this period twice.
       Status undone = settings.Write(EmpRecord(employee, kEmpHours), hours_before);
       if (!undone.ok()) ReportFailure(state, "Could not put the clocked hours back", undone);
-      return;
+      return false;
     }
     who.clocked_in = false;
     screen.Locate(row, 30);
@@ -121,12 +121,23 @@ void ClockInOut(State& state, int employee) {
   }
   if (!status.ok()) {
     ReportFailure(state, "Could not write the history file", status);
-    state.InCount = CountClockedIn(state);
-    return;
+    return false;
   }
+  return true;
+}
 
+}  // namespace
+
+void ClockInOut(State& state, int employee) {
+  const bool recorded = RecordClockEvent(state, employee);
+  // The wait also drops the Home key that led here, so that a failure stays
+  // on the screen instead of the who-is-in display covering it.
   WaitForKey(state, 4, "clear");
-  ShowWhoIsIn(state);
+  if (recorded) {
+    ShowWhoIsIn(state);
+  } else {
+    state.InCount = CountClockedIn(state);
+  }
 }
 
 }  // namespace zv

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "clocking/clocking_test_support.h"
+#include "clocking/work_order_prompt.h"
+#include "platform/keys.h"
 
 namespace zv {
 namespace {
@@ -137,6 +139,21 @@ TEST(ClockInOut, FailedWritesAreShownAndLoseNothing) {
       EXPECT_EQ(site.state.InCount, c.now_in ? 1 : 0);
     }
   }
+}
+
+
+// Through the prompt, as an employee does it: the Home key that asked for
+// the clock event must not come back as the next command and cover the
+// failure with the who-is-in screen.
+TEST(ClockInOut, FailureAtThePromptStaysOnTheScreen) {
+  Installation site("08:00:00");
+  site.platform.faulty_files().FailWritesAfter(2);  // both records, then the history
+  site.platform.Press(keys::kHome, site.At("08:00:01"));
+  site.state.CommandCode = 3;
+  WorkOrderPrompt(site.state, 3);
+  EXPECT_EQ(site.state.PendingKey, "");
+  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not write the history file: Disk full.");
+  EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:05"), 0.1);
 }
 
 }  // namespace

@@ -108,13 +108,23 @@ bool EditComment(State& state, int position, const std::string& starting_comment
     screen.SetColor(7);
     screen.Write(ConsoleNumber(std::floor(std::max(left, 0.0))));
 
-    const std::string key = state.platform.PollKey();
-    left = deadline - EpochNow(state);
-    if (key.empty() && left > 0) {
-      // Sleep until just past the moment the count-down shows its next
-      // second (or until the deadline).
-      state.platform.WaitForInput(std::min(left, left - std::floor(left) + 0.001));
-      continue;
+    std::string key;
+    try {
+      key = state.platform.PollKey();
+      left = deadline - EpochNow(state);
+      if (key.empty() && left > 0) {
+        // Sleep until just past the moment the count-down shows its next
+        // second (or until the deadline).
+        state.platform.WaitForInput(std::min(left, left - std::floor(left) + 0.001));
+        continue;
+      }
+    } catch (const TerminationRequest&) {
+      // Ending here would leave a just-closed work order open with its time
+      // already booked, and the next close would book it again: save what
+      // was typed, as the time-out does, then let the program end.
+      if (comment.empty()) comment = "FORGOT COMMENT!!!";
+      SaveComment(state, position, comment);
+      throw;
     }
     if (key == keys::kEnter) return SaveComment(state, position, comment);
     if (left <= 0) {

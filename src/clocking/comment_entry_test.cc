@@ -157,6 +157,28 @@ TEST_F(CommentEntryTest, BackquoteReopensEvenAsTheFirstKey) {
   }
 }
 
+TEST_F(CommentEntryTest, TerminationSavesTheCommentFirst) {
+  // A just-closed work order must not stay open with its time booked.
+  struct Case {
+    std::string typed;
+    std::string stored;
+  } cases[] = {{"WAIT", "WAIT"}, {"", "FORGOT COMMENT!!!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Closing();
+    const std::string history = site.History();
+    site.platform.Type(c.typed, site.platform.Epoch() + 2);
+    site.platform.SignalAt(site.platform.Epoch() + 10, 15);
+
+    EXPECT_THROW(EditComment(site.state, 2, ""), TerminationRequest);
+
+    const std::string expected = WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 2",
+                                                 " 2.50", c.stored);
+    EXPECT_EQ(site.WorkOrderAt(2), expected);
+    EXPECT_EQ(site.History(), history + expected);
+  }
+}
+
 TEST_F(CommentEntryTest, ScreenShowsCommentCountDownAndMark) {
   Closing();
   int checks = 0;

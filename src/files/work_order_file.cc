@@ -118,10 +118,13 @@ FindResult WorkOrderFile::FindWorkOrder(const std::string& number_text) {
       if (ReadNumber(record_number) < value) break;
     }
   } else {
-    // Text block: only numbers above "999999999" are looked at.
+    // Text block: only numbers above "999999999" are looked at. The limit
+    // is compared padded like the field, so that 999999999 itself, a
+    // numeric work order, is not taken for a text one.
+    static const std::string kLastNumeric = Pad("999999999", kNumberWidth);
     for (; p >= 1; --p) {
       std::string_view record_number = NumberOf(data, p);
-      if (record_number > std::string_view("999999999")) {
+      if (record_number > std::string_view(kLastNumeric)) {
         if (record_number == number) return FindResult{true, p};
         if (std::string_view(number) > record_number) break;
       }
@@ -141,7 +144,7 @@ Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order) {
   // The complete new file replaces the old one in a single rename: a crash or
   // a full disc leaves the old file whole.
   data.insert(static_cast<size_t>(RecordOffset(position)), order.Record());
-  return files_.Replace(kWorkOrderFile, data, kWorkOrderTemp);
+  return files_.Replace(kWorkOrderFile, data, kWorkOrderNew);
 }
 
 Status WorkOrderFile::ClassifyWorkOrder(int position) {

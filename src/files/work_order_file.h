@@ -13,7 +13,10 @@
 namespace zv {
 
 inline constexpr const char* kWorkOrderFile = "WORKORDE.rs";
-inline constexpr const char* kWorkOrderTemp = "WORKORDE.tmp";
+inline constexpr const char* kWorkOrderTemp = "WORKORDE.tmp";  // the wipe-out's copy
+// Where an insertion writes the new file before renaming it into place; not
+// the wipe-out's copy, which stays on the disc.
+inline constexpr const char* kWorkOrderNew = "WORKORDE.new";
 inline constexpr const char* kWorkOrderBad = "WORKORDE.BAD";
 inline constexpr size_t kWorkOrderRecordLength = 76;
 inline constexpr int kWorkOrderLimit = 9999;  // more than this: entry refused

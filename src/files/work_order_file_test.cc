@@ -169,6 +169,25 @@ TEST_F(WorkOrderFileTest, FindKeepsTheConsequencesOfItsShortCuts) {
   EXPECT_EQ(r.position, 1);
 }
 
+TEST_F(WorkOrderFileTest, TheHighestNumberIsNotATextNumber) {
+  // 999999999 stands last among the numeric work orders; text look-ups
+  // must pass over it to the text block, and find what is there.
+  WriteFile({"ABC", "ABD", "5", "999999999"});
+  struct Case {
+    const char* number;
+    bool found;
+    int position;
+  } cases[] = {
+      {"ABD", true, 2}, {"ABC", true, 1}, {"ZZ", false, 3}, {"AAA", false, 1},
+      {"999999999", true, 4}, {"5", true, 3},
+  };
+  for (const Case& c : cases) {
+    FindResult r = file.FindWorkOrder(Pad(c.number, 10));
+    EXPECT_EQ(r.found, c.found) << c.number;
+    EXPECT_EQ(r.position, c.position) << c.number;
+  }
+}
+
 TEST_F(WorkOrderFileTest, InsertPutsTheRecordInItsPlace) {
   struct Case {
     std::vector<std::string> extra;  // entered after 100, 200, 300

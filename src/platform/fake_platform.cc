@@ -76,7 +76,16 @@ void FakePlatform::CountIdlePoll() {
   }
 }
 
+void FakePlatform::DeliverSignal() {
+  if (signal_ != 0 && now_ >= signal_at_) {
+    int signal = signal_;
+    signal_ = 0;
+    throw TerminationRequest{signal};
+  }
+}
+
 std::string FakePlatform::PollKey() {
+  DeliverSignal();
   CountIdlePoll();
   if (keys_.empty() || keys_.front().due > now_) return "";
   std::string key = keys_.front().key;
@@ -85,6 +94,7 @@ std::string FakePlatform::PollKey() {
 }
 
 bool FakePlatform::KeyWaiting() {
+  DeliverSignal();
   CountIdlePoll();
   return !keys_.empty() && keys_.front().due <= now_;
 }
@@ -101,10 +111,12 @@ void FakePlatform::WaitForInput(double seconds) {
   Present();
   polls_without_time_ = 0;
   RunChecksDue();
+  DeliverSignal();
   if (!keys_.empty() && keys_.front().due <= now_) return;
   double target = now_ + std::max(seconds, 0.0);
   if (!keys_.empty()) target = std::min(target, keys_.front().due);
   if (!checks_.empty()) target = std::min(target, checks_.begin()->first);
+  if (signal_ != 0) target = std::min(target, signal_at_);
   if (keys_.empty() && target > stop_at_) {
     now_ = std::max(now_, stop_at_);
     RunChecksDue();

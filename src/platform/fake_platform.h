@@ -49,6 +49,12 @@ class FakePlatform : public Platform {
   // Runs `check` at the first wait that starts at or after `epoch`: the
   // screen is then as the program showed it at that moment.
   void CallAt(double epoch, std::function<void()> check);
+  // A termination signal (SIGTERM, SIGHUP) arriving at `epoch`: the first
+  // poll or wait from then on throws TerminationRequest, once.
+  void SignalAt(double epoch, int signal) {
+    signal_at_ = epoch;
+    signal_ = signal;
+  }
   // Moves the virtual clock (a changed system clock).
   void SetEpoch(double epoch) { now_ = epoch; }
   size_t KeysLeft() const { return keys_.size(); }
@@ -95,6 +101,7 @@ class FakePlatform : public Platform {
     std::string key;
   };
   void CountIdlePoll();
+  void DeliverSignal();
   void RunChecksDue();
 
   ScreenGrid screen_;
@@ -104,6 +111,8 @@ class FakePlatform : public Platform {
   std::deque<ScriptedKey> keys_;
   std::multimap<double, std::function<void()>> checks_;
   long polls_without_time_ = 0;
+  double signal_at_ = 0;
+  int signal_ = 0;  // 0: none pending
   std::string data_dir_;
   std::unique_ptr<FaultyFileSystem> files_;
 };
