@@ -18,8 +18,8 @@ build: setup
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@bash scripts/demo.sh
-	@cd demo && ../$(BUILD_DIR)/zentrova
+	@bash scripts/demo.sh $(BUILD_DIR)
+	@cd demo && $(abspath $(BUILD_DIR))/zentrova
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -180,11 +180,12 @@ void EmptyKeyboard(State& state) {
   }
 }
 
-void RunCommand(State& state, const std::string& program, const std::vector<std::string>& args) {
-  if (!state.platform.Run(program, args)) {
-    state.screen().Write("Bad command or file name");
-    state.screen().NewLine();
-  }
+bool RunCommand(State& state, const std::string& program, const std::vector<std::string>& args) {
+  if (state.platform.Run(program, args)) return true;
+  if (state.screen().Col() > 1) state.screen().NewLine();
+  state.screen().Write("Bad command or file name");
+  state.screen().NewLine();
+  return false;
 }
 
 void PrintBytes(State& state, const std::string& bytes) {
@@ -192,7 +193,14 @@ void PrintBytes(State& state, const std::string& bytes) {
   if (state.platform.Print(bytes, &reason)) return;
   if (state.printer_failure_shown) return;
   state.printer_failure_shown = true;
-  ShowMessage(state, "Printer: " + reason + ". The history file keeps the record.");
+  state.PendingNotice = "Printer: " + reason + ". The history file keeps the record.";
+  ShowMessage(state, state.PendingNotice);
+}
+
+void ShowPendingNotice(State& state) {
+  if (state.PendingNotice.empty()) return;
+  ShowMessage(state, state.PendingNotice);
+  state.PendingNotice.clear();
 }
 
 void ReportFailure(State& state, const std::string& what, const Status& status) {

@@ -38,13 +38,16 @@ void EmptyKeyboard(State& state);
 
 // Runs another program and waits for it ("logo", "noon", "ZVb.exe"). When
 // there is none, says "Bad command or file name" on the screen, as the
-// command interpreter did.
-void RunCommand(State& state, const std::string& program,
+// command interpreter did. True when the program ran.
+bool RunCommand(State& state, const std::string& program,
                 const std::vector<std::string>& args = {});
 
 // Sends bytes to the printer. The first failure of a run is shown on row 3
 // in plain words; the event itself is in the history file.
 void PrintBytes(State& state, const std::string& bytes);
+
+// Shows PendingNotice on the message line, if there is one, and forgets it.
+void ShowPendingNotice(State& state);
 
 // Shows on the message line (row 3), in plain words, that `what` failed and
 // why, with the "bad" cue; the cursor and colours are left as they were.

@@ -71,8 +71,11 @@ struct State {
 
   std::array<Employee, kEmployees + 1> Employees;  // 1 ... 33; [0] unused
 
-  // A printer failure is reported on the screen once per run.
+  // A printer failure is reported on the screen once per run. The dialogue
+  // that printed may draw over the message line, so the main loop shows it
+  // again once the dialogue is over.
   bool printer_failure_shown = false;
+  std::string PendingNotice;
 };
 
 }  // namespace zv

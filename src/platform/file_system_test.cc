@@ -48,6 +48,9 @@ TEST_F(PosixFileSystemTest, MissingFiles) {
   EXPECT_FALSE(fs->Exists("zvstuff"));  // a failed write creates nothing
   EXPECT_TRUE(fs->Remove("HISTORY").ok());
   EXPECT_EQ(fs->Copy("HISTORY", "HISTORY.bak").message(), "File not found");
+  // A source that is there, to a drive folder that is not.
+  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  EXPECT_EQ(fs->Copy("HISTORY", dir + "/no-stick/HISTORY.bak").message(), "Not ready");
 }
 
 TEST_F(PosixFileSystemTest, ReadAtAndWriteAt) {

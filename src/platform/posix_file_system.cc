@@ -180,7 +180,9 @@ class PosixFileSystem : public FileSystem {
     std::string target = Resolve(to);
     std::string temp = target + ".zv-copy";
     s = WriteNewFile(temp, data);
-    if (!s.ok()) return s;
+    // The source is there, so a missing path is the target's drive: a
+    // floppy (or stick) that is not in.
+    if (!s.ok()) return s.message() == "File not found" ? Status::Error("Not ready") : s;
     return RenamePaths(temp, target);
   }
 

@@ -1,5 +1,6 @@
-// The main clock screen. One pass of the idle cycle reads the clock once and
-// does everything that time is due for: the status text, the half-hour tick,
+// The main clock screen. One pass of the idle cycle reads the clock once (and
+// again only after the tick or the warning has waited) and does everything
+// that time is due for: the status text, the half-hour tick,
 // the blanking of the message line, the midnight warning and the 23:59 exit,
 // and the clock itself. A pass that found no key then waits for the next
 // whole second, when the clock has something new to show, so the idle screen
@@ -69,9 +70,17 @@ void FindKey(State& state, int) {
   LookUpWorkOrder(state);
 }
 
-// The maintenance menu and history browsing are not built yet; their keys
-// keep their places in the table and do nothing until then.
-void MaintenanceKey(State&, int) {}
+// The maintenance menu is not built yet: F10 does what surrounds it (its
+// entry field starts empty; the main screen is drawn anew afterwards).
+void MaintenanceKey(State& state, int) {
+  state.LastEntry[0].clear();
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(screen.Fg(), 1);
+  screen.Clear();
+  ShowWorkOrderList(state);
+}
+
+// History browsing is not built yet; Del keeps its place in the table.
 void HistoryKey(State&, int) {}
 
 void WhoIsInKey(State& state, int) { ShowWhoIsIn(state); }
@@ -193,10 +202,9 @@ std::string IdleUntilKey(State& state) {
     std::string key = std::exchange(state.PendingKey, "");
     if (key.empty()) key = state.platform.PollKey();
 
-    const ClockReading now = state.platform.Now();
-    const std::string hhmmss = SystemTime(now);
-    // The tick and the warning wait themselves; after them the next pass
-    // follows at once, so the clock catches up.
+    ClockReading now = state.platform.Now();
+    // The tick and the warning wait themselves; after them the clock is
+    // read again, and the next pass follows at once.
     bool waited = false;
 
     DrawStatus(state, now);
@@ -204,7 +212,8 @@ std::string IdleUntilKey(State& state) {
     if (now.since_midnight > state.NextHalfHour) {
       HalfHourTick(state);
       waited = true;
-      if (hhmmss.compare(0, 4, "12:0") == 0) {
+      now = state.platform.Now();
+      if (SystemTime(now).compare(0, 4, "12:0") == 0) {
         state.screen().Clear();
         RunCommand(state, "noon");
         state.screen().Clear();
@@ -215,7 +224,7 @@ std::string IdleUntilKey(State& state) {
 
     if (now.since_midnight > state.MessageClearTime) BlankMessageLine(state);
 
-    if (hhmmss.compare(0, 5, "23:54") > 0) {
+    if (SystemTime(now).compare(0, 5, "23:54") > 0) {
       ShowMidnightWarning(state);
       // A key pressed during the warning is carried out once. A key already
       // in hand skips the wait, so it is carried out rather than lost; the
@@ -224,8 +233,9 @@ std::string IdleUntilKey(State& state) {
         WaitForKey(state, 5, "clear");
         key = std::exchange(state.PendingKey, "");
         waited = true;
+        now = state.platform.Now();
       }
-      if (hhmmss.compare(0, 5, "23:59") == 0) ExitProgram(state);
+      if (SystemTime(now).compare(0, 5, "23:59") == 0) ExitProgram(state);
     }
 
     DrawClock(state, now);
@@ -253,6 +263,7 @@ void MainLoop(State& state) {
   for (;;) {
     DrawTitleRow(state);
     CarryOut(state, IdleUntilKey(state));
+    ShowPendingNotice(state);
   }
 }
 

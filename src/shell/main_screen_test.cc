@@ -329,6 +329,23 @@ TEST(MidnightWarning, AKeyCarriedOverFromAPromptIsNotLost) {
   s.RunUntil("23:56:05");
 }
 
+TEST(MidnightWarning, TheClockAndTheExitUseTheTimeAfterTheWarningsWait) {
+  Session s("23:58:40");
+  s.fake.StopAt(s.At("23:59:50"));
+  // The clock drawn after a 5-second warning shows that moment, not the
+  // moment before the wait.
+  s.fake.CallAt(s.At("23:58:57"), [&] {
+    const std::string clock = s.Text(1, 2, 9);
+    ASSERT_EQ(clock.substr(0, 7), " 11:58:");
+    EXPECT_GE(std::stoi(clock.substr(7)), 55) << clock;
+  });
+  // The warning that ends at 23:59:00 leads straight to the exit.
+  s.fake.CallAt(s.At("23:59:02"), [&] {
+    EXPECT_EQ(s.Text(2, 31, 16), "Exiting Zentrova");
+  });
+  EXPECT_THROW(MainLoop(s.state), ProgramEnd);
+}
+
 TEST(MidnightWarning, EndsTheProgramAtOneMinuteToMidnight) {
   Session s("23:58:40");
   s.state.LastEntry[2] = "10";
@@ -646,6 +663,44 @@ TEST(GoldenScreens, WhoIsInAndTheMainScreen) {
       SessionOver);
   EXPECT_TRUE(who);
   EXPECT_TRUE(main);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(MainScreenKeys, F10EmptiesTheMaintenanceEntryAndRedrawsTheScreen) {
+  Session s("08:00:00");
+  s.state.LastEntry[0] = "OLD";
+  s.AddWorkOrders(2, " 7", "\x0f\x0f\x0f OPENED \x0f\x0f\x0f");
+  s.fake.Press(keys::F(10), s.At("08:00:05"));
+  s.fake.CallAt(s.At("08:00:06"), [&] {
+    EXPECT_EQ(s.Text(6, 2, 4), "1002");
+    EXPECT_EQ(s.screen().At(25, 80).bg, 1);
+  });
+  s.RunUntil("08:00:07");
+  EXPECT_EQ(s.state.LastEntry[0], "");
+}
+
+TEST(MainScreen, APrinterFailureDuringADialogueIsShownAfterIt) {
+  // The journal line fails; the dialogue's header line then takes row 3,
+  // so the loop brings the failure back once the dialogue is over.
+  Session s("08:00:00");
+  s.state.JournalSwitch = "on";
+  s.fake.printer_error = "Not ready";
+  s.fake.Press(keys::F(1), s.At("08:00:05"));
+  s.fake.Type("123\r", s.At("08:00:06"));
+  s.fake.CallAt(s.At("08:00:08"), [&] {
+    EXPECT_EQ(s.screen().RowTrimmed(3), "Printer: Not ready. The history file keeps the record.");
+  });
+  s.fake.CallAt(s.At("08:00:30"), [&] {
+    EXPECT_NE(s.screen().RowTrimmed(3).find("Not ready"), std::string::npos);
+  });
+  s.RunUntil("08:00:40");
+  // Shown once, not after every later command.
+  EXPECT_EQ(s.state.PendingNotice, "");
 }
 
 }  // namespace

@@ -77,8 +77,9 @@ Options ReadOptions(State& state, const std::string& command_tail) {
       case '/':
         break;
       default:
-        RunCommand(state, kMaintenanceProgram, {"h"});
-        throw ProgramEnd{0, false};
+        // The help is the maintenance program's own output; only when that
+        // program is missing does the screen's message need to stay.
+        throw ProgramEnd{0, !RunCommand(state, kMaintenanceProgram, {"h"})};
     }
   }
   return options;
@@ -134,23 +135,27 @@ void CheckInstallation(State& state) {
 // A length that is not a whole number of records means a damaged file. It is
 // put aside, not repaired: the owner restores it from the floppy backup, so
 // no empty work-order file is made here that a backup could copy over the
-// good one.
-void CheckWorkOrderFile(State& state) {
+// good one. True when the damaged file could not be put aside and still
+// stands under its name, so that no backup may copy it over a good one.
+bool CheckWorkOrderFile(State& state) {
   WorkOrderFile file(state.platform.Files());
   Status status = file.CreateIfMissing();
   if (!status.ok()) ReportFailure(state, kWorkOrderFile, status);
   const int64_t length = file.Length();
   state.WorkOrderCount = static_cast<int>(length / static_cast<int64_t>(kWorkOrderRecordLength));
   state.ListPosition = state.WorkOrderCount;
-  if (length % static_cast<int64_t>(kWorkOrderRecordLength) == 0) return;
+  if (length % static_cast<int64_t>(kWorkOrderRecordLength) == 0) return false;
 
   status = state.platform.Files().Rename(kWorkOrderFile, kWorkOrderBad);
+  const bool put_aside = status.ok();
   ScreenGrid& screen = state.screen();
   screen.Locate(20, 1);
   state.platform.Bell();
   screen.SetColor(31, 4);
   screen.Locate(20, 10);
-  screen.Write(std::string("The file ") + kWorkOrderFile + " has been damaged and is renamed " +
+  screen.Write(std::string("The file ") + kWorkOrderFile +
+               (put_aside ? " has been damaged and is renamed "
+                          : " is damaged and could not be renamed ") +
                kWorkOrderBad + ".");
   screen.BlankTo(79);
   screen.Locate(21, 10);
@@ -167,6 +172,7 @@ void CheckWorkOrderFile(State& state) {
   screen.SetColor(screen.Fg(), 1);
   state.WorkOrderCount = 0;
   state.ListPosition = 0;
+  return !put_aside;
 }
 
 void CheckSettingsFile(State& state) {
@@ -261,7 +267,7 @@ void StartUp(State& state, const std::string& command_tail) {
   Progress(state, "Checking files.");
   ShowSwitches(state);
   CheckInstallation(state);
-  CheckWorkOrderFile(state);
+  const bool damaged_file_in_place = CheckWorkOrderFile(state);
   CheckSettingsFile(state);
   LoadSettings(state);
   // The site name comes from the settings just loaded.
@@ -292,7 +298,7 @@ void StartUp(State& state, const std::string& command_tail) {
     Progress(state, "Printing journal header.");
     PrintBytes(state, JournalHeader(state));
   }
-  if (options.backup) BackupToFloppy(state, 20);
+  if (options.backup && !damaged_file_in_place) BackupToFloppy(state, 20);
   Progress(state, "Preparing to start.");
   Pause(state, 20);
 }

@@ -101,6 +101,16 @@ TEST_F(StartUpTest, AnUnknownOptionShowsTheHelpAndTouchesNoFile) {
   }
   EXPECT_TRUE(fake.tones.empty());
   EXPECT_TRUE(fake.printed.empty());
+
+  // Without the maintenance program, its absence is what the user must read.
+  fake.program_files.erase("ZVb.exe");
+  ProgramEnd end = StartExpectingEnd("X");
+  EXPECT_TRUE(end.leave_screen_text);
+  bool said = false;
+  for (int row = 1; row <= ScreenGrid::kRows; ++row) {
+    said = said || screen.RowTrimmed(row) == "Bad command or file name";
+  }
+  EXPECT_TRUE(said);
 }
 
 TEST_F(StartUpTest, QuickStartSkipsHeaderBackupAndLastPause) {
@@ -166,6 +176,22 @@ TEST_F(StartUpTest, DamagedWorkOrderFileIsPutAside) {
   EXPECT_EQ(state.ListPosition, 0);
   EXPECT_NE(fake.printed.find(" 0 work orders.\r\n"), std::string::npos) << fake.printed;
   EXPECT_GT(fake.Epoch(), fake.At("09:30:00"));
+}
+
+TEST_F(StartUpTest, DamagedFileThatCannotBePutAsideIsNotBackedUp) {
+  const std::string damaged = std::string(76 * 2 + 5, 'w');
+  Put(kWorkOrderFile, damaged);
+  // A folder in the way of the new name: the rename fails.
+  std::filesystem::create_directory(fake.DataDir() + "/" + kWorkOrderBad);
+  fake.Press("x", fake.At("08:01:00"));
+  fake.CallAt(fake.At("08:00:30"), [&] {
+    EXPECT_EQ(From(20, 10),
+              "The file WORKORDE.rs is damaged and could not be renamed WORKORDE.BAD.");
+  });
+  Start("B");
+  EXPECT_EQ(Bytes(kWorkOrderFile), damaged);
+  // The damaged file must not replace a good backup on the floppy.
+  EXPECT_FALSE(std::filesystem::exists(fake.DataDir() + "/drive-B/WORKORDE.bak"));
 }
 
 TEST_F(StartUpTest, WholeWorkOrderFileIsCounted) {

@@ -40,9 +40,17 @@ int main(int argc, char** argv) {
       try {
         zv::ProgramMain(state, tail);
       } catch (const zv::TerminationRequest& request) {
-        // SIGTERM, SIGHUP, SIGINT: save what exit saves, then end.
-        if (LastEntriesLoaded(state)) zv::ExitProgram(state, false);
-        platform.Close(false);
+        // SIGTERM, SIGHUP, SIGINT: save what exit saves, then end with the
+        // status a signal gives.
+        bool leave_text = false;
+        if (LastEntriesLoaded(state)) {
+          try {
+            zv::ExitProgram(state, false);
+          } catch (const zv::ProgramEnd& end) {
+            leave_text = end.leave_screen_text;
+          }
+        }
+        platform.Close(leave_text);
         return 128 + request.signal;
       }
     } catch (const zv::ProgramEnd& end) {
