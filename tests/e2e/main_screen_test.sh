@@ -63,7 +63,7 @@ e2e_pass "Home"
 # --- SIGTERM ends it in order, and the terminal is the shell's again.
 kill -TERM "$(e2e_pid)"
 e2e_wait_exit 10
-e2e_wait_for "[zentrova ended: 0]" 5
+e2e_wait_for "[zentrova ended: 143]" 5
 e2e_expect_screen 'Bye!  Type \ZENTROVA to restart.'
 e2e_expect_screen "[modes: icanon echo ]"
 [ "$(e2e_pane '#{alternate_on}')" = 0 ] || e2e_fail "still on the alternate screen"

@@ -47,7 +47,7 @@ e2e_wait_row 3 '^ 555 +Anna' 5
 [ "$(record 21)" = "642123    " ] || e2e_fail "the number was saved before the end"
 kill -HUP "$(e2e_pid)"
 e2e_wait_exit 10
-e2e_wait_for "[zentrova ended: 0]" 5
+e2e_wait_for "[zentrova ended: 129]" 5
 e2e_expect_screen 'Bye!  Type \ZENTROVA to restart.'
 [ "$(record 21)" = "555       " ] || e2e_fail "Anna's last number is \"$(record 21)\", not 555"
 expect_terminal_restored
@@ -65,7 +65,7 @@ e2e_running || e2e_fail "Ctrl+C ended the program"
 e2e_expect_screen "OPEN WORK ORDERS"
 kill -INT "$(e2e_pid)"
 e2e_wait_exit 10
-e2e_wait_for "[zentrova ended: 0]" 5
+e2e_wait_for "[zentrova ended: 130]" 5
 e2e_expect_screen 'Bye!  Type \ZENTROVA to restart.'
 expect_terminal_restored
 e2e_pass "Ctrl+C and SIGINT"

@@ -99,7 +99,7 @@ e2e_keys Space  # stays in the buffer and ends the who-is-in wait as well
 main_screen
 kill -TERM "$(e2e_pid)"
 e2e_wait_exit 10
-e2e_wait_for "[zentrova ended: 0]" 5
+e2e_wait_for "[zentrova ended: 143]" 5
 
 # The history: yesterday's booked time under yesterday's date, the missed
 # clock-out, and the work order closed overnight with its total marked short.

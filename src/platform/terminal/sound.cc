@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace zv {
@@ -17,8 +16,6 @@ namespace {
 constexpr unsigned kRate = 22050;
 constexpr double kTicksPerSecond = 18.2;
 constexpr int16_t kLoudness = 6000;
-// Tone calls closer together than this belong to one cue.
-constexpr double kCueGap = 0.05;
 // How long the card stays open after the last tone, so that cues in quick
 // succession do not reopen it.
 constexpr auto kLinger = std::chrono::milliseconds(300);
@@ -26,12 +23,6 @@ constexpr auto kLinger = std::chrono::milliseconds(300);
 // ALSA writes its complaints (no card, no configuration) to stderr, which
 // is the screen.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-double MonotonicSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
 
 snd_pcm_t* OpenCard() {
   snd_lib_error_set_handler(QuietAlsa);
@@ -91,9 +82,8 @@ void SoundPlayer::Log(const std::string& line) {
 }
 
 bool SoundPlayer::NewCue() {
-  double now = MonotonicSeconds();
-  bool fresh = last_tone_ < 0 || now - last_tone_ > kCueGap || now < last_tone_;
-  last_tone_ = now;
+  bool fresh = !in_cue_;
+  in_cue_ = true;
   return fresh;
 }
 
@@ -118,6 +108,7 @@ void SoundPlayer::Tone(int hz, int ticks) {
 }
 
 void SoundPlayer::Bell() {
+  EndCue();
   Log("bell");
   if (device_ != Device::kOff) ring_bell_();
 }

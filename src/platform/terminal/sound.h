@@ -28,6 +28,11 @@ class SoundPlayer {
   // Queued behind the tones before it; returns at once.
   void Tone(int hz, int ticks);
   void Bell();
+  // The program has done something other than play a tone: the next tone
+  // starts a new cue. A cue is a run of tones with nothing else between
+  // them, which is all the bell can tell cues apart by (two cues played
+  // one right after the other are one run, and ring once).
+  void EndCue() { in_cue_ = false; }
 
   Device device() const { return device_; }
 
@@ -38,13 +43,14 @@ class SoundPlayer {
   };
   void Log(const std::string& line);
   void PlayLoop();
+  // True for the first tone of a cue.
   bool NewCue();
 
   Device device_;
   bool bell_when_no_card_;  // "auto": the card if it opens, else the bell
   std::string log_path_;
   std::function<void()> ring_bell_;
-  double last_tone_ = -1;  // monotonic seconds of the last Tone call
+  bool in_cue_ = false;  // a tone came, and nothing else since
 
   std::mutex mutex_;
   std::condition_variable wake_;

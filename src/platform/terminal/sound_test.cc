@@ -49,16 +49,25 @@ TEST_F(SoundTest, OffKeepsTheDeviceSilentButLogsEveryTone) {
 
 TEST_F(SoundTest, BellRingsOncePerCue) {
   SoundPlayer player("bell", log_.c_str(), [this] { ++rings_; });
-  // One cue: its tones come one right after the other.
-  for (int hz = 100; hz <= 1000; hz += 100) player.Tone(hz, 1);
+  // One cue: a run of tones, however slowly they come (a slow disc under
+  // the sound log, a busy machine).
+  for (int hz = 100; hz <= 1000; hz += 100) {
+    player.Tone(hz, 1);
+    if (hz == 500) std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  }
   EXPECT_EQ(rings_, 1);
-  // A pause, then the next cue.
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  // The program did something else: the next tone starts a cue, however
+  // soon it comes.
+  player.EndCue();
   player.Tone(1000, 1);
+  player.Tone(800, 1);
   EXPECT_EQ(rings_, 2);
-  // The console bell itself always rings.
+  // The console bell itself always rings, and the tones after it are a cue
+  // of their own.
   player.Bell();
   EXPECT_EQ(rings_, 3);
+  player.Tone(1000, 1);
+  EXPECT_EQ(rings_, 4);
   EXPECT_EQ(Log().substr(0, 12), "100 1\n200 1\n");
 }
 

@@ -15,10 +15,12 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/screen_grid.h"
 #include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/terminal_test_support.h"
 
 namespace zv {
 namespace {
@@ -170,23 +172,91 @@ TEST_F(TerminalOutput, ControlBytesInANameArriveAsGlyphs) {
   EXPECT_EQ(pty.Take(), "");
 }
 
-TEST_F(TerminalOutput, ASmallTerminalGetsTheMessageUntilItGrows) {
-  Pty pty(20, 60);
-  TerminalScreen screen(pty.slave(), pty.slave(), "xterm-256color");
-  pty.Take();
-  ScreenGrid grid;
-  grid.Write("CLOCK");
-  screen.Present(grid);
-  std::string out = VisibleText(pty.Take());
-  EXPECT_NE(out.find(kTerminalTooSmall), std::string::npos) << out;
-  EXPECT_EQ(out.find("CLOCK"), std::string::npos);
+// Every cell of the 80 x 25 corner shows the grid's glyph in the grid's
+// colours (the foreground of a blank cannot be seen, so it is not compared).
+void ExpectShows(const TerminalModel& terminal, const ScreenGrid& grid, const char* when) {
+  int wrong = 0;
+  for (int r = 1; r <= ScreenGrid::kRows; ++r) {
+    for (int c = 1; c <= ScreenGrid::kCols; ++c) {
+      const Cell& want = grid.At(r, c);
+      const ShownCell& shown = terminal.At(r, c);
+      char32_t glyph = (want.ch == 0 || want.ch == 255) ? U' ' : Cp437CodePoint(want.ch);
+      bool same = shown.ch == glyph && shown.bg == AnsiOfPc(want.bg & 7);
+      if (glyph != U' ') same = same && shown.fg == AnsiOfPc(want.fg & 15) && shown.blink == (want.fg >= 16);
+      if (!same && ++wrong <= 5) {
+        ADD_FAILURE() << when << ": row " << r << " column " << c << " shows U+" << std::hex
+                      << static_cast<unsigned>(shown.ch) << std::dec << " " << shown.fg << " on "
+                      << shown.bg << ", the grid has " << static_cast<int>(want.ch) << " "
+                      << static_cast<int>(want.fg) << " on " << static_cast<int>(want.bg);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << when;
+}
 
-  pty.SetSize(30, 100);
+TEST_F(TerminalOutput, ASmallTerminalGetsTheMessageUntilItGrowsAndThenTheSameScreen) {
+  Pty pty(25, 80);
+  TerminalModel terminal(25, 80);
+  TerminalScreen screen(pty.slave(), pty.slave(), "xterm-256color");
+  terminal.Feed(pty.Take());
+
+  // The main screen's grey and yellow on blue, an alarm blinking white on
+  // red, and grey on black at the bottom.
+  ScreenGrid grid;
+  grid.SetColor(7, 1);
+  grid.Clear();
+  grid.Locate(1, 2);
+  grid.Write(" 8:00:00  CLOCK");
+  grid.SetColor(14, 1);
+  grid.Locate(3, 1);
+  grid.Write("642123 Smith");
+  grid.SetColor(15 + 16, 4);
+  grid.Locate(10, 30);
+  grid.Write(" ALARM ");
+  grid.SetColor(7, 0);
+  grid.BlankRows(24, 25);
+  grid.Locate(25, 1);
+  grid.Write("Error code 20");
+  screen.Present(grid);
+  terminal.Feed(pty.Take());
+  ExpectShows(terminal, grid, "at the start");
+
+  pty.SetSize(20, 60);
+  terminal.Resize(20, 60);
   screen.Resize();
   screen.Present(grid);
-  out = VisibleText(pty.Take());
-  EXPECT_NE(out.find("CLOCK"), std::string::npos) << out;
+  terminal.Feed(pty.Take());
+  EXPECT_TRUE(screen.TooSmall());
+  EXPECT_EQ(terminal.RowText(1), kTerminalTooSmall);
+  for (int r = 2; r <= 20; ++r) EXPECT_EQ(terminal.RowText(r), "") << r;
+  // The clock goes on meanwhile; nothing of it is drawn.
+  grid.SetColor(7, 1);
+  grid.Locate(1, 9);
+  grid.Write("1");
+  screen.Present(grid);
+  EXPECT_EQ(pty.Take(), "");
+
+  pty.SetSize(30, 100);
+  terminal.Resize(30, 100);
+  screen.Resize();
+  screen.Present(grid);
+  terminal.Feed(pty.Take());
   EXPECT_FALSE(screen.TooSmall());
+  ExpectShows(terminal, grid, "after growing");
+  // Outside the corner: grey on black.
+  EXPECT_EQ(terminal.At(1, 81).bg, 0);
+  EXPECT_EQ(terminal.At(30, 1).bg, 0);
+
+  // And the cells drawn afterwards come out in their own colours too.
+  grid.SetColor(7, 1);
+  grid.Locate(1, 9);
+  grid.Write("2");
+  grid.Locate(3, 20);
+  grid.Write("open");
+  screen.Present(grid);
+  terminal.Feed(pty.Take());
+  ExpectShows(terminal, grid, "the next change");
+  EXPECT_EQ(terminal.Unknown(), std::vector<std::string>{});
 }
 
 TEST_F(TerminalOutput, EightColourTerminalsUseBoldForBrightColours) {

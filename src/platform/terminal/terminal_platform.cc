@@ -141,9 +141,11 @@ void TerminalPlatform::Close(bool leave_text) {
 }
 
 void TerminalPlatform::WriteScreenText() {
-  int last = 0;
+  // The empty lines the program ended before the cursor belong to what it
+  // wrote; the blank rest of the screen does not.
+  int last = grid_.Row() - 1;
   for (int r = 1; r <= ScreenGrid::kRows; ++r) {
-    if (!grid_.RowTrimmed(r).empty()) last = r;
+    if (!grid_.RowTrimmed(r).empty()) last = std::max(last, r);
   }
   std::string text;
   for (int r = 1; r <= last; ++r) text += Cp437ToUtf8(grid_.RowTrimmed(r)) + "\n";
@@ -152,6 +154,7 @@ void TerminalPlatform::WriteScreenText() {
 }
 
 void TerminalPlatform::Present() {
+  EndCue();
   if (!closed_) screen_->Present(grid_);
 }
 
@@ -214,6 +217,7 @@ void TerminalPlatform::ExpireEscapeIfDue() {
 }
 
 std::string TerminalPlatform::PollKey() {
+  EndCue();
   HandleSignals();
   ReadInput(0);
   HandleSignals();
@@ -224,6 +228,7 @@ std::string TerminalPlatform::PollKey() {
 }
 
 bool TerminalPlatform::KeyWaiting() {
+  EndCue();
   HandleSignals();
   ReadInput(0);
   HandleSignals();
@@ -232,6 +237,7 @@ bool TerminalPlatform::KeyWaiting() {
 }
 
 void TerminalPlatform::WaitForInput(double seconds) {
+  EndCue();
   Present();
   HandleSignals();
   ReadInput(0);
@@ -260,6 +266,7 @@ void TerminalPlatform::WaitForInput(double seconds) {
 }
 
 ClockReading TerminalPlatform::Now() {
+  EndCue();
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   std::tm tm{};
@@ -287,6 +294,7 @@ void TerminalPlatform::Bell() {
 }
 
 bool TerminalPlatform::Print(const std::string& bytes, std::string* error) {
+  EndCue();
   const char* configured = std::getenv("ZENTROVA_PRINTER");
   std::string target = configured != nullptr && *configured != '\0' ? configured : "LPT1.txt";
   return SendToPrinter(target, bytes, error);
@@ -294,7 +302,7 @@ bool TerminalPlatform::Print(const std::string& bytes, std::string* error) {
 
 bool TerminalPlatform::RunAndWait(const std::string& path, const std::vector<std::string>& argv,
                                   bool leave_text) {
-  screen_->Suspend();
+  screen_->Suspend(!leave_text);
   if (leave_text) WriteScreenText();
   bool started = RunProgram(path, argv);
   screen_->Resume();
@@ -303,15 +311,19 @@ bool TerminalPlatform::RunAndWait(const std::string& path, const std::vector<std
 }
 
 bool TerminalPlatform::Run(const std::string& program, const std::vector<std::string>& args) {
+  EndCue();
   std::string path = FindProgram(program_dir_, program);
   if (path.empty()) return false;
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
+  // On a clear screen, as a DOS program started: what it writes is not
+  // mixed with what the terminal showed before Zentrova.
   RunAndWait(path, argv, false);
   return true;
 }
 
 void TerminalPlatform::RunShell() {
+  EndCue();
   const char* shell = std::getenv("SHELL");
   std::string path = shell != nullptr && *shell != '\0' ? FindProgram(program_dir_, shell) : "";
   if (path.empty()) path = "/bin/sh";
@@ -321,14 +333,21 @@ void TerminalPlatform::RunShell() {
 }
 
 int64_t TerminalPlatform::ProgramFileSize(const std::string& name) {
+  EndCue();
   struct stat st {};
   std::string path = program_dir_ + "/" + name;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
-int64_t TerminalPlatform::FreeMemory() { return AvailableMemory(); }
+int64_t TerminalPlatform::FreeMemory() {
+  EndCue();
+  return AvailableMemory();
+}
 
-std::string TerminalPlatform::DriveFolder(char letter) { return DriveFolderFor(letter); }
+std::string TerminalPlatform::DriveFolder(char letter) {
+  EndCue();
+  return DriveFolderFor(letter);
+}
 
 }  // namespace zv

@@ -27,11 +27,16 @@ class TerminalPlatform : public Platform {
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
   // Gives the terminal back. With `leave_text`, the screen's rows from the
-  // top down to the last one that is not blank are then written to stdout
-  // as plain lines, so the last words stay readable at the prompt.
+  // top down to the last one that is not blank, or to the row above the
+  // cursor where that is lower, are then written to stdout as plain lines,
+  // so the last words stay readable at the prompt.
   void Close(bool leave_text);
 
-  ScreenGrid& Screen() override { return grid_; }
+  // Every call but Tone ends a cue (see SoundPlayer::EndCue).
+  ScreenGrid& Screen() override {
+    EndCue();
+    return grid_;
+  }
   void Present() override;
   std::string PollKey() override;
   bool KeyWaiting() override;
@@ -45,9 +50,15 @@ class TerminalPlatform : public Platform {
   int64_t ProgramFileSize(const std::string& name) override;
   int64_t FreeMemory() override;
   std::string DriveFolder(char letter) override;
-  FileSystem& Files() override { return *files_; }
+  FileSystem& Files() override {
+    EndCue();
+    return *files_;
+  }
 
  private:
+  void EndCue() {
+    if (sound_) sound_->EndCue();
+  }
   // Signals that arrived: a resize is carried out, a termination thrown
   // (once).
   void HandleSignals();
@@ -58,9 +69,11 @@ class TerminalPlatform : public Platform {
   int EscapeMsLeft();
   void ExpireEscapeIfDue();
   // Hands the terminal over to `path` and takes it back; with `leave_text`
-  // the screen's text is written on the terminal first.
+  // the screen's text is written on the terminal first, else the terminal
+  // is cleared.
   bool RunAndWait(const std::string& path, const std::vector<std::string>& argv, bool leave_text);
-  // The screen's rows, down to the last one that is not blank, as lines.
+  // The screen's rows, down to the last one that is not blank or the row
+  // above the cursor, as lines.
   void WriteScreenText();
 
   ScreenGrid grid_;

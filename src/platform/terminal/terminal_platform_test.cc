@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/terminal/terminal_test_support.h"
 
 namespace zv {
 namespace {
@@ -148,24 +150,132 @@ TEST_F(TerminalPlatformTest, ATerminalThatGoesAwayIsAHangUp) {
 }
 
 TEST_F(TerminalPlatformTest, CloseLeavesTheScreenTextForTheUser) {
-  std::string after_close;
+  // After the terminal is given back: the rows down to the last one that
+  // holds text or the last line the program ended (the row above the
+  // cursor), whichever is lower, as plain lines.
+  struct Case {
+    const char* name;
+    void (*draw)(ScreenGrid&);
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"exit: the line ended and one empty line",
+       [](ScreenGrid& s) {
+         s.Write("Bye!  Type \\ZENTROVA to restart.");
+         s.NewLine();
+         s.NewLine();
+       },
+       {"Bye!  Type \\ZENTROVA to restart.", ""}},
+      {"error code: two empty lines after it",
+       [](ScreenGrid& s) {
+         s.NewLine();
+         s.NewLine();
+         s.Write("Error code 20 ");
+         s.NewLine();
+         s.NewLine();
+         s.NewLine();
+       },
+       {"", "", "Error code 20", "", ""}},
+      {"text below the cursor, glyphs",
+       [](ScreenGrid& s) {
+         s.Write("Bye!");
+         s.Locate(3, 1);
+         s.Write("J\x81rgen \xC9\xCD\xBB");
+         s.Locate(2, 1);
+       },
+       {"Bye!", "", "Jürgen ╔═╗"}},
+      {"the line not ended: nothing more",
+       [](ScreenGrid& s) {
+         s.Locate(2, 1);
+         s.Write("Bye!");
+       },
+       {"", "Bye!"}},
+  };
+  for (const Case& c : cases) {
+    TerminalModel terminal(25, 80);
+    {
+      PtyAsTerminal pty;
+      TerminalPlatform platform;
+      c.draw(platform.Screen());
+      platform.Present();
+      terminal.Feed(pty.Drain());
+      platform.Close(true);
+      terminal.Feed(pty.Drain());
+    }
+    ASSERT_FALSE(terminal.OnAlternateScreen()) << c.name;
+    std::vector<std::string> shown;
+    for (int r = 1; r <= 25; ++r) shown.push_back(terminal.RowText(r));
+    std::vector<std::string> want = c.lines;
+    want.resize(25);
+    EXPECT_EQ(shown, want) << c.name;
+    // The prompt comes on the line after the last one written.
+    EXPECT_EQ(terminal.CursorRow(), static_cast<int>(c.lines.size()) + 1) << c.name;
+    EXPECT_EQ(terminal.Unknown(), std::vector<std::string>{}) << c.name;
+  }
+}
+
+TEST_F(TerminalPlatformTest, AProgramRunsOnAClearScreenTheShellAfterItsLine) {
+  // What the terminal's own screen shows while the other program runs.
+  struct Case {
+    const char* name;
+    void (*run)(TerminalPlatform&);
+    std::vector<std::string> normal_rows;
+  };
+  const Case cases[] = {
+      {"noon", [](TerminalPlatform& p) { EXPECT_TRUE(p.Run("echo", {"NOON"})); }, {"NOON"}},
+      // The shell finds the terminal as the user left it, with the line that
+      // tells how to come back under it.
+      {"shell",
+       [](TerminalPlatform& p) {
+         setenv("SHELL", "/bin/true", 1);
+         p.RunShell();
+       },
+       {"$ zentrova", "                      Type 'EXIT' to return to Zentrova"}},
+  };
+  for (const Case& c : cases) {
+    TerminalModel terminal(25, 80);
+    {
+      PtyAsTerminal pty;
+      std::string before = "$ zentrova\r\n";
+      ASSERT_EQ(write(1, before.data(), before.size()), static_cast<ssize_t>(before.size()));
+      TerminalPlatform platform;
+      ScreenGrid& screen = platform.Screen();
+      screen.Locate(1, 23);
+      screen.Write("Type 'EXIT' to return to Zentrova");
+      screen.Locate(2, 1);
+      platform.Present();
+      terminal.Feed(pty.Drain());
+      c.run(platform);
+      terminal.Feed(pty.Drain());
+      // Back in Zentrova's own screen afterwards.
+      EXPECT_TRUE(terminal.OnAlternateScreen()) << c.name;
+      EXPECT_EQ(terminal.RowText(1), "                      Type 'EXIT' to return to Zentrova") << c.name;
+    }
+    std::vector<std::string> shown;
+    for (int r = 1; r <= 25; ++r) shown.push_back(terminal.NormalRowText(r));
+    std::vector<std::string> want = c.normal_rows;
+    want.resize(25);
+    EXPECT_EQ(shown, want) << c.name;
+    EXPECT_EQ(terminal.Unknown(), std::vector<std::string>{}) << c.name;
+  }
+}
+
+TEST_F(TerminalPlatformTest, TheBellRingsForEachCueThatFollowsOtherWork) {
+  setenv("ZENTROVA_SOUND", "bell", 1);
+  std::string out;
   {
     PtyAsTerminal pty;
     TerminalPlatform platform;
-    ScreenGrid& screen = platform.Screen();
-    screen.Write("Bye!  Type \\ZENTROVA to restart.");
-    screen.Locate(3, 1);
-    screen.Write("J\x81rgen \xC9\xCD\xBB");
     platform.Present();
     pty.Drain();
-    platform.Close(true);
-    after_close = pty.Drain();
+    // "pip", a message, then "bad" at once: two cues, two rings.
+    platform.Tone(1000, 1);
+    platform.Screen().Write("Not found");
+    platform.Tone(800, 8);
+    platform.Tone(400, 8);
+    out = pty.Drain();
   }
-  // After the terminal is given back: the rows down to the last one that
-  // holds text, as plain lines.
-  size_t text = after_close.find("Bye!");
-  ASSERT_NE(text, std::string::npos) << after_close;
-  EXPECT_EQ(after_close.substr(text), "Bye!  Type \\ZENTROVA to restart.\r\n\r\nJürgen ╔═╗\r\n");
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\x07'), 2) << testing::PrintToString(out);
 }
 
 }  // namespace

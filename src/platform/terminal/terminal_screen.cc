@@ -102,6 +102,7 @@ TerminalScreen::TerminalScreen(int in_fd, int out_fd, const char* term_type) : o
     }
   }
   restore_ = Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
+  clear_ = Capability("clear");
 }
 
 TerminalScreen::~TerminalScreen() { Release(); }
@@ -154,8 +155,13 @@ void TerminalScreen::Present(const ScreenGrid& grid) {
   if (TooSmall()) {
     if (!small_shown_) {
       BlankOutside(true);
-      attrset(BlackAttr());
-      mvaddstr(0, 0, kTerminalTooSmall);
+      // The colours go with each character, not with the window: a window
+      // colour would stay and paint every grey-on-blue cell drawn later
+      // (pair 0 takes the window's pair) grey on black.
+      move(0, 0);
+      for (const char* p = kTerminalTooSmall; *p != '\0'; ++p) {
+        addch(static_cast<chtype>(static_cast<unsigned char>(*p)) | BlackAttr());
+      }
       refresh();
       small_shown_ = true;
       sent_valid_ = false;
@@ -195,11 +201,15 @@ void TerminalScreen::Bell() {
   beep();
 }
 
-void TerminalScreen::Suspend() {
+void TerminalScreen::Suspend(bool blank_terminal) {
   if (released_) return;
   set_term(screen_);
   def_prog_mode();
   endwin();
+  if (blank_terminal && !clear_.empty()) {
+    std::fwrite(clear_.data(), 1, clear_.size(), out_);
+    std::fflush(out_);
+  }
 }
 
 void TerminalScreen::Resume() {

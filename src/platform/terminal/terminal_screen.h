@@ -32,8 +32,10 @@ class TerminalScreen {
   void Bell();
 
   // Hands the terminal to another program, and takes it back afterwards
-  // (the screen is then drawn afresh).
-  void Suspend();
+  // (the screen is then drawn afresh). The terminal's own screen, which
+  // the program gets, still shows what was there before we started unless
+  // `blank_terminal` clears it.
+  void Suspend(bool blank_terminal);
   void Resume();
   // Gives the terminal back for good.
   void Release();
@@ -62,6 +64,7 @@ class TerminalScreen {
   uint64_t sent_generation_ = 0;
   bool small_shown_ = false;
   std::string restore_;
+  std::string clear_;
 };
 
 }  // namespace zv
