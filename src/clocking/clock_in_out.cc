@@ -3,26 +3,15 @@
 #include <string>
 
 #include "clocking/time_text.h"
+#include "clocking/who_is_in.h"
 #include "console/console.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/text.h"
-#include "shell/main_screen.h"
 
 namespace zv {
 
 namespace {
-
-// Kept current by the who-is-in display; counted here when a failure means
-// that display is not shown.
-int CountClockedIn(const State& state) {
-  int in = 0;
-  for (int e = 1; e <= kEmployees; ++e) {
-    const Employee& who = state.Employees[e];
-    if (!TrimRight(who.name).empty() && who.clocked_in) ++in;
-  }
-  return in;
-}
 
 // Stores the event and shows it on row 1; false when a write failed (the
 // failure is then on row 3).
@@ -101,10 +90,8 @@ bool RecordClockEvent(State& state, int employee) {
 
   const Stamp stamp = TimeStampAt(now);
   const std::string time5 = stamp.time.substr(0, 5);
-  std::string hours;
-  if (!settings.Read(EmpRecord(employee, kEmpHours), &hours).ok()) {
-    hours = Pad(clocking_out ? new_hours : hours_before, 10);
-  }
+  // As the settings file now holds them.
+  const std::string hours = Pad(clocking_out ? new_hours : hours_before, 10);
   std::string history_event = "Clocking " + event;
   std::string journal_event = "Clocking " + event;
   if (clocking_out) {

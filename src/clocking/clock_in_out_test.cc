@@ -24,18 +24,15 @@ void InSinceEight(Installation& site, const std::string& hours) {
 TEST(ClockInOut, ClockingInStoresTheStartAndFilesIt) {
   Installation site("08:00:00");
   site.SetSetting(3, kEmpHours, " 12.50");
-  bool seen = false;
   site.platform.CallAt(site.At("08:00:02"), [&] {
     const ScreenGrid& screen = site.state.screen();
     EXPECT_EQ(screen.RowTrimmed(1), std::string(11, ' ') + "CLOCKING IN." + std::string(6, ' ') +
                                         "Accumulated:  12.50");
     EXPECT_EQ(screen.At(1, 12).fg, 31);
     EXPECT_EQ(screen.At(1, 30).fg, 7);
-    seen = true;
   });
   ClockInOut(site.state, 3);
 
-  EXPECT_TRUE(seen);
   EXPECT_TRUE(site.state.Employees[3].clocked_in);
   // Leading zeros kept in the settings file, blanked in history and journal.
   EXPECT_EQ(site.Setting(3, kEmpInTime), "08:00:00  ");
@@ -64,16 +61,13 @@ TEST(ClockInOut, ClockingOutBooksTheSession) {
     SCOPED_TRACE(c.old_hours + " at " + c.now);
     Installation site(c.now);
     InSinceEight(site, c.old_hours);
-    bool seen = false;
     site.platform.CallAt(site.platform.Epoch() + 1, [&] {
       const ScreenGrid& screen = site.state.screen();
       EXPECT_EQ(screen.RowText(1).substr(11, 13), "CLOCKING OUT.");
       EXPECT_EQ(screen.RowTrimmed(1).substr(29), "Accumulated: " + c.new_hours + c.shown);
-      seen = true;
     });
     ClockInOut(site.state, 3);
 
-    EXPECT_TRUE(seen);
     EXPECT_FALSE(site.state.Employees[3].clocked_in);
     EXPECT_EQ(site.Setting(3, kEmpHours), Pad(c.new_hours, 10));
     EXPECT_EQ(site.Setting(3, kEmpInTime), kBlank10);
@@ -103,17 +97,22 @@ TEST(ClockInOut, FailedWritesAreShownAndLoseNothing) {
     const char* name;
     bool was_in;
     int writes_allowed;
+    bool only_that_write;  // the writes after the failed one (an undo) go ahead
     bool now_in;
     bool settings_changed;
     const char* message;
   };
   const Case cases[] = {
-      {"clock-in", false, 0, false, false, "Could not clock in: Disk full."},
+      {"clock-in", false, 0, false, false, false, "Could not clock in: Disk full."},
       // The date alone does not make her clocked in.
-      {"clock-in date only", false, 1, false, true, "Could not clock in: Disk full."},
-      {"clock-out", true, 0, true, false, "Could not clock out: Disk full."},
-      {"clock-in history", false, 2, true, true, "Could not write the history file: Disk full."},
-      {"clock-out history", true, 2, false, true, "Could not write the history file: Disk full."},
+      {"clock-in date only", false, 1, false, false, true, "Could not clock in: Disk full."},
+      {"clock-out", true, 0, false, true, false, "Could not clock out: Disk full."},
+      // The hours were written, the start time was not: the hours go back.
+      {"clock-out start time", true, 1, true, true, false, "Could not clock out: Disk full."},
+      {"clock-in history", false, 2, false, true, true,
+       "Could not write the history file: Disk full."},
+      {"clock-out history", true, 2, false, false, true,
+       "Could not write the history file: Disk full."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +121,12 @@ TEST(ClockInOut, FailedWritesAreShownAndLoseNothing) {
     const std::string earlier = "Bruno" + std::string(69, '.') + "\r\n";
     site.WriteFile(kHistoryFile, earlier);
     const std::string settings = site.Bytes(kSettingsFile);
-    site.platform.faulty_files().FailWritesAfter(c.writes_allowed);
+    FaultyFileSystem& files = site.platform.faulty_files();
+    if (c.only_that_write) {
+      files.FailCall(files.calls() + c.writes_allowed + 1);
+    } else {
+      files.FailWritesAfter(c.writes_allowed);
+    }
 
     ClockInOut(site.state, 3);
 

@@ -3,6 +3,8 @@
 // loaded from it as start-up loads it, with journal and clock lines printed.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -32,6 +34,10 @@ class Installation {
     state.ClockPrintSwitch = "on";
     LoadEmployees();
   }
+  // A CallAt check still waiting was due after the code under test returned.
+  ~Installation() { EXPECT_EQ(platform.ChecksLeft(), 0u) << "a CallAt check never ran"; }
+  Installation(const Installation&) = delete;
+  Installation& operator=(const Installation&) = delete;
 
   // Names, last numbers, clock status and macros, as start-up takes them.
   void LoadEmployees() {

@@ -108,29 +108,31 @@ TEST_F(CommentEntryTest, KeysMakeTheComment) {
 }
 
 TEST_F(CommentEntryTest, TwentyThreeCharactersAtMost) {
+  struct Case {
+    const char* typed;
+    bool up;  // the "PARTS" phrase after the text
+    const char* comment;
+    std::vector<std::string> cues;
+  };
+  const Case cases[] = {
+      // 17 + 6 is not less than 23: the phrase does not fit; only the save's pip.
+      {"ABCDEFGHIJKLMNOPQ", true, "ABCDEFGHIJKLMNOPQ      ", {"pip"}},
+      {"ABCDEFGHIJKLMNOP", true, "ABCDEFGHIJKLMNOPPARTS  ", {"pip"}},
+      // The 24th and 25th are refused with a pip each, then the save's pip.
+      {"ABCDEFGHIJKLMNOPQRSTUVWXY", false, "ABCDEFGHIJKLMNOPQRSTUVW", {"pip", "pip", "pip"}},
+  };
   Closing();
-  // 17 + 6 is not less than 23: the phrase does not fit.
-  site.platform.Type("ABCDEFGHIJKLMNOPQ", Start() + 1);
-  site.platform.Press(keys::kUp, Start() + 2);
-  site.platform.Press(keys::kEnter, Start() + 3);
-  EditComment(site.state, 2, "");
-  EXPECT_EQ(Comment(), Pad("ABCDEFGHIJKLMNOPQ", 23));
-  EXPECT_EQ(site.platform.tones, CueSequence({"pip"}));  // only the save's
-
-  site.platform.tones.clear();
-  site.platform.Type("ABCDEFGHIJKLMNOP", Start() + 4);
-  site.platform.Press(keys::kUp, Start() + 5);
-  site.platform.Press(keys::kEnter, Start() + 6);
-  EditComment(site.state, 2, "");
-  EXPECT_EQ(Comment(), "ABCDEFGHIJKLMNOPPARTS  ");
-
-  site.platform.tones.clear();
-  site.platform.Type("ABCDEFGHIJKLMNOPQRSTUVWXY", Start() + 7);
-  site.platform.Press(keys::kEnter, Start() + 8);
-  EditComment(site.state, 2, "");
-  EXPECT_EQ(Comment(), "ABCDEFGHIJKLMNOPQRSTUVW");
-  // The 24th and 25th are refused with a pip each, then the save's pip.
-  EXPECT_EQ(site.platform.tones, CueSequence({"pip", "pip", "pip"}));
+  double at = Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    site.platform.tones.clear();
+    site.platform.Type(c.typed, ++at);
+    if (c.up) site.platform.Press(keys::kUp, ++at);
+    site.platform.Press(keys::kEnter, ++at);
+    EditComment(site.state, 2, "");
+    EXPECT_EQ(Comment(), c.comment);
+    EXPECT_EQ(site.platform.tones, CueSequence(c.cues));
+  }
 }
 
 TEST_F(CommentEntryTest, BackquoteReopensEvenAsTheFirstKey) {

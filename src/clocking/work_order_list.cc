@@ -49,12 +49,6 @@ class BackwardRecords {
   int block_ = -1;
 };
 
-// The 74 characters a work order shows on the screen (the header line of
-// the work-order dialogue uses the same columns).
-std::string ListLine(std::string_view record) {
-  return " " + Field(record, 0, 30) + "   " + Field(record, 30, 5) + "  " + Field(record, 41, 33);
-}
-
 // A hint stands on a row of its own from column 20.
 void WriteHint(ScreenGrid& screen, int row, const std::string& hint) {
   screen.SetColor(7);
@@ -122,7 +116,7 @@ void ShowWorkOrderList(State& state) {
       if (!open_only || colour == Pad(" 7", 6)) {
         screen.SetColor(static_cast<int>(ReadNumber(colour)));
         screen.Locate(row++, 1);
-        screen.Write(ListLine(record));
+        screen.Write(ScreenLine(record));
         ++shown;
       }
       state.ListNext = r;

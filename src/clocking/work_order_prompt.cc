@@ -166,21 +166,22 @@ Outcome OtherHoldersWorkOrder(State& state, int employee, int position, WorkOrde
 
 }  // namespace
 
-void ShowWorkOrderHeader(State& state, int position) {
+bool ShowWorkOrderHeader(State& state, int position, WorkOrder* shown) {
   ScreenGrid& screen = state.screen();
   WorkOrder order;
   Status status = WorkOrderFile(state.platform.Files()).Read(position, &order);
   BlankRow(screen, 2);
   if (!status.ok()) {
     ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
-    return;
+    return false;
   }
-  const std::string record = order.Record();
   screen.Locate(3, 1);
   screen.SetColor(10);
-  screen.Write(" " + Field(record, 0, 30) + "   " + order.woTime + "  " + Field(record, 41, 33));
+  screen.Write(ScreenLine(order.Record()));
   screen.SetColor(2);
   state.MessageClearTime = SecondsSinceMidnight(state) + 30;
+  if (shown) *shown = order;
+  return true;
 }
 
 void WorkOrderPrompt(State& state, int employee) {
@@ -230,8 +231,7 @@ void WorkOrderPrompt(State& state, int employee) {
   PlayCue(state, "pip");
   state.LastEntry[employee] = state.InputResult;
   WorkOrderFile file(state.platform.Files());
-  FindResult found;
-  if (file.CountWorkOrders() > 0) found = file.FindWorkOrder(state.InputResult);
+  const FindResult found = file.FindWorkOrder(state.InputResult);
 
   Outcome outcome = Outcome::kShown;
   double comment_began = 0;
@@ -240,11 +240,8 @@ void WorkOrderPrompt(State& state, int employee) {
     outcome = OpenNew(state, employee, position);
   } else {
     BlankRow(screen, 2);
-    ShowWorkOrderHeader(state, position);
     WorkOrder order;
-    Status status = file.Read(position, &order);
-    if (!status.ok()) {
-      ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
+    if (!ShowWorkOrderHeader(state, position, &order)) {
       outcome = Outcome::kFailed;
     } else if (order.woEmployee != who.name) {
       outcome = OtherHoldersWorkOrder(state, employee, position, order, &comment_began);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/program_state.h"
+#include "files/work_order_file.h"
 
 namespace zv {
 
@@ -9,7 +10,8 @@ namespace zv {
 // one, or (Home) clock in or out.
 void WorkOrderPrompt(State& state, int employee);
 
-// The one-line view of record `position` on row 3.
-void ShowWorkOrderHeader(State& state, int position);
+// The one-line view of record `position` on row 3; `shown`, when given, gets
+// the record. False when it could not be read (the failure is then on row 3).
+bool ShowWorkOrderHeader(State& state, int position, WorkOrder* shown = nullptr);
 
 }  // namespace zv

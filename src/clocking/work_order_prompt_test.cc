@@ -32,17 +32,14 @@ TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
   Installation site;
   ClockInCarla(site);
   const ScreenGrid& screen = site.state.screen();
-  bool prompt_seen = false;
   site.platform.CallAt(site.At("08:00:01"), [&] {
     EXPECT_EQ(screen.RowText(1).substr(0, 31), " Carla       Which work order? ");
     EXPECT_EQ(screen.At(1, 2).fg, 7);
-    prompt_seen = true;
   });
   site.platform.Type("642123\r", site.At("08:00:02"));
   WorkOrderPrompt(site.state, 3);
 
   const std::string opened = OpenedAtEight("642123");
-  EXPECT_TRUE(prompt_seen);
   EXPECT_EQ(site.WorkOrders(), opened);
   EXPECT_EQ(site.History(), opened);
   EXPECT_EQ(site.platform.printed,
@@ -62,13 +59,11 @@ TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
   // Hours later the same number (offered by the prompt) closes it.
   site.platform.SetEpoch(site.At("10:30:00"));
   site.platform.tones.clear();
-  bool closing_seen = false;
   site.platform.CallAt(site.At("10:30:03"), [&] {
     EXPECT_EQ(screen.RowText(1).substr(0, 37), " Carla       Which work order? 642123");
     EXPECT_EQ(screen.RowText(2).substr(1, 18), "CLOSING WORK ORDER");
     EXPECT_EQ(screen.RowText(2).substr(51, 16), "ANY COMMENTS ?  ");
     EXPECT_EQ(screen.RowText(3).substr(41, 7), " 2.50  ");
-    closing_seen = true;
   });
   site.platform.Press(keys::kEnter, site.At("10:30:02"));
   site.platform.Type("FINISHED\r", site.At("10:30:05"));
@@ -76,7 +71,6 @@ TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
 
   const std::string closed =
       WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 13", " 2.50", "FINISHED");
-  EXPECT_TRUE(closing_seen);
   EXPECT_EQ(site.WorkOrders(), closed);
   EXPECT_EQ(site.History(), opened + closed);  // 76 bytes per event
   EXPECT_EQ(site.Setting(3, kEmpDayTime), " 2.50     ");
@@ -139,17 +133,14 @@ TEST(WorkOrderPrompt, ClosingBooksTheTimeOnTheTotalAndTheDay) {
     site.state.LastEntry[3] = "642123    ";
     site.WriteWorkOrders({Closed("100"), WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00",
                                                          " 7", " 1.25", c.marker)});
-    bool seen = false;
     site.platform.CallAt(site.At("10:30:02"), [&] {
       EXPECT_EQ(site.state.screen().RowText(3).substr(41, 7), " 3.75  ");
       EXPECT_EQ(site.state.screen().At(3, 42).fg, 10);
-      seen = true;
     });
     site.platform.Press(keys::kEnter, site.At("10:30:01"));
     site.platform.Press(keys::kEnter, site.At("10:30:04"));
     WorkOrderPrompt(site.state, 3);
 
-    EXPECT_TRUE(seen);
     EXPECT_EQ(site.WorkOrderAt(2),
               WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 2", " 3.75", ""));
     EXPECT_EQ(site.WorkOrderAt(1), Closed("100"));
@@ -190,19 +181,16 @@ TEST(WorkOrderPrompt, ClosedWorkOrderOfAnotherIsTakenOverOnlyOnYes) {
     Installation site("11:00:00");
     ClockInCarla(site);
     site.WriteWorkOrders({Closed("5"), bruno});
-    bool asked = false;
     site.platform.CallAt(site.At("11:00:02"), [&] {
       EXPECT_EQ(site.state.screen().RowTrimmed(2),
                 " THIS WORK ORDER IS BY BRUNO!  Change it to Carla (Yes or No)?");
       EXPECT_EQ(site.state.screen().At(2, 2).fg, 30);
-      asked = true;
     });
     site.platform.Type("77\r", site.At("11:00:01"));
     if (c.answer) site.platform.Press(c.answer, site.At("11:00:03"));
     site.platform.Press(keys::kEnter, site.At("11:00:20"));  // the comment, if asked for
     WorkOrderPrompt(site.state, 3);
 
-    EXPECT_TRUE(asked);
     EXPECT_TRUE(Played(site.platform.tones, "wrong w/o"));
     if (c.taken) {
       const std::string taken =
@@ -223,15 +211,12 @@ TEST(WorkOrderPrompt, OpenWorkOrderOfAnotherIsRefused) {
   const std::string bruno =
       WorkOrderRecord("77", "Bruno", " 1-05-2027", " 9:00", " 7", " 0.00", kOpenMarker);
   site.WriteWorkOrders({bruno});
-  bool seen = false;
   site.platform.CallAt(site.At("11:00:02"), [&] {
     EXPECT_EQ(site.state.screen().RowTrimmed(2), " THIS WORK ORDER IS BY BRUNO, and is now open!");
-    seen = true;
   });
   site.platform.Type("77\r", site.At("11:00:01"));
   site.platform.Press("Y", site.At("11:00:05"));  // no question was asked: nothing happens
   WorkOrderPrompt(site.state, 3);
-  EXPECT_TRUE(seen);
   EXPECT_EQ(site.WorkOrders(), bruno);
   EXPECT_EQ(site.History(), "");
   EXPECT_EQ(site.Setting(3, kEmpDayTime), std::string(10, ' '));
@@ -254,7 +239,6 @@ TEST(WorkOrderPrompt, TooManyWorkOrdersRefusesEveryone) {
     for (int i = 1; i <= c.count; ++i) records.push_back(Closed(std::to_string(i)));
     site.WriteWorkOrders(records);
     const std::string before = site.WorkOrders();
-    bool seen = false;
     site.platform.CallAt(site.At("08:00:01"), [&] {
       const ScreenGrid& screen = site.state.screen();
       if (c.refused) {
@@ -263,11 +247,9 @@ TEST(WorkOrderPrompt, TooManyWorkOrdersRefusesEveryone) {
       } else {
         EXPECT_EQ(screen.RowText(1).substr(0, 31), " Carla       Which work order? ");
       }
-      seen = true;
     });
     site.platform.Type("20000\r", site.At("08:00:02"));
     WorkOrderPrompt(site.state, 3);
-    EXPECT_TRUE(seen);
     if (c.refused) {
       EXPECT_EQ(site.WorkOrders(), before);
       EXPECT_TRUE(Played(site.platform.tones, "bad"));
@@ -292,14 +274,11 @@ TEST(WorkOrderPrompt, FunctionKeyAtThePromptIsLeftForTheMainLoop) {
 
 TEST(WorkOrderPrompt, BlankNameIsRefused) {
   Installation site;
-  bool seen = false;
   site.platform.CallAt(site.At("08:00:01"), [&] {
     EXPECT_EQ(site.state.screen().RowTrimmed(1), " That employee's name is blank!!");
     EXPECT_EQ(site.state.screen().At(1, 2).fg, 15);
-    seen = true;
   });
   WorkOrderPrompt(site.state, 4);
-  EXPECT_TRUE(seen);
   EXPECT_TRUE(Played(site.platform.tones, "bad"));
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:15"), 1e-3);
   EXPECT_EQ(site.state.screen().RowTrimmed(1), "");
@@ -307,15 +286,12 @@ TEST(WorkOrderPrompt, BlankNameIsRefused) {
 
 TEST(WorkOrderPrompt, EmployeeWhoIsOutIsWarnedAndGoesOn) {
   Installation site;
-  bool seen = false;
   site.platform.CallAt(site.At("08:00:01"), [&] {
     EXPECT_EQ(site.state.screen().RowTrimmed(2), "You are not clocked in!!");
     EXPECT_EQ(site.state.screen().At(2, 1).fg, 31);
-    seen = true;
   });
   site.platform.Type("9\r", site.At("08:00:02"));
   WorkOrderPrompt(site.state, 1);
-  EXPECT_TRUE(seen);
   EXPECT_EQ(site.WorkOrders(),
             WorkOrderRecord("9", "Anna", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker));
 }
@@ -369,19 +345,33 @@ TEST(WorkOrderPrompt, FailedHistoryAppendAfterTheInsertionIsShown) {
 }
 
 TEST(WorkOrderPrompt, FailedCloseLeavesTheWorkOrderOpen) {
-  Installation site("10:30:00");
-  ClockInCarla(site);
-  site.SetSetting(3, kEmpDayTime, " 1.25");
-  site.state.LastEntry[3] = "642123";
-  site.WriteWorkOrders({OpenedAtEight("642123")});
-  site.platform.faulty_files().FailWritesAfter(0);
-  site.platform.Press(keys::kEnter, site.At("10:30:01"));
-  site.platform.Type("DONE\r", site.At("10:30:03"));
-  WorkOrderPrompt(site.state, 3);
-  EXPECT_EQ(site.WorkOrders(), OpenedAtEight("642123"));
-  EXPECT_EQ(site.Setting(3, kEmpDayTime), " 1.25     ");
-  EXPECT_EQ(site.History(), "");
-  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save today's hours: Disk full.");
+  struct Case {
+    const char* name;
+    int failed_write;  // counted from 1
+    const char* message;
+  };
+  const Case cases[] = {
+      {"today's hours", 1, "Could not save today's hours: Disk full."},
+      // Today's hours were booked, the work order was not: they are taken back.
+      {"work order", 2, "Could not save the work order: Disk full."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation site("10:30:00");
+    ClockInCarla(site);
+    site.SetSetting(3, kEmpDayTime, " 1.25");
+    site.state.LastEntry[3] = "642123";
+    site.WriteWorkOrders({OpenedAtEight("642123")});
+    FaultyFileSystem& files = site.platform.faulty_files();
+    files.FailCall(files.calls() + c.failed_write);
+    site.platform.Press(keys::kEnter, site.At("10:30:01"));
+    site.platform.Type("DONE\r", site.At("10:30:03"));
+    WorkOrderPrompt(site.state, 3);
+    EXPECT_EQ(site.WorkOrders(), OpenedAtEight("642123"));
+    EXPECT_EQ(site.Setting(3, kEmpDayTime), " 1.25     ");
+    EXPECT_EQ(site.History(), "");
+    EXPECT_EQ(site.state.screen().RowTrimmed(3), c.message);
+  }
 }
 
 TEST(WorkOrderPrompt, FailedCommentSaveStaysOnTheScreenAfterTheTimeOut) {

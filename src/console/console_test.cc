@@ -15,6 +15,9 @@ class ConsoleTest : public ::testing::Test {
   State state{fake};
   ScreenGrid& screen = fake.Screen();
 
+  // A CallAt check still waiting was due after the code under test returned.
+  void TearDown() override { EXPECT_EQ(fake.ChecksLeft(), 0u) << "a CallAt check never ran"; }
+
   // An entry field at row 1, column 20, pre-filled from LastEntry[3].
   void StartField(const std::string& prefill, std::string_view mode = "show") {
     state.CommandCode = 3;

@@ -12,9 +12,26 @@ constexpr const char* kHoursNew = "HOURS.new";
 
 }  // namespace
 
+namespace {
+
+// An entry as the file holds it: 76 bytes with its CR LF.
+std::string Framed(std::string_view entry) {
+  if (entry.size() == kHistoryEntryLength) return std::string(entry);
+  return Pad(entry, kEntryTextLength) + "\r\n";
+}
+
+}  // namespace
+
 Status AppendHistory(FileSystem& files, std::string_view entry) {
-  if (entry.size() == kHistoryEntryLength) return files.Append(kHistoryFile, entry);
-  return files.Append(kHistoryFile, Pad(entry, kEntryTextLength) + "\r\n");
+  return files.Append(kHistoryFile, Framed(entry));
+}
+
+Status AppendHistory(FileSystem& files, const std::vector<std::string>& entries) {
+  if (entries.empty()) return Status::OK();
+  std::string data;
+  data.reserve(entries.size() * kHistoryEntryLength);
+  for (const std::string& entry : entries) data += Framed(entry);
+  return files.Append(kHistoryFile, data);
 }
 
 int64_t HistoryLength(FileSystem& files) {

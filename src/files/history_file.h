@@ -21,6 +21,9 @@ inline constexpr size_t kHistoryEntryLength = 76;
 // Appends one entry: a 76-byte work-order record as it is, or a text that is
 // padded or cut to 74 characters and given CR LF. All or nothing.
 Status AppendHistory(FileSystem& files, std::string_view entry);
+// Appends these entries, each as above, in one append: all or nothing. No
+// entries: nothing is written.
+Status AppendHistory(FileSystem& files, const std::vector<std::string>& entries);
 
 int64_t HistoryLength(FileSystem& files);  // 0 when missing
 int CountHistory(FileSystem& files);       // HistoryLength() / 76

@@ -83,6 +83,27 @@ TEST_F(HistoryFileTest, AppendAddsWholeEntries) {
   for (int n : {0, -1, 4}) EXPECT_FALSE(ReadHistoryEntry(files(), n, &entry).ok()) << n;
 }
 
+TEST_F(HistoryFileTest, SeveralEntriesGoInOneAppend) {
+  WorkOrder order;
+  order.woNumber = Pad("77", 10);
+  const std::string record = order.Record();
+  int writes = 0;
+  platform.faulty_files().after = [&writes](int, const std::string&) { ++writes; };
+  ASSERT_TRUE(AppendHistory(files(), std::vector<std::string>{}).ok());
+  EXPECT_EQ(writes, 0);
+  EXPECT_FALSE(files().Exists(kHistoryFile));
+  ASSERT_TRUE(AppendHistory(files(), {"one", record, std::string(80, 'z')}).ok());
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(Bytes(kHistoryFile),
+            Pad("one", 74) + "\r\n" + record + std::string(74, 'z') + "\r\n");
+
+  // A failed append adds none of them.
+  const std::string before = Bytes(kHistoryFile);
+  platform.faulty_files().FailWritesAfter(0);
+  EXPECT_FALSE(AppendHistory(files(), std::vector<std::string>{"two", "three"}).ok());
+  EXPECT_EQ(Bytes(kHistoryFile), before);
+}
+
 TEST_F(HistoryFileTest, AFullDiscDuringAnAppendLeavesEveryEntry) {
   ASSERT_TRUE(AppendHistory(files(), "first").ok());
   ASSERT_TRUE(AppendHistory(files(), "second").ok());

@@ -9,17 +9,38 @@ const std::string kReopenMarker = "\x0f\x0f\x0f REOPENED \x0f\x0f\x0f";
 
 namespace {
 
-constexpr size_t kNumberWidth = 10;
-constexpr size_t kColourOffset = 35;
-constexpr size_t kColourWidth = 6;
-constexpr size_t kCommentWidth = 23;
+// Where each field stands in the 76-byte record.
+struct Span {
+  size_t offset;
+  size_t width;
+};
+constexpr Span kNumber{0, 10};
+constexpr Span kEmployee{10, 10};
+constexpr Span kDate{20, 10};
+constexpr Span kTime{30, 5};
+constexpr Span kColour{35, 6};
+constexpr Span kTotal{41, 10};
+constexpr Span kComment{51, 23};
+constexpr Span kEol{74, 2};
+static_assert(kEol.offset + kEol.width == kWorkOrderRecordLength);
+
+std::string FieldOf(std::string_view record, Span span) {
+  return Pad(Field(record, span.offset, span.width), span.width);
+}
+
+// Number, holder and date; the time under "TIME"; then the total and the
+// first `comment_width` characters of the comment.
+std::string ListColumns(std::string_view record, size_t comment_width) {
+  return Field(record, kNumber.offset, kTime.offset) + "   " + Field(record, kTime.offset, kTime.width) +
+         "  " + Field(record, kTotal.offset, kTotal.width + comment_width);
+}
 
 int64_t RecordOffset(int position) {
   return static_cast<int64_t>(position - 1) * static_cast<int64_t>(kWorkOrderRecordLength);
 }
 
 std::string_view NumberOf(std::string_view data, int position) {
-  return data.substr(static_cast<size_t>(RecordOffset(position)), kNumberWidth);
+  return data.substr(static_cast<size_t>(RecordOffset(position)), kNumber.width);
 }
 
 Status BadPosition(int position, int count) {
@@ -31,21 +52,28 @@ Status BadPosition(int position, int count) {
 
 WorkOrder WorkOrder::FromRecord(std::string_view record) {
   WorkOrder order;
-  order.woNumber = Pad(Field(record, 0, 10), 10);
-  order.woEmployee = Pad(Field(record, 10, 10), 10);
-  order.woDate = Pad(Field(record, 20, 10), 10);
-  order.woTime = Pad(Field(record, 30, 5), 5);
-  order.woColour = Pad(Field(record, 35, 6), 6);
-  order.woTotal = Pad(Field(record, 41, 10), 10);
-  order.woComment = Pad(Field(record, 51, 23), 23);
-  order.woEol = Pad(Field(record, 74, 2), 2);
+  order.woNumber = FieldOf(record, kNumber);
+  order.woEmployee = FieldOf(record, kEmployee);
+  order.woDate = FieldOf(record, kDate);
+  order.woTime = FieldOf(record, kTime);
+  order.woColour = FieldOf(record, kColour);
+  order.woTotal = FieldOf(record, kTotal);
+  order.woComment = FieldOf(record, kComment);
+  order.woEol = FieldOf(record, kEol);
   return order;
 }
 
 std::string WorkOrder::Record() const {
-  return Pad(woNumber, 10) + Pad(woEmployee, 10) + Pad(woDate, 10) + Pad(woTime, 5) +
-         Pad(woColour, 6) + Pad(woTotal, 10) + Pad(woComment, 23) + Pad(woEol, 2);
+  return Pad(woNumber, kNumber.width) + Pad(woEmployee, kEmployee.width) + Pad(woDate, kDate.width) +
+         Pad(woTime, kTime.width) + Pad(woColour, kColour.width) + Pad(woTotal, kTotal.width) +
+         Pad(woComment, kComment.width) + Pad(woEol, kEol.width);
 }
+
+std::string ScreenLine(std::string_view record) {
+  return " " + ListColumns(record, kComment.width);
+}
+
+std::string PrinterLine(std::string_view record) { return ListColumns(record, 13); }
 
 bool WorkOrder::IsOpen() const { return woComment.compare(0, 4, "\x0f\x0f\x0f ") == 0; }
 
@@ -59,7 +87,7 @@ int ClassifyComment(std::string_view comment) {
   static const Word kWords[] = {
       {"PARTS ", 14}, {"ESTIMA", 12}, {"FINISH", 13}, {"SHIPPE", 4},
   };
-  std::string text = Upper(Pad(comment, kCommentWidth));
+  std::string text = Upper(Pad(comment, kComment.width));
   for (size_t i = 0; i < 18; ++i) {
     std::string_view w = std::string_view(text).substr(i, 6);
     if (w == open_start || w == reopen_start) return 7;
@@ -107,7 +135,7 @@ FindResult WorkOrderFile::FindWorkOrder(const std::string& number_text) {
     data.clear();
   }
   const int count = static_cast<int>(data.size() / kWorkOrderRecordLength);
-  const std::string number = Pad(number_text, kNumberWidth);
+  const std::string number = Pad(number_text, kNumber.width);
   const float value = ReadNumber(number);
   int p = count;
   if (value > 0) {
@@ -121,7 +149,7 @@ FindResult WorkOrderFile::FindWorkOrder(const std::string& number_text) {
     // Text block: only numbers above "999999999" are looked at. The limit
     // is compared padded like the field, so that 999999999 itself, a
     // numeric work order, is not taken for a text one.
-    static const std::string kLastNumeric = Pad("999999999", kNumberWidth);
+    static const std::string kLastNumeric = Pad("999999999", kNumber.width);
     for (; p >= 1; --p) {
       std::string_view record_number = NumberOf(data, p);
       if (record_number > std::string_view(kLastNumeric)) {
@@ -147,13 +175,19 @@ Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order) {
   return files_.Replace(kWorkOrderFile, data, kWorkOrderNew);
 }
 
-Status WorkOrderFile::ClassifyWorkOrder(int position) {
+Status WorkOrderFile::ClassifyWorkOrder(int position, WorkOrder* updated) {
   WorkOrder order;
   Status s = Read(position, &order);
   if (!s.ok()) return s;
-  std::string colour = Pad(NumberText(ClassifyComment(order.woComment)), kColourWidth);
-  return files_.WriteAt(kWorkOrderFile,
-                        RecordOffset(position) + static_cast<int64_t>(kColourOffset), colour);
+  std::string colour = Pad(NumberText(ClassifyComment(order.woComment)), kColour.width);
+  s = files_.WriteAt(kWorkOrderFile, RecordOffset(position) + static_cast<int64_t>(kColour.offset),
+                     colour);
+  if (!s.ok()) return s;
+  if (updated) {
+    order.woColour = colour;
+    *updated = order;
+  }
+  return Status::OK();
 }
 
 Status WorkOrderFile::ReadAll(std::vector<WorkOrder>* orders) {

@@ -43,6 +43,13 @@ struct WorkOrder {
   bool IsOpen() const;
 };
 
+// The 74 characters a record shows on the screen (the list and the header
+// line): number, holder and date, the time under "TIME", total and comment.
+std::string ScreenLine(std::string_view record);
+// The 63 characters of the journal's printer line: as on the screen without
+// the leading blank, the comment cut to 13 characters.
+std::string PrinterLine(std::string_view record);
+
 // The status colour a comment selects (7 open, 14 parts, 12 estimate,
 // 13 finished, 4 shipped, 2 otherwise).
 int ClassifyComment(std::string_view comment);
@@ -67,8 +74,9 @@ class WorkOrderFile {
   // Puts `order` at `position`, the records from there on one place up. The
   // new file is written complete and renamed into place.
   Status InsertWorkOrder(int position, const WorkOrder& order);
-  // Derives the colour of record `position` from its comment and writes it.
-  Status ClassifyWorkOrder(int position);
+  // Derives the colour of record `position` from its comment and writes it;
+  // `updated`, when given, gets the record as it now stands.
+  Status ClassifyWorkOrder(int position, WorkOrder* updated = nullptr);
   // Every record, in order (a trailing partial record is left out).
   Status ReadAll(std::vector<WorkOrder>* orders);
 

@@ -251,9 +251,11 @@ TEST_F(WorkOrderFileTest, ClassifyWritesOnlyTheColour) {
   ASSERT_TRUE(file.Read(2, &order).ok());
   order.woComment = Pad("waiting for parts", 23);
   ASSERT_TRUE(file.Write(2, order).ok());
-  ASSERT_TRUE(file.ClassifyWorkOrder(2).ok());
+  WorkOrder updated;
+  ASSERT_TRUE(file.ClassifyWorkOrder(2, &updated).ok());
   ASSERT_TRUE(file.ClassifyWorkOrder(1).ok());
   std::string bytes = Bytes();
+  EXPECT_EQ(updated.Record(), bytes.substr(76, 76));  // handed back as stored
   EXPECT_EQ(bytes.substr(35, 6), " 7    ");
   EXPECT_EQ(bytes.substr(76 + 35, 6), " 14   ");
   order.woColour = " 14   ";

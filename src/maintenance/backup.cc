@@ -24,16 +24,15 @@ constexpr int kLabelCol = 23;
 constexpr int kFailureRow = 23;
 
 struct BackupFile {
-  const char* label;   // shown after "Copying "
-  const char* source;  // in the data directory
-  const char* target;  // in the drive's folder
+  const char* label;  // shown after "Copying "
+  BackupCopy copy;
 };
 
 constexpr BackupFile kBackupFiles[] = {
-    {"WORKORDE.RS ", kWorkOrderFile, "WORKORDE.bak"},
-    {"configuration ", kSettingsFile, "zvstuff.bak"},
-    {"HISTORY      ", kHistoryFile, "HISTORY.bak"},
-    {"HOURS  ", kHoursFile, "hours.bak"},
+    {"WORKORDE.RS ", kBackupCopies[0]},
+    {"configuration ", kBackupCopies[1]},
+    {"HISTORY      ", kBackupCopies[2]},
+    {"HOURS  ", kBackupCopies[3]},
 };
 
 // The BACKUP screen and its question. False when the user leaves with Esc or
@@ -94,9 +93,9 @@ void BackupToFloppy(State& state, int row) {
   for (const BackupFile& file : kBackupFiles) {
     screen.Write(file.label);
     state.platform.Present();
-    Status status = files.Copy(file.source, folder + "/" + file.target);
+    Status status = files.Copy(file.copy.source, folder + "/" + file.copy.target);
     if (!status.ok()) {
-      failures.push_back(std::string(file.source) + ": " + status.message());
+      failures.push_back(std::string(file.copy.source) + ": " + status.message());
       ShowFailures(state, failures);
     }
     screen.Locate(kCopyingRow, kLabelCol);

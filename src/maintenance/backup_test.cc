@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "shell/day_test_fixture.h"
+#include "testing/day_test_fixture.h"
 
 namespace zv {
 namespace {
@@ -25,14 +25,13 @@ class BackupTest : public DayTest {
     return TrimRight(screen.RowText(row).substr(static_cast<size_t>(col - 1)));
   }
   void ExpectBackedUp(char d) {
-    EXPECT_EQ(Bytes(Drive(d) + "WORKORDE.bak"), Bytes(kWorkOrderFile));
-    EXPECT_EQ(Bytes(Drive(d) + "zvstuff.bak"), Bytes(kSettingsFile));
-    EXPECT_EQ(Bytes(Drive(d) + "HISTORY.bak"), Bytes(kHistoryFile));
-    EXPECT_EQ(Bytes(Drive(d) + "hours.bak"), Bytes(kHoursFile));
+    for (const BackupCopy& copy : kBackupCopies) {
+      EXPECT_EQ(Bytes(Drive(d) + copy.target), Bytes(copy.source)) << copy.target;
+    }
   }
   void PutOldBackups(char d) {
-    for (const char* name : {"WORKORDE.bak", "zvstuff.bak", "HISTORY.bak", "hours.bak"}) {
-      Put(fake.DriveFolder(d) + "/" + name, std::string("old ") + name);
+    for (const BackupCopy& copy : kBackupCopies) {
+      Put(fake.DriveFolder(d) + "/" + copy.target, std::string("old ") + copy.target);
     }
   }
 };
@@ -142,7 +141,8 @@ TEST_F(BackupTest, AFailedCopyIsShownAndTheOthersStillRun) {
     c.setup();
     BackupToFloppy(state, 20);
     fake.faulty_files().Heal();
-    for (const char* name : {"WORKORDE.bak", "zvstuff.bak", "HISTORY.bak", "hours.bak"}) {
+    for (const BackupCopy& copy : kBackupCopies) {
+      const char* name = copy.target;
       bool copied = std::find(c.copied.begin(), c.copied.end(), name) != c.copied.end();
       EXPECT_EQ(Bytes(Drive('B') + name) == std::string("old ") + name, !copied) << name;
     }

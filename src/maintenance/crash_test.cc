@@ -16,7 +16,7 @@
 
 #include "maintenance/backup.h"
 #include "maintenance/shorten_history.h"
-#include "shell/day_test_fixture.h"
+#include "testing/day_test_fixture.h"
 
 namespace zv {
 namespace {
@@ -152,17 +152,12 @@ TEST_F(ShorteningCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
 
 class BackupCrashTest : public CrashTest {
  protected:
-  static constexpr const char* kTargets[] = {"WORKORDE.bak", "zvstuff.bak", "HISTORY.bak",
-                                             "hours.bak"};
-  static constexpr const char* kSources[] = {kWorkOrderFile, kSettingsFile, kHistoryFile,
-                                             kHoursFile};
-
   void LayOut(int history_entries) override {
     Put(kWorkOrderFile,
         WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 7", " 1.5", "FINISHED"));
     Put(kHistoryFile, History(1, history_entries));
     Put(kHoursFile, "a filed report\r\n");
-    for (const char* target : kTargets) Put(OnFloppy(target), Old(target));
+    for (const BackupCopy& copy : kBackupCopies) Put(OnFloppy(copy.target), Old(copy.target));
   }
   void Work(State& s) override { BackupToFloppy(s, 20); }
   std::string OnFloppy(const char* target) { return fake.DriveFolder('B') + "/" + target; }
@@ -172,14 +167,14 @@ class BackupCrashTest : public CrashTest {
   // afterwards brings them all up to date.
   void CheckAfterCrash(const std::string& when) override {
     SCOPED_TRACE(when);
-    for (int i = 0; i < 4; ++i) {
-      const std::string copy = Bytes(OnFloppy(kTargets[i]));
-      EXPECT_TRUE(copy == Old(kTargets[i]) || copy == Bytes(kSources[i])) << kTargets[i];
+    for (const BackupCopy& c : kBackupCopies) {
+      const std::string copy = Bytes(OnFloppy(c.target));
+      EXPECT_TRUE(copy == Old(c.target) || copy == Bytes(c.source)) << c.target;
     }
     State s(fake);
     BackupToFloppy(s, 20);
-    for (int i = 0; i < 4; ++i) {
-      EXPECT_TRUE(Bytes(OnFloppy(kTargets[i])) == Bytes(kSources[i])) << kTargets[i];
+    for (const BackupCopy& c : kBackupCopies) {
+      EXPECT_TRUE(Bytes(OnFloppy(c.target)) == Bytes(c.source)) << c.target;
     }
   }
 };

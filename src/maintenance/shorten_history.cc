@@ -22,20 +22,19 @@ constexpr int64_t kEntry = static_cast<int64_t>(kHistoryEntryLength);
 // Nine tenths of the limit, to the nearest whole number, a half rounded down.
 int KeepCount(int limit) { return (9 * limit + 4) / 10; }
 
-// The newest `keep` entries go to "HISTORY.tmp", the previous file to
-// "HISTORY.bak", then the new file takes the name "HISTORY".
+// The previous file is copied to "HISTORY.bak", then the newest `keep`
+// entries replace "HISTORY" by way of "HISTORY.tmp".
 Status Shorten(FileSystem& files, int64_t count, int keep) {
   std::string kept;
   Status s = files.ReadAt(kHistoryFile, (count - keep) * kEntry,
                           static_cast<size_t>(keep) * kHistoryEntryLength, &kept);
   if (!s.ok()) return s;
   if (static_cast<int64_t>(kept.size()) != keep * kEntry) return Status::Error("Read error");
-  s = files.Remove(kHistoryTemp);
-  if (s.ok()) s = files.Append(kHistoryTemp, kept);
-  if (s.ok()) s = files.Copy(kHistoryFile, kHistoryBak);
-  if (s.ok()) s = files.Rename(kHistoryTemp, kHistoryFile);
-  // A partial new file only takes room on a disc that may be full.
-  if (!s.ok()) files.Remove(kHistoryTemp);
+  s = files.Copy(kHistoryFile, kHistoryBak);
+  if (s.ok()) s = files.Replace(kHistoryFile, kept, kHistoryTemp);
+  // A new file left behind (or an older one) only takes room on a disc that
+  // may be full.
+  if (!s.ok() && files.Exists(kHistoryTemp)) files.Remove(kHistoryTemp);
   return s;
 }
 

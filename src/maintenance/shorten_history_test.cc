@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/sound_cues.h"
-#include "shell/day_test_fixture.h"
+#include "testing/day_test_fixture.h"
 
 namespace zv {
 namespace {
@@ -103,20 +103,20 @@ TEST_F(ShortenHistoryTest, AFailedWriteLeavesTheHistoryAsItWas) {
   fake.faulty_files().after = [&writes](int, const std::string&) { ++writes; };
   ShortenHistory(state);
   fake.faulty_files().after = nullptr;
-  ASSERT_GT(writes, 2);
+  ASSERT_EQ(writes, 2);  // the copy to HISTORY.bak, the replacement
 
   for (int fail = 1; fail <= writes; ++fail) {
     SCOPED_TRACE(fail);
     Put(kHistoryFile, old);
+    // What an earlier run that crashed may have left.
+    Put(kHistoryTemp, "half a new history");
     ASSERT_TRUE(files().Remove(kHistoryBak).ok());
-    const int base = fake.faulty_files().calls();
-    fake.faulty_files().before = [base, fail](int n, const std::string&) {
-      return n - base == fail ? Status::Error("Disk full") : Status::OK();
-    };
+    fake.faulty_files().FailCall(fake.faulty_files().calls() + fail);
     ShortenHistory(state);
     fake.faulty_files().Heal();
     EXPECT_EQ(Bytes(kHistoryFile), old);
     EXPECT_EQ(Row20(), "The HISTORY file was not shortened: Disk full.");
+    EXPECT_EQ(Bytes(kHistoryTemp), "(missing)");
   }
 }
 

@@ -58,6 +58,9 @@ class FakePlatform : public Platform {
   // Moves the virtual clock (a changed system clock).
   void SetEpoch(double epoch) { now_ = epoch; }
   size_t KeysLeft() const { return keys_.size(); }
+  // CallAt checks that have not run yet: one left at the end of a test was
+  // scheduled after the code under test returned and checked nothing.
+  size_t ChecksLeft() const { return checks_.size(); }
 
   // --- What the program did
   std::vector<std::pair<int, int>> tones;  // (hz, ticks)

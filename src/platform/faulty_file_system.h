@@ -35,6 +35,13 @@ class FaultyFileSystem : public FileSystem {
   void FailWritesAfter(int writes, std::string reason = "Disk full") {
     FailFrom(calls_ + writes + 1, std::move(reason));
   }
+  // Write call number `call` alone fails with `reason`: the calls after it go
+  // ahead, as an undo behind a failed write does.
+  void FailCall(int call, std::string reason = "Disk full") {
+    before = [call, reason = std::move(reason)](int n, const std::string&) {
+      return n == call ? Status::Error(reason) : Status::OK();
+    };
+  }
   // Writes go ahead again.
   void Heal() { before = nullptr; }
   // Write calls so far, the failed ones included.

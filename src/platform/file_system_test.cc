@@ -9,25 +9,21 @@
 #include <vector>
 
 #include "platform/faulty_file_system.h"
+#include "platform/temp_dir_test_support.h"
 
 namespace zv {
 namespace {
 
 class PosixFileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zv-fs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    fs = NewPosixFileSystem(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { fs = NewPosixFileSystem(dir); }
   std::string Contents(const std::string& name) {
     std::string data;
     EXPECT_TRUE(fs->ReadAll(name, &data).ok()) << name;
     return data;
   }
-  std::string dir;
+  TempDir temp;
+  std::string dir = temp.path().string();
   std::unique_ptr<FileSystem> fs;
 };
 

@@ -10,30 +10,13 @@
 #include <cstdio>
 
 #include "platform/file_system.h"
+#include "platform/posix_util.h"
 
 namespace zv {
 
 namespace {
 
-// The words a DOS user knew for what went wrong.
-Status FromErrno(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return Status::Error("Disk full");
-    case ENOENT:
-    case ENOTDIR:
-      return Status::Error("File not found");
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return Status::Error("Access denied");
-    default:
-      return Status::Error("Not ready");
-  }
-}
+Status FromErrno(int err) { return Status::Error(DosErrorText(err)); }
 
 class Fd {
  public:
@@ -55,25 +38,6 @@ class Fd {
  private:
   int fd_;
 };
-
-bool WriteFully(int fd, std::string_view data, int64_t offset = -1) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = offset < 0 ? ::write(fd, data.data() + done, data.size() - done)
-                           : ::pwrite(fd, data.data() + done, data.size() - done,
-                                      offset + static_cast<int64_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 std::string DirName(const std::string& path) {
   size_t slash = path.rfind('/');

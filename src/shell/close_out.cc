@@ -76,13 +76,13 @@ void DailyReset(State& state) {
   // The time was booked on the day of the last start, which after a weekend
   // is not yesterday.
   const std::string old_date = DateText(last_start);
-  std::string entries;
+  std::vector<std::string> entries;
   std::vector<std::pair<int, std::string>> records;
   for (int e = 1; e <= kEmployees; ++e) {
     const std::string name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
     const std::string day_time = SettingsRecordOf(data, EmpRecord(e, kEmpDayTime));
     if (!TrimLeft(name).empty() && ReadNumber(day_time) > 0) {
-      entries += DailyTimeEntry(name, old_date, day_time) + "\r\n";
+      entries.push_back(DailyTimeEntry(name, old_date, day_time));
     }
     records.emplace_back(EmpRecord(e, kEmpDayTime), "0.00");
   }
@@ -90,8 +90,7 @@ void DailyReset(State& state) {
 
   // All entries in one append, then the reset and the new date in one
   // replacement of the settings file. Nothing is reset that was not filed.
-  Status status =
-      entries.empty() ? Status::OK() : state.platform.Files().Append(kHistoryFile, entries);
+  Status status = AppendHistory(state.platform.Files(), entries);
   if (!status.ok()) {
     ReportFailure(state, "Daily time not filed", status);
     return;

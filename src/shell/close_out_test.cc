@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/sound_cues.h"
-#include "shell/day_test_fixture.h"
+#include "testing/day_test_fixture.h"
 
 namespace zv {
 namespace {

@@ -31,26 +31,13 @@ bool WantsBackup(State& state) {
   return Upper(state.PendingKey) == "Y" || state.PendingKey == "\r";
 }
 
-// The save reports its own failure on the message line, which the goodbye
-// screen clears; reading the records back tells whether it must be said again.
-bool LastOrdersSaved(State& state) {
-  std::string data;
-  if (!SettingsFile(state.platform.Files()).ReadAll(&data).ok()) return false;
-  for (int e = 1; e <= kEmployees; ++e) {
-    if (SettingsRecordOf(data, EmpRecord(e, kEmpLastOrder)) !=
-        Pad(state.LastEntry[e], kSettingsRecordLength)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 void ExitProgram(State& state, bool ask) {
   if (ask && WantsBackup(state)) BackupToFloppy(state, kBackupRow);
-  SaveLastOrders(state);
-  const bool saved = LastOrdersSaved(state);
+  // The save reports its own failure on the message line, which the goodbye
+  // screen clears: it is said again there.
+  const bool saved = SaveLastOrders(state);
 
   ScreenGrid& screen = state.screen();
   screen.SetColor(7, 0);

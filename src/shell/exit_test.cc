@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keys.h"
-#include "shell/day_test_fixture.h"
+#include "testing/day_test_fixture.h"
 #include "shell/main_screen.h"
 #include "shell/start_up.h"
 

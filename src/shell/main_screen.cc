@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "clocking/time_text.h"
+#include "clocking/who_is_in.h"
 #include "clocking/work_order_list.h"
 #include "clocking/work_order_prompt.h"
 #include "console/console.h"
@@ -213,7 +214,7 @@ std::string IdleUntilKey(State& state) {
       HalfHourTick(state);
       waited = true;
       now = state.platform.Now();
-      if (SystemTime(now).compare(0, 4, "12:0") == 0) {
+      if (now.hour == 12 && now.minute < 10) {  // "12:0x"
         state.screen().Clear();
         RunCommand(state, "noon");
         state.screen().Clear();
@@ -224,7 +225,7 @@ std::string IdleUntilKey(State& state) {
 
     if (now.since_midnight > state.MessageClearTime) BlankMessageLine(state);
 
-    if (SystemTime(now).compare(0, 5, "23:54") > 0) {
+    if (now.hour * 60 + now.minute > 23 * 60 + 54) {  // after "23:54"
       ShowMidnightWarning(state);
       // A key pressed during the warning is carried out once. A key already
       // in hand skips the wait, so it is carried out rather than lost; the
@@ -235,7 +236,7 @@ std::string IdleUntilKey(State& state) {
         waited = true;
         now = state.platform.Now();
       }
-      if (SystemTime(now).compare(0, 5, "23:59") == 0) ExitProgram(state);
+      if (now.hour == 23 && now.minute == 59) ExitProgram(state);
     }
 
     DrawClock(state, now);
@@ -265,37 +266,6 @@ void MainLoop(State& state) {
     CarryOut(state, IdleUntilKey(state));
     ShowPendingNotice(state);
   }
-}
-
-void ShowWhoIsIn(State& state) {
-  ScreenGrid& screen = state.screen();
-  screen.Clear();
-  screen.SetColor(14);
-  screen.Locate(2, 35);
-  screen.Write("Zentrova");
-  screen.Locate(3, 29);
-  screen.Write(Upper(state.EmployeeWord + "s clocked in "));
-  DrawBox(state, 28, 22, 1, 2);
-
-  screen.Locate(10, 1);
-  state.InCount = 0;
-  for (int e = 1; e <= kEmployees; ++e) {
-    const Employee& employee = state.Employees[e];
-    if (IsBlank(employee.name)) continue;
-    if (employee.clocked_in) {
-      screen.SetColor(31);
-      ++state.InCount;
-    } else {
-      screen.SetColor(7);
-    }
-    screen.Write("   " + Pad(employee.name, 10));
-  }
-
-  WaitForKey(state, 15, "clear");
-  EmptyKeyboard(state);
-  state.PendingKey.clear();
-  screen.Clear();
-  ShowWorkOrderList(state);
 }
 
 void HalfHourTick(State& state) {
@@ -332,7 +302,7 @@ void RunDosShell(State& state) {
   HalfHourTick(state);
 }
 
-void SaveLastOrders(State& state) {
+bool SaveLastOrders(State& state) {
   std::vector<std::pair<int, std::string>> records;
   for (int e = 1; e <= kEmployees; ++e) {
     records.emplace_back(EmpRecord(e, kEmpLastOrder), state.LastEntry[e]);
@@ -340,7 +310,9 @@ void SaveLastOrders(State& state) {
   Status status = SettingsFile(state.platform.Files()).WriteMany(records);
   if (!status.ok()) {
     ReportFailure(state, "Saving the last " + state.ItemWord + " numbers", status);
+    return false;
   }
+  return true;
 }
 
 }  // namespace zv

@@ -13,11 +13,11 @@ void ProgramMain(State& state, const std::string& command_tail);
 // The main clock screen; never returns.
 void MainLoop(State& state);
 
-void ShowWhoIsIn(State& state);
 void HalfHourTick(State& state);
 void RunDosShell(State& state);
 
-// Writes every employee's LastEntry into EmpLastOrder (half-hour tick, exit).
-void SaveLastOrders(State& state);
+// Writes every employee's LastEntry into EmpLastOrder (half-hour tick, exit);
+// false when that failed (the failure is then on the message line).
+bool SaveLastOrders(State& state);
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clocking/who_is_in.h"
 #include "console/console.h"
 #include "files/settings_file.h"
 #include "files/text.h"
@@ -36,6 +37,10 @@ struct Session {
     state.Employees[2].name = Pad("BERT", 10);
     state.Employees[10].name = Pad("JOSEF", 10);
   }
+  // A CallAt check still waiting was due after the code under test returned.
+  ~Session() { EXPECT_EQ(fake.ChecksLeft(), 0u) << "a CallAt check never ran"; }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   double At(const std::string& hhmmss) const { return fake.At(hhmmss); }
   ScreenGrid& screen() { return fake.Screen(); }
@@ -81,9 +86,7 @@ TEST(MainScreenClock, ShowsTheTimeInTwelveHourForm) {
   for (const Case& c : cases) {
     Session s(c.time);
     s.fake.SetEpoch(s.At(c.time) - 5);
-    bool looked = false;
     s.fake.CallAt(s.At(c.time), [&] {
-      looked = true;
       std::string expected = std::string(c.shown) + "  ";
       EXPECT_EQ(s.Text(1, 2, expected.size()), expected) << c.time;
       EXPECT_EQ(s.screen().At(1, 2).fg, 7) << c.time;
@@ -93,7 +96,6 @@ TEST(MainScreenClock, ShowsTheTimeInTwelveHourForm) {
     });
     s.fake.StopAt(s.At(c.time) + 1);
     EXPECT_THROW(MainLoop(s.state), SessionOver);
-    EXPECT_TRUE(looked) << c.time;
   }
 }
 
@@ -316,19 +318,6 @@ TEST(MidnightWarning, AKeyPressedDuringTheWarningIsCarriedOutOnce) {
   EXPECT_EQ(CueCount(s.fake.tones, "display open only"), 0);
 }
 
-TEST(MidnightWarning, AKeyCarriedOverFromAPromptIsNotLost) {
-  // F8 during the warning, then F1 at the letter prompt: F1 comes back
-  // through PendingKey and is carried out, the warning notwithstanding.
-  Session s("23:55:30");
-  s.fake.Press(keys::F(8), s.At("23:56:02"));
-  s.fake.Press(keys::F(1), s.At("23:56:03"));
-  s.fake.CallAt(s.At("23:56:04"), [&] {
-    std::string prompt = " ANNA        Which work order? ";
-    EXPECT_EQ(s.Text(1, 1, prompt.size()), prompt);
-  });
-  s.RunUntil("23:56:05");
-}
-
 TEST(MidnightWarning, TheClockAndTheExitUseTheTimeAfterTheWarningsWait) {
   Session s("23:58:40");
   s.fake.StopAt(s.At("23:59:50"));
@@ -512,46 +501,32 @@ TEST(MainScreenKeys, F8ChoosesAnEmployeeByLetter) {
   }
 }
 
-TEST(MainScreenKeys, FunctionKeysChooseTheirEmployee) {
-  Session s("08:00:00");
-  s.fake.Press(keys::F(2), s.At("08:00:05"));
-  s.fake.CallAt(s.At("08:00:06"), [&] {
-    std::string prompt = " BERT        Which work order? ";
-    EXPECT_EQ(s.Text(1, 1, prompt.size()), prompt);
-  });
-  s.RunUntil("08:00:07");
-}
-
-TEST(ShowWhoIsIn, CountsWhoIsInAndDropsTheKeysTypedMeanwhile) {
-  Session s("08:00:00");
-  s.state.Employees[2].clocked_in = true;
-  s.state.Employees[10].clocked_in = true;
-  s.state.ListMode = "yes";
-  s.fake.CallAt(s.At("08:00:01"), [&] {
-    EXPECT_EQ(s.state.InCount, 2);
-    EXPECT_EQ(s.Text(3, 29, 22), " EMPLOYEES CLOCKED IN ");
-    // ANNA out (grey), BERT and JOSEF in (blinking white), one after another.
-    EXPECT_EQ(s.screen().RowTrimmed(10), "   ANNA         BERT         JOSEF");
-    EXPECT_EQ(s.screen().At(10, 4).fg, 7);
-    EXPECT_EQ(s.screen().At(10, 17).fg, 31);
-    EXPECT_EQ(s.screen().At(10, 30).fg, 31);
-  });
-  // The first key ends the wait; it and the one after it are dropped.
-  s.fake.Press(keys::kTab, s.At("08:00:03"));
-  s.fake.Press(keys::kTab, s.At("08:00:03"));
-  ShowWhoIsIn(s.state);
-  EXPECT_NEAR(s.fake.Epoch(), s.At("08:00:03"), 0.01);
-  EXPECT_EQ(s.state.PendingKey, "");
-  EXPECT_EQ(s.fake.KeysLeft(), 0u);
-  EXPECT_EQ(s.state.ListMode, "yes");
-  EXPECT_EQ(s.screen().RowTrimmed(10), "");
-}
-
-TEST(ShowWhoIsIn, TimesOutAfterFifteenSeconds) {
-  Session s("08:00:00");
-  ShowWhoIsIn(s.state);
-  EXPECT_NEAR(s.fake.Epoch(), s.At("08:00:15"), 0.01);
-  EXPECT_EQ(s.state.InCount, 0);
+// Keys one second apart, then the chosen employee's prompt on row 1. A key
+// that ends the letter prompt comes back through PendingKey and is carried
+// out, during the midnight warning too.
+TEST(MainScreenKeys, KeysOpenTheChosenEmployeesPrompt) {
+  struct Case {
+    const char* name;
+    const char* start;
+    const char* first_key;  // when the first key comes
+    std::vector<std::string> keys;
+    const char* prompt;  // a second after the last key
+  } cases[] = {
+      {"F2", "08:00:00", "08:00:05", {keys::F(2)}, " BERT        Which work order? "},
+      {"F8 then F1 in the warning", "23:55:30", "23:56:02", {keys::F(8), keys::F(1)},
+       " ANNA        Which work order? "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(c.start);
+    double at = s.At(c.first_key);
+    for (const std::string& key : c.keys) s.fake.Press(key, at++);
+    s.fake.CallAt(at, [&] {
+      EXPECT_EQ(s.Text(1, 1, std::string(c.prompt).size()), c.prompt);
+    });
+    s.fake.StopAt(at + 1);
+    EXPECT_THROW(MainLoop(s.state), SessionOver);
+  }
 }
 
 TEST(MainScreenKeys, HomeShowsWhoIsInAndTheStatusCountsThem) {
@@ -583,6 +558,38 @@ TEST(ProgramMain, StartsWithWhoIsInThenTheClockScreen) {
   s.fake.StopAt(s.At("08:01:01"));
   EXPECT_THROW(ProgramMain(s.state, "q"), SessionOver);
   EXPECT_TRUE(who_is_in_seen);
+}
+
+TEST(MainScreenKeys, F10EmptiesTheMaintenanceEntryAndRedrawsTheScreen) {
+  Session s("08:00:00");
+  s.state.LastEntry[0] = "OLD";
+  s.AddWorkOrders(2, " 7", "\x0f\x0f\x0f OPENED \x0f\x0f\x0f");
+  s.fake.Press(keys::F(10), s.At("08:00:05"));
+  s.fake.CallAt(s.At("08:00:06"), [&] {
+    EXPECT_EQ(s.Text(6, 2, 4), "1002");
+    EXPECT_EQ(s.screen().At(25, 80).bg, 1);
+  });
+  s.RunUntil("08:00:07");
+  EXPECT_EQ(s.state.LastEntry[0], "");
+}
+
+TEST(MainScreen, APrinterFailureDuringADialogueIsShownAfterIt) {
+  // The journal line fails; the dialogue's header line then takes row 3,
+  // so the loop brings the failure back once the dialogue is over.
+  Session s("08:00:00");
+  s.state.JournalSwitch = "on";
+  s.fake.printer_error = "Not ready";
+  s.fake.Press(keys::F(1), s.At("08:00:05"));
+  s.fake.Type("123\r", s.At("08:00:06"));
+  s.fake.CallAt(s.At("08:00:08"), [&] {
+    EXPECT_EQ(s.screen().RowTrimmed(3), "Printer: Not ready. The history file keeps the record.");
+  });
+  s.fake.CallAt(s.At("08:00:30"), [&] {
+    EXPECT_NE(s.screen().RowTrimmed(3).find("Not ready"), std::string::npos);
+  });
+  s.RunUntil("08:00:40");
+  // Shown once, not after every later command.
+  EXPECT_EQ(s.state.PendingNotice, "");
 }
 
 // --- Golden screens: a person reviews them by eye. ZENTROVA_UPDATE_GOLDEN=1
@@ -645,13 +652,10 @@ TEST(GoldenScreens, WhoIsInAndTheMainScreen) {
                                    " 7", " 0.00", comments[i]));
   }
 
-  bool who = false, main = false;
   s.fake.CallAt(s.At("13:04:55"), [&] {
-    who = true;
     ExpectGolden("who_is_in.txt", ScreenPicture(s.screen()));
   });
   s.fake.CallAt(s.At("13:05:19"), [&] {
-    main = true;
     ExpectGolden("main_screen.txt", ScreenPicture(s.screen()));
   });
   s.fake.StopAt(s.At("13:05:20"));
@@ -661,46 +665,6 @@ TEST(GoldenScreens, WhoIsInAndTheMainScreen) {
         MainLoop(s.state);
       },
       SessionOver);
-  EXPECT_TRUE(who);
-  EXPECT_TRUE(main);
-}
-
-}  // namespace
-}  // namespace zv
-
-namespace zv {
-namespace {
-
-TEST(MainScreenKeys, F10EmptiesTheMaintenanceEntryAndRedrawsTheScreen) {
-  Session s("08:00:00");
-  s.state.LastEntry[0] = "OLD";
-  s.AddWorkOrders(2, " 7", "\x0f\x0f\x0f OPENED \x0f\x0f\x0f");
-  s.fake.Press(keys::F(10), s.At("08:00:05"));
-  s.fake.CallAt(s.At("08:00:06"), [&] {
-    EXPECT_EQ(s.Text(6, 2, 4), "1002");
-    EXPECT_EQ(s.screen().At(25, 80).bg, 1);
-  });
-  s.RunUntil("08:00:07");
-  EXPECT_EQ(s.state.LastEntry[0], "");
-}
-
-TEST(MainScreen, APrinterFailureDuringADialogueIsShownAfterIt) {
-  // The journal line fails; the dialogue's header line then takes row 3,
-  // so the loop brings the failure back once the dialogue is over.
-  Session s("08:00:00");
-  s.state.JournalSwitch = "on";
-  s.fake.printer_error = "Not ready";
-  s.fake.Press(keys::F(1), s.At("08:00:05"));
-  s.fake.Type("123\r", s.At("08:00:06"));
-  s.fake.CallAt(s.At("08:00:08"), [&] {
-    EXPECT_EQ(s.screen().RowTrimmed(3), "Printer: Not ready. The history file keeps the record.");
-  });
-  s.fake.CallAt(s.At("08:00:30"), [&] {
-    EXPECT_NE(s.screen().RowTrimmed(3).find("Not ready"), std::string::npos);
-  });
-  s.RunUntil("08:00:40");
-  // Shown once, not after every later command.
-  EXPECT_EQ(s.state.PendingNotice, "");
 }
 
 }  // namespace

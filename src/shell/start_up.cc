@@ -85,6 +85,14 @@ Options ReadOptions(State& state, const std::string& command_tail) {
   return options;
 }
 
+// Row 18 of the start screen.
+void ShowSiteName(State& state) {
+  ScreenGrid& screen = state.screen();
+  screen.Locate(18, 15);
+  screen.SetColor(14);
+  screen.Write(state.SiteName);
+}
+
 void ShowStartScreen(State& state) {
   ScreenGrid& screen = state.screen();
   screen.SetColor(7, 1);
@@ -95,9 +103,7 @@ void ShowStartScreen(State& state) {
   screen.Locate(9, 28);
   screen.SetColor(2);
   screen.Write(std::string("Version ") + kVersion);
-  screen.Locate(18, 15);
-  screen.SetColor(14);
-  screen.Write(state.SiteName);
+  ShowSiteName(state);
 }
 
 void ShowSwitches(State& state) {
@@ -271,9 +277,7 @@ void StartUp(State& state, const std::string& command_tail) {
   CheckSettingsFile(state);
   LoadSettings(state);
   // The site name comes from the settings just loaded.
-  screen.Locate(18, 15);
-  screen.SetColor(14);
-  screen.Write(state.SiteName);
+  ShowSiteName(state);
 
   DailyReset(state);
   Progress(state, "Checking for employees still clocked in from yesterday.");

@@ -22,6 +22,35 @@ bool LastEntriesLoaded(const zv::State& state) {
   return false;
 }
 
+// SIGTERM, SIGHUP, SIGINT: save what exit saves. True when the goodbye text
+// is to stay on the screen.
+bool SaveAsAtExit(zv::State& state) {
+  if (!LastEntriesLoaded(state)) return false;
+  try {
+    zv::ExitProgram(state, false);
+  } catch (const zv::ProgramEnd& end) {
+    return end.leave_screen_text;
+  }
+  return false;
+}
+
+// The program on the real terminal; its exit status.
+int Run(const std::string& tail) {
+  zv::TerminalPlatform platform;
+  zv::State state(platform);
+  try {
+    zv::ProgramMain(state, tail);
+  } catch (const zv::ProgramEnd& end) {
+    platform.Close(end.leave_screen_text);
+    return end.exit_code;
+  } catch (const zv::TerminationRequest& request) {
+    platform.Close(SaveAsAtExit(state));
+    return 128 + request.signal;  // the status a signal gives
+  }
+  platform.Close(true);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,31 +63,7 @@ int main(int argc, char** argv) {
   tail = zv::Utf8ToCp437(tail);
 
   try {
-    zv::TerminalPlatform platform;
-    zv::State state(platform);
-    try {
-      try {
-        zv::ProgramMain(state, tail);
-      } catch (const zv::TerminationRequest& request) {
-        // SIGTERM, SIGHUP, SIGINT: save what exit saves, then end with the
-        // status a signal gives.
-        bool leave_text = false;
-        if (LastEntriesLoaded(state)) {
-          try {
-            zv::ExitProgram(state, false);
-          } catch (const zv::ProgramEnd& end) {
-            leave_text = end.leave_screen_text;
-          }
-        }
-        platform.Close(leave_text);
-        return 128 + request.signal;
-      }
-    } catch (const zv::ProgramEnd& end) {
-      platform.Close(end.leave_screen_text);
-      return end.exit_code;
-    }
-    platform.Close(true);
-    return 0;
+    return Run(tail);
   } catch (const std::exception& e) {
     // The platform is gone by now, and with it the screen: the message
     // lands on a terminal in order.

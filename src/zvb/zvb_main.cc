@@ -1,6 +1,7 @@
-// ZVb.exe, the maintenance-functions program: help, the creation of a new
-// installation's settings file, and (in a later issue) the functions that
-// the maintenance menu starts with the control byte 15 and a menu key.
+// ZVb.exe, the maintenance-functions program: help and the creation of a new
+// installation's settings file. The functions that the maintenance menu
+// starts with the control byte 15 and a menu key are not in this version:
+// they are answered with a notice.
 #include <cstdio>
 #include <string>
 #include <vector>

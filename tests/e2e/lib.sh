@@ -117,12 +117,7 @@ RUN
     -e "ZENTROVA_DRIVE_C=$E2E_DIR/drive-C" -e "ZENTROVA_DRIVE_D=$E2E_DIR/drive-D" \
     -e "XDG_DATA_HOME=$E2E_DIR/xdg" \
     "exec '$E2E_DIR/run.sh'$args"
-  local i
-  for i in $(seq 50); do
-    [ -s "$E2E_PID_FILE" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "zentrova did not start"
+  e2e_wait_until 5 "zentrova did not start" test -s "$E2E_PID_FILE"
 }
 
 # Ends the pane (and zentrova, with SIGTERM, if it still runs), so that the
@@ -166,48 +161,47 @@ e2e_row() { local screen; screen=$(e2e_screen); sed -n "${1}p" <<<"$screen"; }
 # A tmux format of the pane (#{cursor_flag}, #{alternate_on}, ...).
 e2e_pane() { tmux -L "$E2E_SOCKET" display-message -p -t zv "$1"; }
 
+# Runs CMD... every 0.2 s until it succeeds; fails the test with MESSAGE
+# when it has not within SECONDS (it is tried once more at the end, so a
+# slow machine only makes the test slower).
+e2e_wait_until() {
+  local seconds=$1 message=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -le $deadline ] || e2e_fail "$message"
+    sleep 0.2
+  done
+}
+
+e2e_screen_has() { grep -qF -- "$1" <<<"$(e2e_screen)"; }
+e2e_screen_lacks() { ! e2e_screen_has "$1"; }
+e2e_row_matches() { grep -qE -- "$2" <<<"$(e2e_row "$1")"; }
+e2e_ended() { ! e2e_running; }
+
 # Waits until the screen shows TEXT (fixed string), up to SECONDS (10).
 e2e_wait_for() {
   local text=$1 seconds=${2:-10}
-  local deadline=$((SECONDS + seconds))
-  while [ $SECONDS -le $deadline ]; do
-    if grep -qF -- "$text" <<<"$(e2e_screen)"; then return 0; fi
-    sleep 0.2
-  done
-  e2e_fail "no \"$text\" on the screen within $seconds s"
+  e2e_wait_until "$seconds" "no \"$text\" on the screen within $seconds s" e2e_screen_has "$text"
 }
 
 # Waits until the screen no longer shows TEXT, up to SECONDS (10).
 e2e_wait_gone() {
   local text=$1 seconds=${2:-10}
-  local deadline=$((SECONDS + seconds))
-  while [ $SECONDS -le $deadline ]; do
-    if ! grep -qF -- "$text" <<<"$(e2e_screen)"; then return 0; fi
-    sleep 0.2
-  done
-  e2e_fail "\"$text\" is still on the screen after $seconds s"
+  e2e_wait_until "$seconds" "\"$text\" is still on the screen after $seconds s" e2e_screen_lacks "$text"
 }
 
-# Waits until row N matches the extended regular expression RE.
+# Waits until row N matches the extended regular expression RE, up to
+# SECONDS (10).
 e2e_wait_row() {
   local row=$1 re=$2 seconds=${3:-10}
-  local deadline=$((SECONDS + seconds))
-  while [ $SECONDS -le $deadline ]; do
-    if grep -qE -- "$re" <<<"$(e2e_row "$row")"; then return 0; fi
-    sleep 0.2
-  done
-  e2e_fail "row $row does not match /$re/ within $seconds s (it reads \"$(e2e_row "$row")\")"
+  e2e_wait_until "$seconds" "row $row does not match /$re/ within $seconds s" e2e_row_matches "$row" "$re"
 }
 
 # Waits until zentrova has ended, up to SECONDS (10).
 e2e_wait_exit() {
   local seconds=${1:-10}
-  local deadline=$((SECONDS + seconds))
-  while [ $SECONDS -le $deadline ]; do
-    e2e_running || return 0
-    sleep 0.2
-  done
-  e2e_fail "zentrova still runs after $seconds s"
+  e2e_wait_until "$seconds" "zentrova still runs after $seconds s" e2e_ended
 }
 
 # Fails unless the screen shows TEXT now.

@@ -90,8 +90,7 @@ history_before=$(stat -c %s "$E2E_DATA/HISTORY")
 printer_before=$(stat -c %s "$E2E_PRINTER")
 
 # --- Day two, Wednesday 6 January 2027.
-tmux -L "$E2E_SOCKET" kill-session -t zv
-rm -f "$E2E_PID_FILE"
+e2e_stop
 e2e_set_time "2027-01-06 07:30:00"
 e2e_start J
 e2e_wait_for "Preparing to start." 40

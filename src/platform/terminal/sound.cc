@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -24,10 +26,10 @@ constexpr auto kLinger = std::chrono::milliseconds(300);
 // is the screen.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-snd_pcm_t* OpenCard() {
+snd_pcm_t* OpenCard(const std::string& card) {
   snd_lib_error_set_handler(QuietAlsa);
   snd_pcm_t* pcm = nullptr;
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
+  if (snd_pcm_open(&pcm, card.c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) return nullptr;
   if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
                          kRate, 1, 100000) < 0) {
     snd_pcm_close(pcm);
@@ -36,8 +38,8 @@ snd_pcm_t* OpenCard() {
   return pcm;
 }
 
-bool CardOpens() {
-  snd_pcm_t* pcm = OpenCard();
+bool CardOpens(const std::string& card) {
+  snd_pcm_t* pcm = OpenCard(card);
   if (pcm == nullptr) return false;
   snd_pcm_close(pcm);
   return true;
@@ -46,8 +48,8 @@ bool CardOpens() {
 }  // namespace
 
 SoundPlayer::SoundPlayer(const char* mode, const char* log_path,
-                         std::function<void()> ring_bell)
-    : log_path_(log_path ? log_path : ""), ring_bell_(std::move(ring_bell)) {
+                         std::function<void()> ring_bell, std::string card)
+    : log_path_(log_path ? log_path : ""), card_(std::move(card)), ring_bell_(std::move(ring_bell)) {
   std::string m = mode ? mode : "";
   bell_when_no_card_ = false;
   if (m == "off") {
@@ -57,7 +59,7 @@ SoundPlayer::SoundPlayer(const char* mode, const char* log_path,
   } else if (m == "alsa") {
     device_ = Device::kAlsa;
   } else {  // "auto", unset or unknown
-    device_ = CardOpens() ? Device::kAlsa : Device::kBell;
+    device_ = CardOpens(card_) ? Device::kAlsa : Device::kBell;
     bell_when_no_card_ = true;
   }
 }
@@ -137,7 +139,7 @@ void SoundPlayer::PlayLoop() {
     queue_.pop_front();
     lock.unlock();
 
-    if (pcm == nullptr) pcm = OpenCard();
+    if (pcm == nullptr) pcm = OpenCard(card_);
     if (pcm == nullptr) {
       lock.lock();
       card_failed_ = true;

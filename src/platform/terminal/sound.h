@@ -19,8 +19,9 @@ class SoundPlayer {
   enum class Device { kAlsa, kBell, kOff };
 
   // `ring_bell` sounds the terminal bell; it is called from the caller's
-  // thread only.
-  SoundPlayer(const char* mode, const char* log_path, std::function<void()> ring_bell);
+  // thread only. `card` is the ALSA device the tones go to.
+  SoundPlayer(const char* mode, const char* log_path, std::function<void()> ring_bell,
+              std::string card = "default");
   ~SoundPlayer();
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -49,6 +50,7 @@ class SoundPlayer {
   Device device_;
   bool bell_when_no_card_;  // "auto": the card if it opens, else the bell
   std::string log_path_;
+  std::string card_;
   std::function<void()> ring_bell_;
   bool in_cue_ = false;  // a tone came, and nothing else since
 

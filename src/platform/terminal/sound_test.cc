@@ -1,39 +1,34 @@
 #include "platform/terminal/sound.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "platform/temp_dir_test_support.h"
+
 namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
 
+// An ALSA device that no machine has.
+constexpr const char* kNoCard = "zentrova-no-such-card";
+
 class SoundTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zentrova-sound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    log_ = (dir_ / "sound.log").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Log() {
     std::ifstream in(log_);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
-  fs::path dir_;
-  std::string log_;
+  TempDir dir_;
+  std::string log_ = (dir_ / "sound.log").string();
   int rings_ = 0;
 };
 
@@ -72,19 +67,23 @@ TEST_F(SoundTest, BellRingsOncePerCue) {
 }
 
 TEST_F(SoundTest, AutoFallsBackToTheBellWithoutACard) {
-  SoundPlayer player("auto", nullptr, [this] { ++rings_; });
+  SoundPlayer player("auto", nullptr, [this] { ++rings_; }, kNoCard);
+  EXPECT_EQ(player.device(), SoundPlayer::Device::kBell);
   player.Tone(1000, 1);
-  if (player.device() == SoundPlayer::Device::kBell) {
-    EXPECT_EQ(rings_, 1);
-  } else {
-    EXPECT_EQ(rings_, 0);  // a card took the tone
-  }
+  player.Tone(800, 1);
+  EXPECT_EQ(rings_, 1);
+  player.EndCue();
+  player.Tone(1000, 1);
+  EXPECT_EQ(rings_, 2);
 }
 
-TEST_F(SoundTest, NoLogFileNoLog) {
-  SoundPlayer player("off", nullptr, [] {});
+TEST_F(SoundTest, ALogThatCannotBeWrittenDoesNotStopTheSound) {
+  std::string log = (dir_ / "no-such-folder" / "sound.log").string();
+  SoundPlayer player("bell", log.c_str(), [this] { ++rings_; });
   player.Tone(1000, 2);
-  EXPECT_FALSE(fs::exists(log_));
+  player.Bell();
+  EXPECT_EQ(rings_, 2);
+  EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
 }
 
 }  // namespace

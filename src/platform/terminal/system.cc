@@ -12,36 +12,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/posix_util.h"
+
 namespace zv {
 
 namespace {
 
+// A printer that is not there is not ready, whatever the path says.
 std::string ReasonOf(int err) {
-  switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return "Disk full";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return "Access denied";
-    default:
-      return "Not ready";
-  }
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return err == ENOENT || err == ENOTDIR ? "Not ready" : DosErrorText(err);
 }
 
 bool IsExecutableFile(const std::string& path) {
@@ -84,7 +63,7 @@ bool PipeToCommand(const std::string& command, const std::string& bytes) {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &old_pipe);
-  bool written = WriteAll(pipe_fds[1], bytes);
+  bool written = WriteFully(pipe_fds[1], bytes);
   sigaction(SIGPIPE, &old_pipe, nullptr);
   ::close(pipe_fds[1]);
   int status = WaitFor(pid);
@@ -159,7 +138,7 @@ bool SendToPrinter(const std::string& target, const std::string& bytes, std::str
   if (target.rfind("/dev/", 0) != 0) flags |= O_CREAT;
   int fd = ::open(target.c_str(), flags, 0644);
   if (fd < 0) return fail(ReasonOf(errno));
-  bool ok = WriteAll(fd, bytes);
+  bool ok = WriteFully(fd, bytes);
   int err = errno;
   struct stat st {};
   if (ok && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fdatasync(fd) != 0) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cwchar>
 #include <mutex>
@@ -59,19 +60,27 @@ class Pty {
     size.ws_col = static_cast<unsigned short>(cols);
     ioctl(master_, TIOCSWINSZ, &size);
   }
-  // Everything sent since the last call, once the terminal has gone quiet.
+  // Everything sent since the last call: the mark is written behind it and
+  // waited for.
   std::string Take() {
-    size_t last = static_cast<size_t>(-1);
-    for (;;) {
-      usleep(30000);
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (received_.size() == last) break;
-      last = received_.size();
+    if (::write(slave_, kSyncMark.data(), kSyncMark.size()) != static_cast<ssize_t>(kSyncMark.size())) {
+      return "";
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::string out;
-    out.swap(received_);
-    return out;
+    auto deadline = std::chrono::steady_clock::now() + kSyncTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        size_t mark = received_.find(kSyncMark);
+        if (mark != std::string::npos) {
+          std::string out = received_.substr(0, mark);
+          received_.erase(0, mark + kSyncMark.size());
+          return out;
+        }
+      }
+      usleep(1000);
+    }
+    ADD_FAILURE() << "the terminal output did not come through";
+    return "";
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,7 +100,8 @@ TerminalPlatform::TerminalPlatform() {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   program_dir_ = ec ? "." : exe.parent_path().string();
 
-  have_shell_modes_ = tcgetattr(STDIN_FILENO, &shell_modes_) == 0;
+  termios shell_modes{};
+  bool have_shell_modes = tcgetattr(STDIN_FILENO, &shell_modes) == 0;
   if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe failed");
   g_termination_signal = 0;
   g_resized = 0;
@@ -110,8 +112,8 @@ TerminalPlatform::TerminalPlatform() {
 
   screen_ = std::make_unique<TerminalScreen>(STDIN_FILENO, STDOUT_FILENO);
 
-  g_shell_modes = shell_modes_;
-  g_have_shell_modes = have_shell_modes_;
+  g_shell_modes = shell_modes;
+  g_have_shell_modes = have_shell_modes;
   const std::string& restore = screen_->RestoreSequence();
   g_restore_length = std::min(restore.size(), sizeof g_restore);
   std::memcpy(g_restore, restore.data(), g_restore_length);
@@ -216,12 +218,16 @@ void TerminalPlatform::ExpireEscapeIfDue() {
   if (EscapeMsLeft() == 0) decoder_.Expire();
 }
 
-std::string TerminalPlatform::PollKey() {
-  EndCue();
+void TerminalPlatform::TakeInput() {
   HandleSignals();
   ReadInput(0);
   HandleSignals();
   ExpireEscapeIfDue();
+}
+
+std::string TerminalPlatform::PollKey() {
+  EndCue();
+  TakeInput();
   std::string key;
   decoder_.Next(&key);
   return key;
@@ -229,20 +235,14 @@ std::string TerminalPlatform::PollKey() {
 
 bool TerminalPlatform::KeyWaiting() {
   EndCue();
-  HandleSignals();
-  ReadInput(0);
-  HandleSignals();
-  ExpireEscapeIfDue();
+  TakeInput();
   return decoder_.HasKey();
 }
 
 void TerminalPlatform::WaitForInput(double seconds) {
   EndCue();
   Present();
-  HandleSignals();
-  ReadInput(0);
-  HandleSignals();
-  ExpireEscapeIfDue();
+  TakeInput();
   if (decoder_.HasKey()) return;
   // Wake at the next whole second at the latest (a moment after it, so the
   // clock has turned), so that the clock on the screen, and a clock that
@@ -318,8 +318,7 @@ bool TerminalPlatform::Run(const std::string& program, const std::vector<std::st
   argv.insert(argv.end(), args.begin(), args.end());
   // On a clear screen, as a DOS program started: what it writes is not
   // mixed with what the terminal showed before Zentrova.
-  RunAndWait(path, argv, false);
-  return true;
+  return RunAndWait(path, argv, false);
 }
 
 void TerminalPlatform::RunShell() {

@@ -4,8 +4,6 @@
 // device or command for the printer, and fork/exec for other programs.
 #pragma once
 
-#include <termios.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +66,8 @@ class TerminalPlatform : public Platform {
   // Milliseconds until a held Esc becomes the Esc key; -1 when none is held.
   int EscapeMsLeft();
   void ExpireEscapeIfDue();
+  // What has arrived without waiting, and the signals before and after it.
+  void TakeInput();
   // Hands the terminal over to `path` and takes it back; with `leave_text`
   // the screen's text is written on the terminal first, else the terminal
   // is cleared.
@@ -86,8 +86,6 @@ class TerminalPlatform : public Platform {
   bool termination_thrown_ = false;
   bool closed_ = false;
   std::string program_dir_;
-  termios shell_modes_{};
-  bool have_shell_modes_ = false;
 };
 
 }  // namespace zv

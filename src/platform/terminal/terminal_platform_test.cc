@@ -47,18 +47,14 @@ class PtyAsTerminal {
     if (master_ >= 0) close(master_);
   }
   void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-  std::string Drain() {
-    std::string out;
-    char buf[4096];
-    for (;;) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) break;
-      ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      out.append(buf, static_cast<size_t>(n));
-    }
-    return out;
+  // Waits (seconds at most) until what was typed can be read on the
+  // program's side.
+  bool Typed() {
+    pollfd p{slave_, POLLIN, 0};
+    return poll(&p, 1, 10000) > 0;
   }
+  // Everything the platform has sent so far.
+  std::string Drain() { return ReadUntilSync(master_, slave_); }
   void HangUp() {
     close(master_);
     master_ = -1;
@@ -71,10 +67,11 @@ class PtyAsTerminal {
 class TerminalPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("ZENTROVA_SOUND", "off", 1);
-    unsetenv("ZENTROVA_SOUND_LOG");
+    env_.Set("TERM", "xterm-256color");
+    env_.Set("ZENTROVA_SOUND", "off");
+    env_.Set("ZENTROVA_SOUND_LOG", nullptr);
   }
+  ScopedEnv env_;
 };
 
 // Waits (a few seconds at most) for the next key.
@@ -89,7 +86,7 @@ std::string NextKey(TerminalPlatform& platform) {
 
 TEST_F(TerminalPlatformTest, KeysAsTheTerminalSendsThem) {
   std::vector<std::string> keys;
-  bool waiting_before = true, waiting_after = false;
+  bool waiting_before = true, waiting_after = false, esc_typed = false;
   {
     PtyAsTerminal pty;
     TerminalPlatform platform;
@@ -98,6 +95,7 @@ TEST_F(TerminalPlatformTest, KeysAsTheTerminalSendsThem) {
     for (int i = 0; i < 6; ++i) keys.push_back(NextKey(platform));
     // A lone Esc: not a key at once, the Esc key after the short time-out.
     pty.Type("\x1b");
+    esc_typed = pty.Typed();
     waiting_before = platform.KeyWaiting();
     platform.WaitForInput(1);
     waiting_after = platform.KeyWaiting();
@@ -106,6 +104,7 @@ TEST_F(TerminalPlatformTest, KeysAsTheTerminalSendsThem) {
   }
   EXPECT_EQ(keys, (std::vector<std::string>{keys::F(1), "J", "\x81", keys::kCtrlPgUp, keys::kBackspace,
                                             "\x03", keys::kEsc, ""}));
+  ASSERT_TRUE(esc_typed);
   EXPECT_FALSE(waiting_before);
   EXPECT_TRUE(waiting_after);
 }
@@ -227,7 +226,7 @@ TEST_F(TerminalPlatformTest, AProgramRunsOnAClearScreenTheShellAfterItsLine) {
       // tells how to come back under it.
       {"shell",
        [](TerminalPlatform& p) {
-         setenv("SHELL", "/bin/true", 1);
+         ScopedEnv shell("SHELL", "/bin/true");
          p.RunShell();
        },
        {"$ zentrova", "                      Type 'EXIT' to return to Zentrova"}},
@@ -261,7 +260,7 @@ TEST_F(TerminalPlatformTest, AProgramRunsOnAClearScreenTheShellAfterItsLine) {
 }
 
 TEST_F(TerminalPlatformTest, TheBellRingsForEachCueThatFollowsOtherWork) {
-  setenv("ZENTROVA_SOUND", "bell", 1);
+  env_.Set("ZENTROVA_SOUND", "bell");
   std::string out;
   {
     PtyAsTerminal pty;

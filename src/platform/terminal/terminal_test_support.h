@@ -3,11 +3,23 @@
 // motion, erasing with the current background, colours, insert mode, the
 // alternate screen) so that a test can look at the glyphs and colours the
 // user would see, not at the bytes. A sequence it does not know is kept in
-// Unknown(), so a test notices when the model is out of its depth.
+// Unknown(), so a test notices when the model is out of its depth. With it,
+// a way to know that all the program sent has come through the pty, and
+// environment variables set for one test only.
 #pragma once
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +36,66 @@ struct ShownCell {
   int bg = -1;
   bool blink = false;
   bool bold = false;
+};
+
+// Written on the program's side of a pty after what the program sent: once
+// it comes out at the other end, so has everything before it. Nothing a
+// terminal is sent looks like it.
+inline constexpr std::string_view kSyncMark = "\x02zentrova-sync\x03";
+// Only a broken pty keeps a test waiting this long; a slow machine just
+// takes longer to get there.
+inline constexpr std::chrono::seconds kSyncTimeout{10};
+
+// Everything sent to the pty `slave` so far, read from its `master`: the
+// mark is written behind it and read up to. A failure when the mark does
+// not come.
+inline std::string ReadUntilSync(int master, int slave) {
+  if (::write(slave, kSyncMark.data(), kSyncMark.size()) != static_cast<ssize_t>(kSyncMark.size())) {
+    ADD_FAILURE() << "the mark could not be written";
+    return "";
+  }
+  std::string out;
+  auto deadline = std::chrono::steady_clock::now() + kSyncTimeout;
+  char buf[4096];
+  while (std::chrono::steady_clock::now() < deadline) {
+    size_t mark = out.find(kSyncMark);
+    if (mark != std::string::npos) return out.erase(mark);
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    ssize_t n = ::read(master, buf, sizeof buf);
+    if (n > 0) out.append(buf, static_cast<size_t>(n));
+    else if (n == 0 || (errno != EAGAIN && errno != EINTR)) break;
+  }
+  ADD_FAILURE() << "the terminal output did not come through";
+  return "";
+}
+
+// Sets or (with nullptr) removes environment variables for the life of the
+// object, and puts back what they were.
+class ScopedEnv {
+ public:
+  ScopedEnv() = default;
+  ScopedEnv(const std::string& name, const char* value) { Set(name, value); }
+  ~ScopedEnv() {
+    for (const auto& [name, value] : saved_) {
+      if (value.has_value()) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  void Set(const std::string& name, const char* value) {
+    if (saved_.count(name) == 0) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value != nullptr) setenv(name.c_str(), value, 1);
+    else unsetenv(name.c_str());
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
 };
 
 // The terminal colour a PC colour 0-15 is drawn in.

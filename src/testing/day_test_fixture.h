@@ -30,6 +30,8 @@ class DayTest : public ::testing::Test {
   static constexpr const char* kSite = "ACME MACHINE SHOP";
 
   DayTest() { WriteSettings({}); }
+  // A CallAt check still waiting was due after the code under test returned.
+  void TearDown() override { EXPECT_EQ(fake.ChecksLeft(), 0u) << "a CallAt check never ran"; }
 
   FileSystem& files() { return fake.Files(); }
 

@@ -1,0 +1,16 @@
+// The who-is-in display, and the clocked-in count that the main screen's
+// status line shows.
+#pragma once
+
+#include "console/program_state.h"
+
+namespace zv {
+
+// Employees with a name who are clocked in.
+int CountClockedIn(const State& state);
+
+// Every named employee, those clocked in in red, for 15 seconds or until a
+// key; sets InCount, then brings back the work-order list.
+void ShowWhoIsIn(State& state);
+
+}  // namespace zv

@@ -1,0 +1,51 @@
+#include "clocking/who_is_in.h"
+
+#include <gtest/gtest.h>
+
+#include "clocking/clocking_test_support.h"
+#include "platform/keys.h"
+
+namespace zv {
+namespace {
+
+using clocking_test::Installation;
+
+TEST(ShowWhoIsIn, CountsWhoIsInAndDropsTheKeysTypedMeanwhile) {
+  Installation site("08:00:00");
+  State& state = site.state;
+  state.Employees[2].clocked_in = true;
+  state.Employees[3].clocked_in = true;
+  state.Employees[4].clocked_in = true;  // a slot without a name counts for nobody
+  state.ListMode = "yes";
+  const ScreenGrid& screen = state.screen();
+  site.platform.CallAt(site.At("08:00:01"), [&] {
+    EXPECT_EQ(state.InCount, 2);
+    EXPECT_EQ(screen.RowText(3).substr(28, 22), " EMPLOYEES CLOCKED IN ");
+    // Anna out (grey), Bruno and Carla in (blinking white), one after another.
+    EXPECT_EQ(screen.RowTrimmed(10), "   Anna         Bruno        Carla");
+    EXPECT_EQ(screen.At(10, 4).fg, 7);
+    EXPECT_EQ(screen.At(10, 17).fg, 31);
+    EXPECT_EQ(screen.At(10, 30).fg, 31);
+  });
+  // The first key ends the wait; it and the one after it are dropped.
+  site.platform.Press(keys::kTab, site.At("08:00:03"));
+  site.platform.Press(keys::kTab, site.At("08:00:03"));
+  ShowWhoIsIn(state);
+  EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:03"), 0.01);
+  EXPECT_EQ(state.PendingKey, "");
+  EXPECT_EQ(site.platform.KeysLeft(), 0u);
+  EXPECT_EQ(state.ListMode, "yes");
+  EXPECT_EQ(screen.RowTrimmed(10), "");
+  EXPECT_EQ(CountClockedIn(state), 2);
+}
+
+TEST(ShowWhoIsIn, TimesOutAfterFifteenSeconds) {
+  Installation site("08:00:00");
+  site.state.InCount = 5;  // left from before: counted afresh
+  ShowWhoIsIn(site.state);
+  EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:15"), 0.01);
+  EXPECT_EQ(site.state.InCount, 0);
+}
+
+}  // namespace
+}  // namespace zv
