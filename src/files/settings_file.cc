@@ -142,6 +142,9 @@ Status CreateSettingsFile(FileSystem& files, const std::string& password,
     if (slot < 1 || slot > 33) return Status::Error("No employee slot " + std::to_string(slot));
     if (name.size() > 9) return Status::Error("The name " + name + " has more than 9 characters");
     set(EmpRecord(slot, kEmpName), name);
+    // Hours start as a clearing leaves them, so that the first clock-in
+    // shows a total and a missed clock-out marks " 0.00+", not "+".
+    set(EmpRecord(slot, kEmpHours), " 0.00");
   }
   set(kSiteNameRecord, site, kSiteNameLength);
   return files.Replace(kSettingsFile, data, kSettingsNew);

@@ -86,7 +86,8 @@ std::string StoredPassword(std::string_view password);
 std::string PasswordFromStored(std::string_view stored);
 
 // A new installation's settings file: 300 blank records, the password in its
-// stored form, the names in their slots, the site title. Refuses to
+// stored form, the names in their slots with clocked hours " 0.00", the site
+// title. Refuses to
 // overwrite an existing file.
 Status CreateSettingsFile(FileSystem& files, const std::string& password,
                           const std::map<int, std::string>& names,

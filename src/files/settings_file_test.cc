@@ -165,6 +165,8 @@ TEST(CreateSettingsFile, WritesANewInstallation) {
   expected.replace(140, 10, StoredPassword("SECRET"));
   expected.replace(190, 10, "ANNA      ");
   expected.replace(2430, 10, "J\x81rgen    ");
+  expected.replace(210, 10, " 0.00     ");   // EmpHours of the named slots
+  expected.replace(2450, 10, " 0.00     ");
   expected.replace(30, 12, "Smith & Sons");
   EXPECT_EQ(data, expected);
   EXPECT_EQ(PasswordFromStored(SettingsRecordOf(data, kPasswordRecord)), "SECRET    ");

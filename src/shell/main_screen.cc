@@ -196,8 +196,11 @@ void ShowMidnightWarning(State& state) {
   screen.BlankTo(44);
 }
 
-// Passes of the idle cycle until one has a key.
-std::string IdleUntilKey(State& state) {
+int DayNumber(const ClockReading& now) { return now.year * 10000 + now.month * 100 + now.day; }
+
+// Passes of the idle cycle until one has a key. `run_day` is the day the
+// main screen started on.
+std::string IdleUntilKey(State& state, int run_day) {
   for (;;) {
     state.CommandCode = 0;
     std::string key = std::exchange(state.PendingKey, "");
@@ -238,6 +241,9 @@ std::string IdleUntilKey(State& state) {
       }
       if (now.hour == 23 && now.minute == 59) ExitProgram(state);
     }
+    // A dialogue that ran on past midnight has missed the 23:59 exit; the
+    // new day must begin with a start-up, which settles the old one.
+    if (DayNumber(now) != run_day) ExitProgram(state);
 
     DrawClock(state, now);
 
@@ -260,10 +266,11 @@ void ProgramMain(State& state, const std::string& command_tail) {
 }
 
 void MainLoop(State& state) {
+  const int run_day = DayNumber(state.platform.Now());
   HalfHourTick(state);
   for (;;) {
     DrawTitleRow(state);
-    CarryOut(state, IdleUntilKey(state));
+    CarryOut(state, IdleUntilKey(state, run_day));
     ShowPendingNotice(state);
   }
 }

@@ -42,7 +42,7 @@ struct Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  double At(const std::string& hhmmss) const { return fake.At(hhmmss); }
+  double At(const std::string& hhmmss, int day_offset = 0) const { return fake.At(hhmmss, day_offset); }
   ScreenGrid& screen() { return fake.Screen(); }
   std::string Text(int row, int col, size_t length) {
     return screen().RowText(row).substr(static_cast<size_t>(col - 1), length);
@@ -333,6 +333,19 @@ TEST(MidnightWarning, TheClockAndTheExitUseTheTimeAfterTheWarningsWait) {
     EXPECT_EQ(s.Text(2, 31, 16), "Exiting Zentrova");
   });
   EXPECT_THROW(MainLoop(s.state), ProgramEnd);
+}
+
+TEST(MidnightWarning, ADialogueThatRunsPastMidnightStillEndsTheDay) {
+  // Anna closes her work order just before 23:59 and leaves the comment
+  // entry to time out after midnight: the program must still end.
+  Session s("23:58:50");
+  s.AddWorkOrder(WorkOrderRecord("500", "ANNA", " 1-05-2027", "23:00", " 7", " 0.00",
+                                 "\x0f\x0f\x0f OPENED \x0f\x0f\x0f"));
+  s.fake.Press(keys::F(1), s.At("23:58:58"));
+  s.fake.Type("500\r", s.At("23:59:10"));
+  s.fake.StopAt(s.At("00:05:00", 1));  // a loop that runs on ends here instead
+  EXPECT_THROW(MainLoop(s.state), ProgramEnd);
+  EXPECT_GT(s.fake.Epoch(), s.At("00:00:10", 1));
 }
 
 TEST(MidnightWarning, EndsTheProgramAtOneMinuteToMidnight) {

@@ -106,7 +106,7 @@ tail -c +$((history_before + 1)) "$E2E_DATA/HISTORY" >"$E2E_DIR/history.day2"
 # The fields of each entry, padded to their widths.
 daily=$(printf '%-10s\017%-9s%-10s%-11s%-10s%-23s' Anna "" " 1-05-2027" "" " 2.50" \
   "Daily Chargable Time")
-missed=$(printf '%-10s%-10s%-10s%-5s%-6s%-10s%-23s' Anna "Notice!" " 1-06-2027" " 7:30" "" "" \
+missed=$(printf '%-10s%-10s%-10s%-5s%-6s%-10s%-23s' Anna "Notice!" " 1-06-2027" " 7:30" "" " 0.00" \
   "Was not clocked out!!")
 closed=$(printf '%-10s%-10s%-10s%-5s%-6s%-10s%-23s' 642124 Anna " 1-05-2027" "$order_time" " 2" \
   " 0+" "Ran overnight, closed.")
@@ -116,7 +116,7 @@ e2e_pass "day two: history"
 
 expect_record 3 "01-06-2027"
 expect_record 21 "642124"
-expect_record 22 "+"
+expect_record 22 " 0.00+"
 expect_record 23 ""
 expect_record 25 "0.00"
 dd if="$E2E_DATA/WORKORDE.rs" bs=76 skip=1 count=1 status=none >"$E2E_DIR/order.2"

@@ -18,7 +18,7 @@ e2e_wait_for "OPEN WORK ORDERS" 20
 e2e_keys F1
 e2e_wait_row 1 '^ Anna        Which work order\? '
 e2e_keys Home
-e2e_wait_row 1 'CLOCKING IN\..*Accumulated: *$'
+e2e_wait_row 1 'CLOCKING IN\..*Accumulated:  0\.00 *$'
 e2e_wait_for "EMPLOYEES CLOCKED IN" 10
 e2e_keys Space
 e2e_wait_for "OPEN WORK ORDERS" 10
@@ -72,13 +72,13 @@ expect_bytes() {  # FILE EXPECTED-FILE
 record 642123 Anna " 1-05-2027" " 8:00" " 13" " 2.50" FINISHED >"$E2E_DIR/orders"
 expect_bytes "$E2E_DATA/WORKORDE.rs" "$E2E_DIR/orders"
 {
-  printf '%-10s%-10s%-10s%-5s%-6s%-10s%-23s\r\n' Anna "" " 1-05-2027" " 8:00" "" "" "Clocking in. "
+  printf '%-10s%-10s%-10s%-5s%-6s%-10s%-23s\r\n' Anna "" " 1-05-2027" " 8:00" "" " 0.00" "Clocking in. "
   record 642123 Anna " 1-05-2027" " 8:00" " 7" " 0.00" "$marker"
   record 642123 Anna " 1-05-2027" " 8:00" " 13" " 2.50" FINISHED
 } >"$E2E_DIR/history"
 expect_bytes "$E2E_DATA/HISTORY" "$E2E_DIR/history"
 {
-  journal Anna "" " 1-05-2027" " 8:00" "" "Clocking in. "
+  journal Anna "" " 1-05-2027" " 8:00" " 0.00" "Clocking in. "
   journal 642123 Anna " 1-05-2027" " 8:00" " 0.00" "${marker:0:13}"
   journal 642123 Anna " 1-05-2027" " 8:00" " 2.50" "FINISHED     "
 } >"$E2E_DIR/printed"
