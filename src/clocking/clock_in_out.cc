@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "clocking/journal.h"
 #include "clocking/time_text.h"
 #include "clocking/who_is_in.h"
 #include "console/console.h"
 #include "files/history_file.h"
+#include "files/store.h"
 #include "files/settings_file.h"
 #include "files/text.h"
 
@@ -13,8 +15,9 @@ namespace zv {
 
 namespace {
 
-// Stores the event and shows it on row 1; false when a write failed (the
-// failure is then on row 3).
+// Stores the event and shows it on row 1; false when it could not be stored
+// (the failure is then on row 3, and nothing changed). The history entry
+// goes first, then the settings records in one write (files/store.h).
 bool RecordClockEvent(State& state, int employee) {
   ScreenGrid& screen = state.screen();
   Employee& who = state.Employees[employee];
@@ -26,7 +29,9 @@ bool RecordClockEvent(State& state, int employee) {
 
   SettingsFile settings(state.platform.Files());
   std::string hours_before;
+  std::string in_time;
   Status status = settings.Read(EmpRecord(employee, kEmpHours), &hours_before);
+  if (status.ok() && clocking_out) status = settings.Read(EmpRecord(employee, kEmpInTime), &in_time);
   if (!status.ok()) {
     ReportFailure(state, "Could not read the settings file", status);
     return false;
@@ -36,79 +41,48 @@ bool RecordClockEvent(State& state, int employee) {
 
   // One reading of the clock for the stored times, the hours and the stamp.
   const ClockReading now = state.platform.Now();
-  std::string event;
+  const Stamp stamp = TimeStampAt(now);
+  const std::string time5 = stamp.time.substr(0, 5);
   std::string new_hours;
   float worked = 0;
   bool capped = false;
-  if (!clocking_out) {
-    event = "in. ";
-    // The date first: a stored EmpInTime is what makes an employee clocked
-    // in, so a failure between the two writes leaves the employee out.
-    status = settings.Write(EmpRecord(employee, kEmpInDate), SystemDate(now));
-    if (status.ok()) status = settings.Write(EmpRecord(employee, kEmpInTime), SystemTime(now));
-    if (!status.ok()) {
-      ReportFailure(state, "Could not clock in", status);
-      return false;
-    }
-    who.clocked_in = true;
-    screen.Locate(row, 30);
-    screen.Write("Accumulated: " + old_hours);
-  } else {
-    event = "out.";
-    std::string in_time;
-    status = settings.Read(EmpRecord(employee, kEmpInTime), &in_time);
-    if (!status.ok()) {
-      ReportFailure(state, "Could not read the settings file", status);
-      return false;
-    }
+  if (clocking_out) {
     new_hours = AddElapsedHoursAt(now.hour, now.minute, Field(in_time, 0, 5), old_hours);
     worked = ReadNumber(new_hours) - ReadNumber(old_hours);
     if (ReadNumber(new_hours) == 1000.0f) {
       worked = 0;
       capped = true;
     }
-    status = settings.Write(EmpRecord(employee, kEmpHours), new_hours);
-    if (!status.ok()) {
-      ReportFailure(state, "Could not clock out", status);
-      return false;
-    }
-    status = settings.Write(EmpRecord(employee, kEmpInTime), "");
-    if (!status.ok()) {
-      ReportFailure(state, "Could not clock out", status);
-      // Still clocked in: the hours must not count this period twice.
-      Status undone = settings.Write(EmpRecord(employee, kEmpHours), hours_before);
-      if (!undone.ok()) ReportFailure(state, "Could not put the clocked hours back", undone);
-      return false;
-    }
-    who.clocked_in = false;
-    screen.Locate(row, 30);
-    screen.Write("Accumulated: " + new_hours + "  This session:");
-    if (capped) screen.Write("!");
-    screen.Write(ConsoleNumber(worked));
-    screen.NewLine();
   }
-
-  const Stamp stamp = TimeStampAt(now);
-  const std::string time5 = stamp.time.substr(0, 5);
-  // As the settings file now holds them.
+  // As the settings file holds them after the event.
   const std::string hours = Pad(clocking_out ? new_hours : hours_before, 10);
-  std::string history_event = "Clocking " + event;
-  std::string journal_event = "Clocking " + event;
+  std::string history_event = clocking_out ? "Clocking out." : "Clocking in. ";
+  std::string journal_event = history_event;
   if (clocking_out) {
     history_event += " (" + NumberDigits(worked) + ")";
     journal_event += "  (" + ConsoleNumber(worked) + ")";
   }
-  status = AppendHistory(state.platform.Files(),
-                         ClockingEntry(who.name, stamp.date, time5, hours, history_event));
-  // The paper journal is printed even when the history file could not take
-  // the line: then it is the only record of the event.
+  const std::string entry = ClockingEntry(who.name, stamp.date, time5, hours, history_event);
+  const Event event = clocking_out
+                          ? ClockOutEvent(employee, entry)
+                          : ClockInEvent(employee, entry, SystemTime(now), SystemDate(now));
+  if (!CommitEvent(state, event, clocking_out ? "Could not clock out" : "Could not clock in")) {
+    return false;
+  }
+
+  who.clocked_in = !clocking_out;
+  screen.Locate(row, 30);
+  if (clocking_out) {
+    screen.Write("Accumulated: " + new_hours + "  This session:");
+    if (capped) screen.Write("!");
+    screen.Write(ConsoleNumber(worked));
+    screen.NewLine();
+  } else {
+    screen.Write("Accumulated: " + old_hours);
+  }
   if (state.ClockPrintSwitch == "on") {
     PrintBytes(state, Pad(who.name, 10) + std::string(10, ' ') + stamp.date + "   " + time5 + "  " +
                           hours + journal_event + "\r\n");
-  }
-  if (!status.ok()) {
-    ReportFailure(state, "Could not write the history file", status);
-    return false;
   }
   return true;
 }

@@ -92,27 +92,20 @@ TEST(ClockInOut, ClockPrintSwitchOffPrintsNothing) {
   EXPECT_EQ(site.Setting(3, kEmpHours), " 9.50     ");
 }
 
+// The entry is filed first, then both records in one write; a failed write
+// takes the entry back off, so nothing is changed, printed or believed.
 TEST(ClockInOut, FailedWritesAreShownAndLoseNothing) {
   struct Case {
     const char* name;
     bool was_in;
-    int writes_allowed;
-    bool only_that_write;  // the writes after the failed one (an undo) go ahead
-    bool now_in;
-    bool settings_changed;
+    int failing_write;  // 1: the history entry, 2: the records
     const char* message;
   };
   const Case cases[] = {
-      {"clock-in", false, 0, false, false, false, "Could not clock in: Disk full."},
-      // The date alone does not make her clocked in.
-      {"clock-in date only", false, 1, false, false, true, "Could not clock in: Disk full."},
-      {"clock-out", true, 0, false, true, false, "Could not clock out: Disk full."},
-      // The hours were written, the start time was not: the hours go back.
-      {"clock-out start time", true, 1, true, true, false, "Could not clock out: Disk full."},
-      {"clock-in history", false, 2, false, true, true,
-       "Could not write the history file: Disk full."},
-      {"clock-out history", true, 2, false, false, true,
-       "Could not write the history file: Disk full."},
+      {"clock-in entry", false, 1, "Could not clock in: Disk full."},
+      {"clock-in records", false, 2, "Could not clock in: Disk full."},
+      {"clock-out entry", true, 1, "Could not clock out: Disk full."},
+      {"clock-out records", true, 2, "Could not clock out: Disk full."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,41 +115,29 @@ TEST(ClockInOut, FailedWritesAreShownAndLoseNothing) {
     site.WriteFile(kHistoryFile, earlier);
     const std::string settings = site.Bytes(kSettingsFile);
     FaultyFileSystem& files = site.platform.faulty_files();
-    if (c.only_that_write) {
-      files.FailCall(files.calls() + c.writes_allowed + 1);
-    } else {
-      files.FailWritesAfter(c.writes_allowed);
-    }
+    files.FailCall(files.calls() + c.failing_write);
 
     ClockInOut(site.state, 3);
 
     EXPECT_EQ(site.History(), earlier);
-    EXPECT_EQ(site.state.Employees[3].clocked_in, c.now_in);
+    EXPECT_EQ(site.state.Employees[3].clocked_in, c.was_in);
     EXPECT_EQ(site.state.screen().RowTrimmed(3), c.message);
-    EXPECT_EQ(site.Bytes(kSettingsFile) != settings, c.settings_changed);
-    // Stored as clocked in exactly when the program believes so.
-    EXPECT_EQ(!IsBlank(site.Setting(3, kEmpInTime)), c.now_in);
-    // The paper journal still gets a line for an event that happened.
-    const bool happened = c.writes_allowed == 2;
-    EXPECT_EQ(site.platform.printed.empty(), !happened);
-    if (happened) {
-      EXPECT_EQ(site.state.InCount, c.now_in ? 1 : 0);
-    }
+    EXPECT_EQ(site.Bytes(kSettingsFile), settings);
+    EXPECT_EQ(site.platform.printed, "");
   }
 }
-
 
 // Through the prompt, as an employee does it: the Home key that asked for
 // the clock event must not come back as the next command and cover the
 // failure with the who-is-in screen.
 TEST(ClockInOut, FailureAtThePromptStaysOnTheScreen) {
   Installation site("08:00:00");
-  site.platform.faulty_files().FailWritesAfter(2);  // both records, then the history
+  site.platform.faulty_files().FailWritesAfter(0);
   site.platform.Press(keys::kHome, site.At("08:00:01"));
   site.state.CommandCode = 3;
   WorkOrderPrompt(site.state, 3);
   EXPECT_EQ(site.state.PendingKey, "");
-  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not write the history file: Disk full.");
+  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not clock in: Disk full.");
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:05"), 0.1);
 }
 

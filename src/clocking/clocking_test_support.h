@@ -54,7 +54,11 @@ class Installation {
   }
 
   std::string Setting(int employee, EmployeeField field) {
-    return SettingsFile(platform.Files()).Read(EmpRecord(employee, field));
+    std::string text;
+    if (!SettingsFile(platform.Files()).Read(EmpRecord(employee, field), &text).ok()) {
+      throw std::runtime_error("settings read");
+    }
+    return text;
   }
   void SetSetting(int employee, EmployeeField field, const std::string& text) {
     if (!SettingsFile(platform.Files()).Write(EmpRecord(employee, field), text).ok()) {

@@ -31,27 +31,22 @@ int MacroIndex(const std::string& key) {
   }
 }
 
-// Reads work order `position`, lets `change` alter it, writes it back and
-// journals it. False, with the failure shown as `what`, when it could not be
-// read or written.
-template <typename Change>
-bool RewriteWorkOrder(State& state, int position, const std::string& what, Change change) {
-  WorkOrderFile file(state.platform.Files());
-  WorkOrder order;
-  Status status = file.Read(position, &order);
-  if (status.ok()) {
-    change(order);
-    order.woEol = "\r\n";
-    status = file.Write(position, order);
-  }
+// The begun change amended to `order`, and its journal line. False, with
+// the failure shown as `what`, when it could not be stored.
+bool Finish(State& state, const Event& begun, WorkOrder order, const std::string& what) {
+  order.woEol = "\r\n";
+  ClassifyWorkOrder(order);
+  const Event event = WorkOrderEvent(order, begun.position, false, begun.employee);
+  Status status = Store(state.platform.Files()).Amend(begun, event);
   if (!status.ok()) {
     ReportFailure(state, what, status);
     return false;
   }
-  return JournalWorkOrder(state, position);
+  JournalWorkOrder(state, order);
+  return true;
 }
 
-bool SaveComment(State& state, int position, const std::string& comment) {
+bool SaveComment(State& state, const Event& begun, const std::string& comment) {
   ScreenGrid& screen = state.screen();
   PlayCue(state, "pip");
   screen.Locate(2, 52);
@@ -59,14 +54,14 @@ bool SaveComment(State& state, int position, const std::string& comment) {
   screen.Write("Saving          ");
   screen.Locate(3, 75);
   screen.Write(" ");
-  return RewriteWorkOrder(state, position, "Could not save the comment", [&](WorkOrder& order) {
-    order.woComment = Pad(comment, kCommentLength);
-  });
+  WorkOrder order = WorkOrder::FromRecord(begun.entry);
+  order.woComment = Pad(comment, kCommentLength);
+  return Finish(state, begun, order, "Could not save the comment");
 }
 
 // The work order counts as open again from this moment; the time booked up
 // to a close in the same dialogue stays on its total.
-bool Reopen(State& state, int position) {
+bool Reopen(State& state, const Event& begun) {
   ScreenGrid& screen = state.screen();
   screen.Locate(2, 1);
   screen.BlankTo(79);
@@ -74,19 +69,22 @@ bool Reopen(State& state, int position) {
   screen.SetColor(10);
   screen.Write(kReopenMarker);
   screen.BlankTo(78);
-  return RewriteWorkOrder(
-      state, position, "Could not reopen the " + state.ItemWord, [&](WorkOrder& order) {
-        PlayCue(state, "reopen");
-        const Stamp stamp = TimeStamp(state.platform);
-        order.woDate = Pad(stamp.date, 10);
-        order.woTime = Pad(stamp.time, 5);
-        order.woComment = Pad(kReopenMarker, kCommentLength);
-      });
+  PlayCue(state, "reopen");
+  const Stamp stamp = TimeStamp(state.platform);
+  WorkOrder order = WorkOrder::FromRecord(begun.entry);
+  order.woDate = Pad(stamp.date, 10);
+  order.woTime = Pad(stamp.time, 5);
+  order.woComment = Pad(kReopenMarker, kCommentLength);
+  return Finish(state, begun, order, "Could not reopen the " + state.ItemWord);
 }
 
 }  // namespace
 
-bool EditComment(State& state, int position, const std::string& starting_comment) {
+std::string CommentAtTimeOut(const std::string& comment) {
+  return comment.empty() ? "FORGOT COMMENT!!!" : comment;
+}
+
+bool EditComment(State& state, const Event& begun, const std::string& starting_comment) {
   ScreenGrid& screen = state.screen();
   std::string comment = TrimRight(Field(starting_comment, 0, kCommentLength));
   bool edited = false;
@@ -119,30 +117,27 @@ bool EditComment(State& state, int position, const std::string& starting_comment
         continue;
       }
     } catch (const TerminationRequest&) {
-      // Ending here would leave a just-closed work order open with its time
-      // already booked, and the next close would book it again: save what
-      // was typed, as the time-out does, then let the program end.
-      if (comment.empty()) comment = "FORGOT COMMENT!!!";
-      SaveComment(state, position, comment);
+      // What was typed is saved, as the time-out saves it, before the
+      // program ends.
+      SaveComment(state, begun, CommentAtTimeOut(comment));
       throw;
     }
-    if (key == keys::kEnter) return SaveComment(state, position, comment);
+    if (key == keys::kEnter) return SaveComment(state, begun, comment);
     if (left <= 0) {
       PlayCue(state, "forgot");
-      if (comment.empty()) comment = "FORGOT COMMENT!!!";
-      return SaveComment(state, position, comment);
+      return SaveComment(state, begun, CommentAtTimeOut(comment));
     }
 
     if (keys::Scan(key) != 0) {
       const int macro = MacroIndex(key);
       // Any other function or cursor key saves; the key itself is dropped.
-      if (macro < 0) return SaveComment(state, position, comment);
+      if (macro < 0) return SaveComment(state, begun, comment);
       start_editing();
       const std::string& phrase = state.Macros[static_cast<size_t>(macro)];
       if (comment.size() + phrase.size() < kCommentLength) comment += phrase;
     } else {
       const unsigned char c = static_cast<unsigned char>(key[0]);
-      if (c == '`') return Reopen(state, position);
+      if (c == '`') return Reopen(state, begun);
       if (c >= 32 && c <= 122) {
         start_editing();
         if (comment.size() < kCommentLength) {

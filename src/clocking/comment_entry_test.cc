@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "clocking/clocking_test_support.h"
+#include "files/store.h"
 #include "platform/keys.h"
 
 namespace zv {
@@ -30,21 +31,40 @@ std::unique_ptr<Installation> NewSite(const std::string& hhmmss = "10:30:00") {
   return site;
 }
 
+// The change the dialogue begins before the comment entry, for record
+// `position`: the record as a time-out would leave it, with the comment
+// entry starting from `starting`.
+Event BeginChange(Installation& site, int position, const std::string& starting) {
+  WorkOrder order = WorkOrder::FromRecord(site.WorkOrderAt(position));
+  order.woComment = Pad(CommentAtTimeOut(starting), 23);
+  ClassifyWorkOrder(order);
+  const Event begun = WorkOrderEvent(order, position, false, 3);
+  EXPECT_TRUE(Store(site.platform.Files()).Begin(begun).ok());
+  return begun;
+}
+
 // Work order 642123 as the dialogue leaves it for the comment entry: just
-// closed (total booked, comment still the open marker) or taken up.
-void WriteClosing(Installation& site, const std::string& comment = kOpenMarker) {
+// closed (total booked) or taken up with its comment `starting`.
+Event WriteClosing(Installation& site, const std::string& starting = "") {
   site.WriteWorkOrders(
-      {kOther, WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 2.50", comment)});
+      {kOther, WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 2.50",
+                               starting.empty() ? kOpenMarker : starting)});
+  return BeginChange(site, 2, starting);
 }
 
 class CommentEntryTest : public ::testing::Test {
  protected:
-  void Closing(const std::string& comment = kOpenMarker) { WriteClosing(site, comment); }
+  // The history before the change was begun.
+  Event Closing(const std::string& starting = "") {
+    history_before = site.History();
+    return WriteClosing(site, starting);
+  }
   std::string Comment() { return site.WorkOrderAt(2).substr(51, 23); }
   double Start() const { return site.At("10:30:00"); }
 
   std::unique_ptr<Installation> owned = NewSite();
   Installation& site = *owned;
+  std::string history_before;
 };
 
 TEST_F(CommentEntryTest, KeysMakeTheComment) {
@@ -84,11 +104,11 @@ TEST_F(CommentEntryTest, KeysMakeTheComment) {
     auto fresh = NewSite();
     Installation& site = *fresh;
     const double start = site.At("10:30:00");
-    WriteClosing(site, c.starting.empty() ? kOpenMarker : c.starting);
     const std::string history = site.History();
+    const Event begun = WriteClosing(site, c.starting);
     for (const Key& k : c.keys) site.platform.Press(k.key, start + k.after);
 
-    ASSERT_TRUE(EditComment(site.state, 2, c.starting));
+    ASSERT_TRUE(EditComment(site.state, begun, c.starting));
 
     const std::string record = site.WorkOrderAt(2);
     EXPECT_EQ(record.substr(51, 23), Pad(c.stored, 23));
@@ -121,15 +141,15 @@ TEST_F(CommentEntryTest, TwentyThreeCharactersAtMost) {
       // The 24th and 25th are refused with a pip each, then the save's pip.
       {"ABCDEFGHIJKLMNOPQRSTUVWXY", false, "ABCDEFGHIJKLMNOPQRSTUVW", {"pip", "pip", "pip"}},
   };
-  Closing();
   double at = Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
+    const Event begun = Closing();
     site.platform.tones.clear();
     site.platform.Type(c.typed, ++at);
     if (c.up) site.platform.Press(keys::kUp, ++at);
     site.platform.Press(keys::kEnter, ++at);
-    EditComment(site.state, 2, "");
+    EditComment(site.state, begun, "");
     EXPECT_EQ(Comment(), c.comment);
     EXPECT_EQ(site.platform.tones, CueSequence(c.cues));
   }
@@ -138,13 +158,13 @@ TEST_F(CommentEntryTest, TwentyThreeCharactersAtMost) {
 TEST_F(CommentEntryTest, BackquoteReopensEvenAsTheFirstKey) {
   for (const std::string typed : {"`", "AB`"}) {
     SCOPED_TRACE(typed);
-    Closing();
+    const Event begun = Closing();
     site.platform.tones.clear();
-    const std::string history = site.History();
+    const std::string history = history_before;
     site.platform.Type(typed, site.platform.Epoch() + 5);
     const double reopened_at = site.platform.Epoch() + 5;
 
-    ASSERT_TRUE(EditComment(site.state, 2, ""));
+    ASSERT_TRUE(EditComment(site.state, begun, ""));
 
     const std::string expected =
         WorkOrderRecord("642123", "Carla", " 1-05-2027", "10:30", " 7", " 2.50", kReopenMarker);
@@ -167,12 +187,12 @@ TEST_F(CommentEntryTest, TerminationSavesTheCommentFirst) {
   } cases[] = {{"WAIT", "WAIT"}, {"", "FORGOT COMMENT!!!"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
-    Closing();
-    const std::string history = site.History();
+    const Event begun = Closing();
+    const std::string history = history_before;
     site.platform.Type(c.typed, site.platform.Epoch() + 2);
     site.platform.SignalAt(site.platform.Epoch() + 10, 15);
 
-    EXPECT_THROW(EditComment(site.state, 2, ""), TerminationRequest);
+    EXPECT_THROW(EditComment(site.state, begun, ""), TerminationRequest);
 
     const std::string expected = WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 2",
                                                  " 2.50", c.stored);
@@ -182,7 +202,7 @@ TEST_F(CommentEntryTest, TerminationSavesTheCommentFirst) {
 }
 
 TEST_F(CommentEntryTest, ScreenShowsCommentCountDownAndMark) {
-  Closing();
+  const Event begun = Closing();
   int checks = 0;
   site.platform.CallAt(Start() + 2, [&] {
     const ScreenGrid& screen = site.state.screen();
@@ -201,7 +221,7 @@ TEST_F(CommentEntryTest, ScreenShowsCommentCountDownAndMark) {
   });
   site.platform.Press("X", Start() + 5);
   site.platform.Press(keys::kEnter, Start() + 20);
-  EditComment(site.state, 2, "");
+  EditComment(site.state, begun, "");
   EXPECT_EQ(checks, 2);
   const ScreenGrid& screen = site.state.screen();
   EXPECT_EQ(screen.RowText(2).substr(51, 16), "Saving          ");
@@ -210,8 +230,8 @@ TEST_F(CommentEntryTest, ScreenShowsCommentCountDownAndMark) {
 }
 
 TEST_F(CommentEntryTest, WaitsSleepUntilTheCountDownChanges) {
-  Closing();
-  EditComment(site.state, 2, "");
+  const Event begun = Closing();
+  EditComment(site.state, begun, "");
   EXPECT_EQ(Comment(), Pad("FORGOT COMMENT!!!", 23));
   // About one wake-up per second of the count-down, not a busy loop.
   EXPECT_GE(site.platform.presents, 60);
@@ -222,7 +242,7 @@ TEST(CommentEntry, TimeOutAcrossMidnight) {
   Installation site("23:59:40");
   site.WriteWorkOrders(
       {WorkOrderRecord("5", "Anna", " 1-05-2027", "23:00", " 7", " 0.50", kOpenMarker)});
-  EditComment(site.state, 1, "");
+  EditComment(site.state, BeginChange(site, 1, ""), "");
   EXPECT_EQ(site.WorkOrderAt(1).substr(51, 23), Pad("FORGOT COMMENT!!!", 23));
   EXPECT_NEAR(site.platform.Epoch(), site.platform.At("00:00:40", 1), 1e-3);
 }
@@ -237,13 +257,14 @@ TEST_F(CommentEntryTest, FailedSaveIsShownAndChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    Closing();
+    // What the time-out would have left stands: the begun change, done.
+    const Event begun = Closing();
     const std::string before = site.WorkOrders();
     const std::string history = site.History();
     site.platform.tones.clear();
     site.platform.faulty_files().FailWritesAfter(0);
     site.platform.Type(c.typed, site.platform.Epoch() + 1);
-    EXPECT_FALSE(EditComment(site.state, 2, ""));
+    EXPECT_FALSE(EditComment(site.state, begun, ""));
     site.platform.faulty_files().Heal();
     EXPECT_EQ(site.WorkOrders(), before);
     EXPECT_EQ(site.History(), history);

@@ -1,52 +1,33 @@
 #include "clocking/journal.h"
 
-#include <string>
-
 #include "console/console.h"
-#include "files/history_file.h"
 #include "files/text.h"
-#include "files/work_order_file.h"
 
 namespace zv {
 
-namespace {
+void JournalWorkOrder(State& state, const WorkOrder& order) {
+  WorkOrderFile file(state.platform.Files());
+  state.WorkOrderCount = file.CountWorkOrders();
+  state.ListPosition = state.WorkOrderCount;
+  if (state.JournalSwitch != "on") return;
 
-void PrintJournalLine(State& state, const std::string& record) {
   ScreenGrid& screen = state.screen();
   const int row = screen.Row();
   const int col = screen.Col();
   screen.Locate(1, 2);
   screen.Write("Printing  ");
   screen.NewLine();
-  PrintBytes(state, PrinterLine(record) + "\r\n");
+  PrintBytes(state, PrinterLine(order.Record()) + "\r\n");
   screen.Locate(1, 1);
   screen.BlankTo(10);
   screen.Locate(row, col);
 }
 
-}  // namespace
-
-bool JournalWorkOrder(State& state, int position) {
-  WorkOrderFile file(state.platform.Files());
-  state.WorkOrderCount = file.CountWorkOrders();
-  state.ListPosition = state.WorkOrderCount;
-
-  // The history gets the record as it now stands, new colour included.
-  WorkOrder order;
-  Status status = file.ClassifyWorkOrder(position, &order);
-  if (!status.ok()) {
-    ReportFailure(state, "Could not save the colour of the " + state.ItemWord, status);
-    return false;
-  }
-  const std::string record = order.Record();
-  if (state.JournalSwitch == "on") PrintJournalLine(state, record);
-
-  status = AppendHistory(state.platform.Files(), record);
-  if (!status.ok()) {
-    ReportFailure(state, "Could not write the history file", status);
-    return false;
-  }
-  return true;
+bool CommitEvent(State& state, const Event& event, const std::string& what) {
+  Status status = Store(state.platform.Files()).Commit(event);
+  if (status.ok()) return true;
+  ReportFailure(state, what, status);
+  return false;
 }
 
 }  // namespace zv

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <string>
+
 #include "console/program_state.h"
+#include "files/store.h"
+#include "files/work_order_file.h"
 
 namespace zv {
 
-// After every write of work order `position`: derives its status colour,
-// prints the journal line when JournalSwitch is "on", appends the record to
-// the history file, and refreshes WorkOrderCount and ListPosition (the list
-// starts again from its first page). The work-order file must be closed.
-// False when the colour or the history entry could not be written; the
-// failure is then shown on row 3, so that the caller claims nothing.
-bool JournalWorkOrder(State& state, int position);
+// After every change of a work order that the store has carried out (the
+// record written, its history entry filed): prints the journal line when
+// JournalSwitch is "on", and refreshes WorkOrderCount and ListPosition, so
+// that the list starts again from its first page.
+void JournalWorkOrder(State& state, const WorkOrder& order);
+
+// Commits `event` through the store; true when it is done. A failure is
+// shown on row 3 as `what`, and nothing has changed.
+bool CommitEvent(State& state, const Event& event, const std::string& what);
 
 }  // namespace zv

@@ -15,35 +15,32 @@ const std::string kFirst =
 const std::string kLast =
     WorkOrderRecord("300", "Bruno", " 1-04-2027", "15:00", " 2", " 1.00", "DONE");
 
-TEST(JournalWorkOrder, NewWorkOrderIsColouredPrintedAndFiled) {
+TEST(JournalWorkOrder, PrintsTheLineAndSendsTheListToItsFirstPage) {
   Installation site;
-  const std::string fresh =
-      WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", "", " 0.00", kOpenMarker);
-  site.WriteWorkOrders({kFirst, fresh, kLast});
+  site.WriteWorkOrders({kFirst, kLast});
   site.state.ListPosition = 1;
-  site.WriteFile(kHistoryFile, kFirst);
   ScreenGrid& screen = site.state.screen();
   screen.Locate(1, 1);
   screen.Write(std::string(20, 'x'));
   screen.Locate(12, 34);
 
-  ASSERT_TRUE(JournalWorkOrder(site.state, 2));
+  WorkOrder order = WorkOrder::FromRecord(
+      WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker));
+  JournalWorkOrder(site.state, order);
 
-  const std::string coloured =
-      "642123    Carla      1-05-2027 8:00 7     0.00     \x0f\x0f\x0f OPENED \x0f\x0f\x0f         \r\n";
-  EXPECT_EQ(site.WorkOrders(), kFirst + coloured + kLast);
-  EXPECT_EQ(site.History(), kFirst + coloured);
   EXPECT_EQ(site.platform.printed,
             "642123    Carla      1-05-2027    8:00   0.00     \x0f\x0f\x0f OPENED \x0f\x0f\r\n");
-  EXPECT_EQ(site.state.WorkOrderCount, 3);
-  EXPECT_EQ(site.state.ListPosition, 3);
+  EXPECT_EQ(site.state.WorkOrderCount, 2);
+  EXPECT_EQ(site.state.ListPosition, 2);
   // The "Printing  " note (columns 2-11) is gone again; the cursor is back.
   EXPECT_EQ(screen.RowText(1).substr(0, 12), std::string(11, ' ') + "x");
   EXPECT_EQ(screen.Row(), 12);
   EXPECT_EQ(screen.Col(), 34);
+  // Printing writes no file: the store filed the record already.
+  EXPECT_EQ(site.History(), "");
 }
 
-TEST(JournalWorkOrder, CommentDecidesTheColourAndTheLineShowsItsStart) {
+TEST(JournalWorkOrder, TheCommentDecidesTheColourAndTheLineShowsItsStart) {
   struct Case {
     std::string comment, colour, printed_comment;
   };
@@ -58,8 +55,12 @@ TEST(JournalWorkOrder, CommentDecidesTheColourAndTheLineShowsItsStart) {
     SCOPED_TRACE(c.comment);
     Installation site;
     site.WriteWorkOrders(
-        {WorkOrderRecord("77", "Anna", " 1-05-2027", " 9:30", " 7", " 1.50", c.comment)});
-    JournalWorkOrder(site.state, 1);
+        {WorkOrderRecord("77", "Anna", " 1-05-2027", " 9:30", " 7", " 1.50", "old")});
+    WorkOrder order = WorkOrder::FromRecord(site.WorkOrderAt(1));
+    order.woComment = Pad(c.comment, 23);
+    ClassifyWorkOrder(order);
+    ASSERT_TRUE(CommitEvent(site.state, WorkOrderEvent(order, 1, false), "Saving"));
+    JournalWorkOrder(site.state, order);
     EXPECT_EQ(site.WorkOrderAt(1).substr(35, 6), c.colour);
     EXPECT_EQ(site.History(), site.WorkOrders());
     EXPECT_EQ(site.platform.printed,
@@ -67,45 +68,44 @@ TEST(JournalWorkOrder, CommentDecidesTheColourAndTheLineShowsItsStart) {
   }
 }
 
-TEST(JournalWorkOrder, JournalOffStillColoursAndFiles) {
+TEST(JournalWorkOrder, JournalOffPrintsNothing) {
   Installation site;
   site.state.JournalSwitch = "";
-  site.WriteWorkOrders({WorkOrderRecord("5", "Anna", " 1-05-2027", " 9:30", " 7", " 1.50", "OK")});
+  site.WriteWorkOrders({kFirst});
   site.state.screen().Locate(1, 1);
   site.state.screen().Write("clock");
-  for (int event = 1; event <= 2; ++event) JournalWorkOrder(site.state, 1);
-  EXPECT_EQ(site.WorkOrderAt(1).substr(35, 6), " 2    ");
-  // One entry of 76 bytes per call.
-  EXPECT_EQ(site.History(), site.WorkOrders() + site.WorkOrders());
+  JournalWorkOrder(site.state, WorkOrder::FromRecord(kFirst));
   EXPECT_EQ(site.platform.printed, "");
   EXPECT_EQ(site.state.screen().RowTrimmed(1), "clock");
+  EXPECT_EQ(site.state.WorkOrderCount, 1);
 }
 
-TEST(JournalWorkOrder, FailedWritesAreShownAndLoseNothing) {
+// The history entry goes first; a record that cannot be written takes its
+// entry back off, so a failure leaves both files as they were.
+TEST(CommitEvent, AFailedWriteIsShownAndChangesNothing) {
   struct Case {
     const char* name;
-    int writes_allowed;
-    const char* message;
-    const char* colour;  // as stored afterwards
+    int failing_write;  // 1: the history append, 2: the record
   };
-  const Case cases[] = {
-      {"colour", 0, "Could not save the colour of the work order: Disk full.", "      "},
-      {"history", 1, "Could not write the history file: Disk full.", " 13   "},
-  };
+  const Case cases[] = {{"history", 1}, {"record", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Installation site;
     site.WriteWorkOrders(
-        {kFirst, WorkOrderRecord("9", "Anna", " 1-05-2027", " 9:30", "", " 2.00", "FINISHED")});
+        {kFirst, WorkOrderRecord("9", "Anna", " 1-05-2027", " 9:30", " 2", " 2.00", "FINISHED")});
     site.WriteFile(kHistoryFile, kFirst + kLast);
-    site.platform.faulty_files().FailWritesAfter(c.writes_allowed);
+    const std::string before = site.WorkOrders();
+    WorkOrder order = WorkOrder::FromRecord(site.WorkOrderAt(2));
+    order.woComment = Pad("SHIPPED", 23);
+    ClassifyWorkOrder(order);
+    site.platform.faulty_files().FailCall(site.platform.faulty_files().calls() + c.failing_write);
 
-    EXPECT_FALSE(JournalWorkOrder(site.state, 2));
+    EXPECT_FALSE(CommitEvent(site.state, WorkOrderEvent(order, 2, false), "Could not save"));
 
+    site.platform.faulty_files().Heal();
     EXPECT_EQ(site.History(), kFirst + kLast);
-    EXPECT_EQ(site.WorkOrderAt(1), kFirst);
-    EXPECT_EQ(site.WorkOrderAt(2).substr(35, 6), c.colour);
-    EXPECT_EQ(site.state.screen().RowTrimmed(3), c.message);
+    EXPECT_EQ(site.WorkOrders(), before);
+    EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save: Disk full.");
   }
 }
 

@@ -42,17 +42,6 @@ Stamp TimeStamp(Platform& platform) { return TimeStampAt(platform.Now()); }
 
 std::string DateText(std::string_view system_date) { return BlankLeadingZero(system_date); }
 
-std::string HoursDigits(float hours) {
-  std::string text = NumberDigits(hours);
-  // A whole value is written without a point; give it one decimal.
-  if (text.find('.') == std::string::npos) text += ".0";
-  if (text[0] == '.') text.insert(0, "0");
-  if (text.size() == 3) text += "0";
-  return text;
-}
-
-std::string HoursText(float hours) { return " " + HoursDigits(hours); }
-
 std::string AddElapsedHoursAt(int hour, int minute, std::string_view start,
                               std::string_view prior) {
   float start_hour = ReadNumber(start.substr(0, 2));

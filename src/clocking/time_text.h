@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/text.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -31,10 +32,5 @@ std::string AddElapsedHoursAt(int hour, int minute, std::string_view start,
 std::string AddElapsedHours(Platform& platform, std::string_view start,
                             std::string_view prior);
 
-// The hours text of a computed figure: one leading blank, two decimals below
-// 10, one or two from 10 on (" 8.00", " 12.5", " 3.25").
-std::string HoursText(float hours);
-// The same without the leading blank ("8.00", "12.5").
-std::string HoursDigits(float hours);
 
 }  // namespace zv

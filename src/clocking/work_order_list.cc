@@ -113,7 +113,9 @@ void ShowWorkOrderList(State& state) {
       }
       --r;
       const std::string colour = Field(record, 35, 6);
-      if (!open_only || colour == Pad(" 7", 6)) {
+      // Open is what the comment says; a colour can lag behind it (a record
+      // shipped by the companion utility keeps its old one).
+      if (!open_only || WorkOrder::FromRecord(record).IsOpen()) {
         screen.SetColor(static_cast<int>(ReadNumber(colour)));
         screen.Locate(row++, 1);
         screen.Write(ScreenLine(record));
@@ -148,8 +150,11 @@ void LookUpWorkOrder(State& state) {
     screen.SetColor(2);
     WorkOrderFile file(state.platform.Files());
     if (file.CountWorkOrders() > 0) {
-      FindResult found = file.FindWorkOrder(state.InputResult);
-      if (found.found) {
+      FindResult found;
+      Status status = file.FindWorkOrder(state.InputResult, &found);
+      if (!status.ok()) {
+        ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
+      } else if (found.found) {
         ShowWorkOrderHeader(state, found.position);
         PlayCue(state, "new");
         PlayCue(state, "cancelled");

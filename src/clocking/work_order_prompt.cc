@@ -1,3 +1,23 @@
+// The work-order dialogue, and the order in which it changes the files.
+//
+// Every change goes through the store (files/store.h), which files the
+// history entry first and only then writes what it says, so a kill at any
+// moment leaves the change done once or not at all:
+//
+// - A new work order is one step: its entry (the record, coloured), then the
+//   record inserted in its place.
+// - A close books time in two files, and its comment comes up to 60 seconds
+//   later. So the close is begun as the time-out would end it: the entry
+//   holds the record closed with its new total and "FORGOT COMMENT!!!"
+//   (or, for a closed work order taken up, its old comment), then the day's
+//   hours and the booking mark beside them are written in one write, then
+//   the record. The comment entry amends that same entry in place and
+//   rewrites the record; a reopen does the same with the reopen marker. A
+//   kill during the comment entry leaves a closed work order whose time is
+//   booked once, in the work order and in the employee's day.
+// - Nothing is shown as done ("NEW WORK ORDER", the header line of the
+//   change) before the store has it on the disc; a failure is shown in
+//   plain words and changes nothing.
 #include "clocking/work_order_prompt.h"
 
 #include <string>
@@ -9,7 +29,7 @@
 #include "clocking/work_order_list.h"
 #include "console/console.h"
 #include "console/sound_cues.h"
-#include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "platform/keys.h"
@@ -48,13 +68,12 @@ Outcome OpenNew(State& state, int employee, int position) {
   order.woEmployee = state.Employees[employee].name;
   order.woDate = Pad(stamp.date, 10);
   order.woTime = Pad(stamp.time, 5);
-  order.woColour = std::string(6, ' ');
   order.woTotal = Pad(" 0.00", 10);
   order.woComment = Pad(kOpenMarker, 23);
   order.woEol = "\r\n";
-  Status status = WorkOrderFile(state.platform.Files()).InsertWorkOrder(position, order);
-  if (!status.ok()) {
-    ReportFailure(state, "Could not save the new " + state.ItemWord, status);
+  ClassifyWorkOrder(order);
+  if (!CommitEvent(state, WorkOrderEvent(order, position, true, employee),
+                   "Could not save the new " + state.ItemWord)) {
     return Outcome::kFailed;
   }
   // Announced only once it is on the disc.
@@ -65,30 +84,20 @@ Outcome OpenNew(State& state, int employee, int position) {
   screen.SetColor(2);
   PlayCue(state, "new");
 
-  if (!JournalWorkOrder(state, position)) return Outcome::kFailed;
+  JournalWorkOrder(state, order);
   ShowWorkOrderHeader(state, position);
   screen.Locate(2, 51);
   screen.BlankTo(79);
   return Outcome::kShown;
 }
 
-// Books the time since the work order was opened onto the employee's hours
-// of today. On a failed write the stored value is left as it was.
-Status BookDayTime(State& state, int employee, const std::string& old_total,
-                   const std::string& new_total, std::string* before) {
-  SettingsFile settings(state.platform.Files());
-  const int record = EmpRecord(employee, kEmpDayTime);
-  Status status = settings.Read(record, before);
-  if (!status.ok()) return status;
-  const float day = ReadNumber(*before) + ReadNumber(new_total) - ReadNumber(old_total);
-  return settings.Write(record, HoursText(day));
-}
-
-// The holder closes an open work order or takes up a closed one.
+// The holder closes an open work order or takes up a closed one. Before the
+// comment entry starts, the store has the record as a time-out would leave
+// it: closed with its time booked (and "FORGOT COMMENT!!!"), or stamped with
+// its old comment. The comment entry then amends that change.
 Outcome HolderTakesUp(State& state, int employee, int position, WorkOrder order,
                       double* comment_began) {
   ScreenGrid& screen = state.screen();
-  WorkOrderFile file(state.platform.Files());
   screen.Locate(2, 52);
   screen.SetColor(18);
   screen.Write("ANY COMMENTS ?  ");
@@ -97,9 +106,7 @@ Outcome HolderTakesUp(State& state, int employee, int position, WorkOrder order,
   const std::string old_total = order.woTotal;
   const std::string new_total = AddElapsedHours(state.platform, order.woTime, old_total);
   std::string starting_comment;
-  const bool closing = order.IsOpen();
-  std::string day_time_before;
-  if (closing) {
+  if (order.IsOpen()) {
     screen.Locate(2, 2);
     screen.SetColor(10);
     screen.Write("CLOSING " + Upper(state.ItemWord));
@@ -108,11 +115,6 @@ Outcome HolderTakesUp(State& state, int employee, int position, WorkOrder order,
     order.woTotal = Pad(new_total, 10);
     PlayCue(state, order.woComment.compare(0, kOpenMarker.size(), kOpenMarker) == 0 ? "close new"
                                                                                     : "reclose");
-    Status status = BookDayTime(state, employee, old_total, new_total, &day_time_before);
-    if (!status.ok()) {
-      ReportFailure(state, "Could not save today's hours", status);
-      return Outcome::kFailed;
-    }
   } else {
     PlayCue(state, "new comment?");
     Stamp stamp = TimeStamp(state.platform);
@@ -120,22 +122,18 @@ Outcome HolderTakesUp(State& state, int employee, int position, WorkOrder order,
     order.woTime = Pad(stamp.time, 5);
     starting_comment = TrimRight(Field(order.woComment, 0, 23));
   }
+  order.woComment = Pad(CommentAtTimeOut(starting_comment), 23);
+  order.woEol = "\r\n";
+  ClassifyWorkOrder(order);
 
-  Status status = file.Write(position, order);
+  const Event begun = WorkOrderEvent(order, position, false, employee);
+  Status status = Store(state.platform.Files()).Begin(begun);
   if (!status.ok()) {
     ReportFailure(state, "Could not save the " + state.ItemWord, status);
-    // The work order is still open with its old total: take the booked time
-    // back off today's hours, so that the next close does not count it twice.
-    if (closing) {
-      Status undone = SettingsFile(state.platform.Files())
-                          .Write(EmpRecord(employee, kEmpDayTime), day_time_before);
-      if (!undone.ok()) ReportFailure(state, "Could not put today's hours back", undone);
-    }
     return Outcome::kFailed;
   }
-
   *comment_began = EpochNow(state);
-  return EditComment(state, position, starting_comment) ? Outcome::kComment : Outcome::kFailed;
+  return EditComment(state, begun, starting_comment) ? Outcome::kComment : Outcome::kFailed;
 }
 
 // Someone else's work order: an open one stays theirs; a closed one the
@@ -230,13 +228,16 @@ void WorkOrderPrompt(State& state, int employee) {
   screen.SetColor(2);
   PlayCue(state, "pip");
   state.LastEntry[employee] = state.InputResult;
-  WorkOrderFile file(state.platform.Files());
-  const FindResult found = file.FindWorkOrder(state.InputResult);
+  FindResult found;
+  Status status = WorkOrderFile(state.platform.Files()).FindWorkOrder(state.InputResult, &found);
 
   Outcome outcome = Outcome::kShown;
   double comment_began = 0;
   const int position = found.position;
-  if (!found.found) {
+  if (!status.ok()) {
+    ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
+    outcome = Outcome::kFailed;
+  } else if (!found.found) {
     outcome = OpenNew(state, employee, position);
   } else {
     BlankRow(screen, 2);

@@ -331,58 +331,62 @@ TEST(WorkOrderPrompt, FailedInsertionChangesNothingAndSaysSo) {
   EXPECT_EQ(site.state.WorkOrderCount, 3);
 }
 
-TEST(WorkOrderPrompt, FailedHistoryAppendAfterTheInsertionIsShown) {
+// The entry goes first; an insertion that fails after it takes it back off.
+TEST(WorkOrderPrompt, AFailedInsertionTakesItsEntryBackOff) {
   Installation site;
   ClockInCarla(site);
   site.WriteWorkOrders({Closed("100"), Closed("200"), Closed("300")});
   site.WriteFile(kHistoryFile, Closed("100") + Closed("200"));
-  site.platform.faulty_files().FailWritesAfter(2);  // the insertion and the colour
+  const std::string orders = site.WorkOrders();
+  FaultyFileSystem& files = site.platform.faulty_files();
+  files.FailCall(files.calls() + 2);  // the entry is filed, the insertion fails
   site.platform.Type("250\r", site.At("08:00:01"));
   WorkOrderPrompt(site.state, 3);
-  EXPECT_EQ(site.WorkOrders(), Closed("100") + Closed("200") + OpenedAtEight("250") + Closed("300"));
+  EXPECT_EQ(site.WorkOrders(), orders);
   EXPECT_EQ(site.History(), Closed("100") + Closed("200"));
-  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not write the history file: Disk full.");
+  EXPECT_EQ(site.platform.printed, "");
+  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the new work order: Disk full.");
 }
 
+// A close is one change in three writes (its entry, today's hours with
+// their booking mark, the record); whichever fails, what went before is put
+// back and the work order is open with its time unbooked.
 TEST(WorkOrderPrompt, FailedCloseLeavesTheWorkOrderOpen) {
-  struct Case {
-    const char* name;
-    int failed_write;  // counted from 1
-    const char* message;
-  };
-  const Case cases[] = {
-      {"today's hours", 1, "Could not save today's hours: Disk full."},
-      // Today's hours were booked, the work order was not: they are taken back.
-      {"work order", 2, "Could not save the work order: Disk full."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (int failed_write : {1, 2, 3}) {
+    SCOPED_TRACE(failed_write);
     Installation site("10:30:00");
     ClockInCarla(site);
     site.SetSetting(3, kEmpDayTime, " 1.25");
     site.state.LastEntry[3] = "642123";
     site.WriteWorkOrders({OpenedAtEight("642123")});
+    const std::string settings = site.Bytes(kSettingsFile);
     FaultyFileSystem& files = site.platform.faulty_files();
-    files.FailCall(files.calls() + c.failed_write);
+    files.FailCall(files.calls() + failed_write);
     site.platform.Press(keys::kEnter, site.At("10:30:01"));
     site.platform.Type("DONE\r", site.At("10:30:03"));
     WorkOrderPrompt(site.state, 3);
     EXPECT_EQ(site.WorkOrders(), OpenedAtEight("642123"));
-    EXPECT_EQ(site.Setting(3, kEmpDayTime), " 1.25     ");
+    EXPECT_EQ(site.Bytes(kSettingsFile), settings);
     EXPECT_EQ(site.History(), "");
-    EXPECT_EQ(site.state.screen().RowTrimmed(3), c.message);
+    EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the work order: Disk full.");
   }
 }
 
+// The comment cannot be saved: the close stands as the time-out leaves it,
+// booked once, and the failure stays on the screen.
 TEST(WorkOrderPrompt, FailedCommentSaveStaysOnTheScreenAfterTheTimeOut) {
   Installation site("10:30:00");
   ClockInCarla(site);
   site.state.LastEntry[3] = "642123";
   site.WriteWorkOrders({OpenedAtEight("642123")});
-  site.platform.faulty_files().FailWritesAfter(2);  // today's hours and the total
+  site.platform.faulty_files().FailWritesAfter(3);  // the close's three writes
   site.platform.Press(keys::kEnter, site.At("10:30:01"));
   WorkOrderPrompt(site.state, 3);
-  EXPECT_EQ(site.History(), "");
+  const std::string closed =
+      WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 2", " 2.50", "FORGOT COMMENT!!!");
+  EXPECT_EQ(site.WorkOrders(), closed);
+  EXPECT_EQ(site.History(), closed);
+  EXPECT_EQ(site.Setting(3, kEmpDayTime), " 2.50     ");
   EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the comment: Disk full.");
 }
 

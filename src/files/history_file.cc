@@ -7,8 +7,6 @@ namespace zv {
 namespace {
 
 constexpr size_t kEntryTextLength = 74;
-// The complete new hours file is written under this name, then renamed.
-constexpr const char* kHoursNew = "HOURS.new";
 
 }  // namespace
 

@@ -16,6 +16,8 @@ inline constexpr const char* kHistoryTemp = "HISTORY.tmp";
 inline constexpr const char* kHistoryBak = "HISTORY.bak";
 inline constexpr const char* kHoursFile = "HOURS";
 inline constexpr const char* kHoursTemp = "HOURS.tmp";
+// The complete new hours file is written under this name, then renamed.
+inline constexpr const char* kHoursNew = "HOURS.new";
 inline constexpr size_t kHistoryEntryLength = 76;
 
 // Appends one entry: a 76-byte work-order record as it is, or a text that is

@@ -1,5 +1,6 @@
 #include "files/settings_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "files/text.h"
@@ -11,8 +12,6 @@ namespace {
 constexpr size_t kRecordLength = kSettingsRecordLength;
 constexpr size_t kSiteNameLength = 35;
 constexpr const char* kDefaultSiteName = "Zentrova Time Clock";
-// A whole new settings file is written under this name, then renamed.
-constexpr const char* kSettingsNew = "zvstuff.new";
 
 int64_t RecordOffset(int record) {
   return static_cast<int64_t>(record - 1) * static_cast<int64_t>(kRecordLength);
@@ -30,21 +29,24 @@ int64_t SettingsFile::Length() { return files_.Size(kSettingsFile); }
 
 Status SettingsFile::Read(int record, std::string* text) {
   text->assign(kRecordLength, ' ');
-  if (record < 1) return BadRecord(record);
+  if (!InMap(record)) return BadRecord(record);
   std::string data;
   Status s = files_.ReadAt(kSettingsFile, RecordOffset(record), kRecordLength, &data);
   if (!s.ok()) return s;
-  *text = Pad(data, kRecordLength);
+  if (data.size() != kRecordLength) return BadRecord(record);
+  *text = data;
   return Status::OK();
 }
 
-std::string SettingsFile::Read(int record) {
-  std::string text;
-  Read(record, &text);
-  return text;
+Status SettingsFile::ReadAll(std::string* data) {
+  Status s = files_.ReadAll(kSettingsFile, data);
+  if (s.ok() && static_cast<int64_t>(data->size()) != kSettingsLength) {
+    data->clear();
+    return Status::Error("The settings file is not " + std::to_string(kSettingsLength) +
+                         " bytes long");
+  }
+  return s;
 }
-
-Status SettingsFile::ReadAll(std::string* data) { return files_.ReadAll(kSettingsFile, data); }
 
 // The file is never created or lengthened here: a record that does not lie
 // inside an existing file is refused rather than written into a short file.
@@ -56,18 +58,22 @@ Status SettingsFile::Write(int record, std::string_view text) {
   return files_.WriteAt(kSettingsFile, RecordOffset(record), Pad(text, kRecordLength));
 }
 
-// All of them or none: the new file is written whole and renamed into place.
 Status SettingsFile::WriteMany(const std::vector<std::pair<int, std::string>>& records) {
+  if (records.empty()) return Status::OK();
   std::string data;
-  Status s = files_.ReadAll(kSettingsFile, &data);
+  Status s = ReadAll(&data);
   if (!s.ok()) return s;
+  size_t first = data.size();
+  size_t end = 0;
   for (const auto& [record, text] : records) {
-    if (!InMap(record) || RecordOffset(record + 1) > static_cast<int64_t>(data.size())) {
-      return BadRecord(record);
-    }
-    SetField(data, static_cast<size_t>(RecordOffset(record)), kRecordLength, text);
+    if (!InMap(record)) return BadRecord(record);
+    const size_t at = static_cast<size_t>(RecordOffset(record));
+    SetField(data, at, kRecordLength, text);
+    first = std::min(first, at);
+    end = std::max(end, at + kRecordLength);
   }
-  return files_.Replace(kSettingsFile, data, kSettingsNew);
+  return files_.WriteAt(kSettingsFile, static_cast<int64_t>(first),
+                        std::string_view(data).substr(first, end - first));
 }
 
 std::string SettingsRecordOf(const std::string& data, int record) {
@@ -147,6 +153,7 @@ Status CreateSettingsFile(FileSystem& files, const std::string& password,
     set(EmpRecord(slot, kEmpHours), " 0.00");
   }
   set(kSiteNameRecord, site, kSiteNameLength);
+  set(kLogMarkRecord, "0");  // an empty history, all of it done
   return files.Replace(kSettingsFile, data, kSettingsNew);
 }
 

@@ -14,6 +14,8 @@
 namespace zv {
 
 inline constexpr const char* kSettingsFile = "zvstuff";
+// A whole new settings file is written under this name, then renamed.
+inline constexpr const char* kSettingsNew = "zvstuff.new";
 inline constexpr int kSettingsRecordLength = 10;
 inline constexpr int kSettingsRecords = 300;
 inline constexpr int64_t kSettingsLength = 3000;
@@ -29,6 +31,9 @@ enum SettingsRecord {
   kMacroRightRecord = 13,
   kMacroLeftRecord = 14,
   kPasswordRecord = 15,
+  // The history's length in bytes up to which every change has been carried
+  // out (files/store.h); unused by the record map, blank in older files.
+  kLogMarkRecord = 16,
   kHistoryLimitRecord = 17,
   kHoursClearedTimeRecord = 18,
   kHoursClearedDateRecord = 19,
@@ -42,6 +47,9 @@ enum EmployeeField {
   kEmpInTime = 16,
   kEmpInDate = 17,
   kEmpDayTime = 18,
+  // The seventh record of the group, unused by the record map: which close
+  // was last booked on EmpDayTime beside it (files/store.h).
+  kEmpBookingMark = 19,
 };
 inline int EmpRecord(int employee, EmployeeField field) { return 7 * employee + field; }
 
@@ -54,15 +62,16 @@ class SettingsFile {
 
   // File length in bytes; -1 when missing.
   int64_t Length();
-  // The 10 bytes of record n (blank when the file is shorter).
+  // The 10 bytes of record n. A file too short to hold it is an error.
   Status Read(int record, std::string* text);
-  // Convenience for readers that fall back to defaults: blank on failure.
-  std::string Read(int record);
-  // The whole file at once (for start-up's load).
+  // The whole file at once; anything but 3000 bytes is an error.
   Status ReadAll(std::string* data);
   // Stores `text` padded or cut to 10 bytes as record n; no other record changes.
   Status Write(int record, std::string_view text);
-  // Several records in one go (the half-hour save of all 33 EmpLastOrder).
+  // Several records in one write in place: the bytes from the first changed
+  // record to the last, the records between as they stand. The file needs
+  // no new space, so a full disc does not stop it, and a kill leaves all of
+  // them written or none.
   Status WriteMany(const std::vector<std::pair<int, std::string>>& records);
 
  private:

@@ -99,7 +99,9 @@ TEST(SettingsDerived, EmployeeRecords) {
 
 TEST_F(SettingsFileTest, ReadAndWriteOneRecord) {
   EXPECT_EQ(settings.Length(), 3000);
-  EXPECT_EQ(settings.Read(249), "r249      ");
+  std::string text;
+  ASSERT_TRUE(settings.Read(249, &text).ok());
+  EXPECT_EQ(text, "r249      ");
   ASSERT_TRUE(settings.Write(EmpRecord(33, kEmpDayTime), " 6.50").ok());
   ASSERT_TRUE(settings.Write(1, "a text longer than ten").ok());
   ASSERT_TRUE(settings.Write(300, "").ok());
@@ -108,7 +110,6 @@ TEST_F(SettingsFileTest, ReadAndWriteOneRecord) {
   expected.replace(0, 10, "a text lon");
   expected.replace(2990, 10, std::string(10, ' '));
   EXPECT_EQ(Bytes(), expected);
-  std::string text;
   ASSERT_TRUE(settings.Read(249, &text).ok());
   EXPECT_EQ(text, " 6.50     ");
   std::string all;
@@ -124,7 +125,10 @@ TEST_F(SettingsFileTest, WritesNeverMakeOrLengthenAFile) {
   EXPECT_FALSE(settings.Write(300, "x").ok());
   EXPECT_FALSE(settings.WriteMany({{20, "ANNA"}, {300, "x"}}).ok());
   EXPECT_EQ(Bytes(), original.substr(0, 2990));
-  EXPECT_EQ(settings.Read(300), std::string(10, ' '));  // blank past the end
+  // A record past the end is an error, never a blank on a guess.
+  std::string record;
+  EXPECT_FALSE(settings.Read(300, &record).ok());
+  EXPECT_FALSE(settings.ReadAll(&record).ok());
 
   ASSERT_TRUE(files().Remove(kSettingsFile).ok());
   EXPECT_EQ(settings.Length(), -1);
@@ -168,6 +172,7 @@ TEST(CreateSettingsFile, WritesANewInstallation) {
   expected.replace(210, 10, " 0.00     ");   // EmpHours of the named slots
   expected.replace(2450, 10, " 0.00     ");
   expected.replace(30, 12, "Smith & Sons");
+  expected.replace(150, 10, "0         ");  // the log mark: an empty history, all done
   EXPECT_EQ(data, expected);
   EXPECT_EQ(PasswordFromStored(SettingsRecordOf(data, kPasswordRecord)), "SECRET    ");
   EXPECT_EQ(DeriveSiteName(data.substr(30, 40)), Pad("Smith & Sons", 35));
@@ -197,7 +202,9 @@ TEST(CreateSettingsFile, RefusesBadValuesAndLeavesNoHalfFile) {
 
   // Without a password record 15 stays blank and admits nobody.
   ASSERT_TRUE(CreateSettingsFile(files, "", {}, "").ok());
-  EXPECT_EQ(SettingsFile(files).Read(kPasswordRecord), std::string(10, ' '));
+  std::string stored;
+  ASSERT_TRUE(SettingsFile(files).Read(kPasswordRecord, &stored).ok());
+  EXPECT_EQ(stored, std::string(10, ' '));
 }
 
 }  // namespace

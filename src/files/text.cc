@@ -97,4 +97,15 @@ std::string NumberText(double value) {
   return digits[0] == '-' ? digits : " " + digits;
 }
 
+std::string HoursDigits(float hours) {
+  std::string text = NumberDigits(hours);
+  // A whole value is written without a point; give it one decimal.
+  if (text.find('.') == std::string::npos) text += ".0";
+  if (text[0] == '.') text.insert(0, "0");
+  if (text.size() == 3) text += "0";
+  return text;
+}
+
+std::string HoursText(float hours) { return " " + HoursDigits(hours); }
+
 }  // namespace zv

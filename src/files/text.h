@@ -33,4 +33,10 @@ std::string NumberText(double value);
 // NumberText without its leading blank: "12.5", ".5", "0".
 std::string NumberDigits(double value);
 
+// The hours text of a computed figure: one leading blank, two decimals below
+// 10, one or two from 10 on (" 8.00", " 12.5", " 3.25").
+std::string HoursText(float hours);
+// The same without the leading blank ("8.00", "12.5").
+std::string HoursDigits(float hours);
+
 }  // namespace zv

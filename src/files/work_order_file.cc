@@ -98,6 +98,10 @@ int ClassifyComment(std::string_view comment) {
   return 2;
 }
 
+void ClassifyWorkOrder(WorkOrder& order) {
+  order.woColour = Pad(NumberText(ClassifyComment(order.woComment)), kColour.width);
+}
+
 int64_t WorkOrderFile::Length() {
   int64_t size = files_.Size(kWorkOrderFile);
   return size < 0 ? 0 : size;
@@ -129,11 +133,17 @@ Status WorkOrderFile::Write(int position, const WorkOrder& order) {
 
 // The whole file is read once: a lookup in 10 000 records is one read and a
 // walk through memory, not 10 000 reads.
-FindResult WorkOrderFile::FindWorkOrder(const std::string& number_text) {
+Status WorkOrderFile::FindWorkOrder(const std::string& number_text, FindResult* result) {
   std::string data;
-  if (files_.Exists(kWorkOrderFile) && !files_.ReadAll(kWorkOrderFile, &data).ok()) {
-    data.clear();
+  if (files_.Exists(kWorkOrderFile)) {
+    Status s = files_.ReadAll(kWorkOrderFile, &data);
+    if (!s.ok()) return s;
   }
+  *result = Search(data, number_text);
+  return Status::OK();
+}
+
+FindResult WorkOrderFile::Search(std::string_view data, const std::string& number_text) {
   const int count = static_cast<int>(data.size() / kWorkOrderRecordLength);
   const std::string number = Pad(number_text, kNumber.width);
   const float value = ReadNumber(number);
@@ -173,21 +183,6 @@ Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order) {
   // a full disc leaves the old file whole.
   data.insert(static_cast<size_t>(RecordOffset(position)), order.Record());
   return files_.Replace(kWorkOrderFile, data, kWorkOrderNew);
-}
-
-Status WorkOrderFile::ClassifyWorkOrder(int position, WorkOrder* updated) {
-  WorkOrder order;
-  Status s = Read(position, &order);
-  if (!s.ok()) return s;
-  std::string colour = Pad(NumberText(ClassifyComment(order.woComment)), kColour.width);
-  s = files_.WriteAt(kWorkOrderFile, RecordOffset(position) + static_cast<int64_t>(kColour.offset),
-                     colour);
-  if (!s.ok()) return s;
-  if (updated) {
-    order.woColour = colour;
-    *updated = order;
-  }
-  return Status::OK();
 }
 
 Status WorkOrderFile::ReadAll(std::vector<WorkOrder>* orders) {

@@ -1,7 +1,7 @@
 // The work-order file "WORKORDE.rs": fixed records of 76 bytes, no header,
 // sorted in two blocks (text numbers, then numeric ones ascending). Layout in
 // docs/file-formats.md. Every call opens the file, works and closes it; a
-// missing file counts as empty.
+// missing file counts as empty, an unreadable one is an error.
 #pragma once
 
 #include <string>
@@ -53,6 +53,8 @@ std::string PrinterLine(std::string_view record);
 // The status colour a comment selects (7 open, 14 parts, 12 estimate,
 // 13 finished, 4 shipped, 2 otherwise).
 int ClassifyComment(std::string_view comment);
+// Sets woColour from woComment, as it is written with every change.
+void ClassifyWorkOrder(WorkOrder& order);
 
 struct FindResult {
   bool found = false;
@@ -70,15 +72,15 @@ class WorkOrderFile {
   Status Write(int position, const WorkOrder& order);
   // Searches as the sorted file allows, from the last record backwards;
   // `number` is the 10-character entered number.
-  FindResult FindWorkOrder(const std::string& number);
+  Status FindWorkOrder(const std::string& number, FindResult* result);
   // Puts `order` at `position`, the records from there on one place up. The
   // new file is written complete and renamed into place.
   Status InsertWorkOrder(int position, const WorkOrder& order);
-  // Derives the colour of record `position` from its comment and writes it;
-  // `updated`, when given, gets the record as it now stands.
-  Status ClassifyWorkOrder(int position, WorkOrder* updated = nullptr);
   // Every record, in order (a trailing partial record is left out).
   Status ReadAll(std::vector<WorkOrder>* orders);
+
+  // The search of FindWorkOrder over the file's bytes as read.
+  static FindResult Search(std::string_view data, const std::string& number);
 
  private:
   FileSystem& files_;

@@ -45,9 +45,14 @@ class WorkOrderFileTest : public ::testing::Test {
     for (const WorkOrder& o : orders) numbers.push_back(TrimRight(o.woNumber));
     return numbers;
   }
+  FindResult Find(const std::string& number) {
+    FindResult r;
+    EXPECT_TRUE(file.FindWorkOrder(number, &r).ok()) << number;
+    return r;
+  }
   // Looks the number up and inserts a new work order where the lookup says.
   int Enter(const std::string& number) {
-    FindResult r = file.FindWorkOrder(Pad(number, 10));
+    FindResult r = Find(Pad(number, 10));
     EXPECT_FALSE(r.found) << number;
     EXPECT_TRUE(file.InsertWorkOrder(r.position, NewOrder(number)).ok()) << number;
     return r.position;
@@ -112,7 +117,7 @@ TEST(ClassifyComment, FirstWindowThatGivesAColourWins) {
 
 TEST_F(WorkOrderFileTest, MissingAndEmptyFilesHoldNothing) {
   EXPECT_EQ(file.CountWorkOrders(), 0);
-  FindResult r = file.FindWorkOrder("123       ");
+  FindResult r = Find("123       ");
   EXPECT_FALSE(r.found);
   EXPECT_EQ(r.position, 1);
   std::vector<WorkOrder> orders;
@@ -122,7 +127,7 @@ TEST_F(WorkOrderFileTest, MissingAndEmptyFilesHoldNothing) {
 
   ASSERT_TRUE(file.CreateIfMissing().ok());
   EXPECT_EQ(files().Size(kWorkOrderFile), 0);
-  r = file.FindWorkOrder("123       ");
+  r = Find("123       ");
   EXPECT_FALSE(r.found);
   EXPECT_EQ(r.position, 1);
 }
@@ -140,31 +145,31 @@ TEST_F(WorkOrderFileTest, FindWalksBackAsTheSortedFileAllows) {
       {"12A", false, 4},  // reads 12: stops at "5"
   };
   for (const Case& c : cases) {
-    FindResult r = file.FindWorkOrder(Pad(c.number, 10));
+    FindResult r = Find(Pad(c.number, 10));
     EXPECT_EQ(r.found, c.found) << c.number;
     EXPECT_EQ(r.position, c.position) << c.number;
   }
   // An unpadded number is the same number.
-  EXPECT_TRUE(file.FindWorkOrder("17").found);
+  EXPECT_TRUE(Find("17").found);
 }
 
 TEST_F(WorkOrderFileTest, FindKeepsTheConsequencesOfItsShortCuts) {
   // "0" is never found, not even when the file holds it.
   WriteFile({"0", "A1", "7"});
-  FindResult r = file.FindWorkOrder("0         ");
+  FindResult r = Find("0         ");
   EXPECT_FALSE(r.found);
   EXPECT_EQ(r.position, 1);
-  EXPECT_FALSE(file.FindWorkOrder("00").found);
+  EXPECT_FALSE(Find("00").found);
 
   // A numeric record out of order can be missed.
   WriteFile({"17", "5"});
-  r = file.FindWorkOrder("17        ");
+  r = Find("17        ");
   EXPECT_FALSE(r.found);
   EXPECT_EQ(r.position, 3);
 
   // Of two numbers with the same value the later one stands first.
   WriteFile({"12"});
-  r = file.FindWorkOrder("012       ");
+  r = Find("012       ");
   EXPECT_FALSE(r.found);
   EXPECT_EQ(r.position, 1);
 }
@@ -182,7 +187,7 @@ TEST_F(WorkOrderFileTest, TheHighestNumberIsNotATextNumber) {
       {"999999999", true, 4}, {"5", true, 3},
   };
   for (const Case& c : cases) {
-    FindResult r = file.FindWorkOrder(Pad(c.number, 10));
+    FindResult r = Find(Pad(c.number, 10));
     EXPECT_EQ(r.found, c.found) << c.number;
     EXPECT_EQ(r.position, c.position) << c.number;
   }
@@ -220,14 +225,12 @@ TEST_F(WorkOrderFileTest, PositionsOutsideTheFileAreRefused) {
   EXPECT_FALSE(file.Read(1, &order).ok());
   EXPECT_FALSE(file.Write(1, NewOrder("1")).ok());
   EXPECT_FALSE(files().Exists(kWorkOrderFile));  // a write never creates the file
-  EXPECT_FALSE(file.ClassifyWorkOrder(1).ok());
 
   WriteFile({"10", "20"});
   const std::string before = Bytes();
   for (int position : {-1, 0, 3, 100}) {
     EXPECT_FALSE(file.Read(position, &order).ok()) << position;
     EXPECT_FALSE(file.Write(position, NewOrder("9")).ok()) << position;
-    EXPECT_FALSE(file.ClassifyWorkOrder(position).ok()) << position;
   }
   EXPECT_FALSE(file.InsertWorkOrder(0, NewOrder("9")).ok());
   EXPECT_FALSE(file.InsertWorkOrder(4, NewOrder("9")).ok());
@@ -245,30 +248,22 @@ TEST_F(WorkOrderFileTest, WriteReplacesOneRecordOnly) {
   EXPECT_EQ(Bytes(), NewOrder("10").Record() + order.Record() + NewOrder("30").Record());
 }
 
-TEST_F(WorkOrderFileTest, ClassifyWritesOnlyTheColour) {
-  WriteFile({"10", "20"});
+TEST(ClassifyWorkOrder, SetsTheColourFieldFromTheComment) {
   WorkOrder order;
-  ASSERT_TRUE(file.Read(2, &order).ok());
   order.woComment = Pad("waiting for parts", 23);
-  ASSERT_TRUE(file.Write(2, order).ok());
-  WorkOrder updated;
-  ASSERT_TRUE(file.ClassifyWorkOrder(2, &updated).ok());
-  ASSERT_TRUE(file.ClassifyWorkOrder(1).ok());
-  std::string bytes = Bytes();
-  EXPECT_EQ(updated.Record(), bytes.substr(76, 76));  // handed back as stored
-  EXPECT_EQ(bytes.substr(35, 6), " 7    ");
-  EXPECT_EQ(bytes.substr(76 + 35, 6), " 14   ");
-  order.woColour = " 14   ";
-  WorkOrder first = NewOrder("10");
-  first.woColour = " 7    ";
-  EXPECT_EQ(bytes, first.Record() + order.Record());
+  ClassifyWorkOrder(order);
+  EXPECT_EQ(order.woColour, " 14   ");
+  order.woComment = Pad(kOpenMarker, 23);
+  ClassifyWorkOrder(order);
+  EXPECT_EQ(order.woColour, " 7    ");
+  EXPECT_EQ(order.Record().substr(35, 6), " 7    ");
 }
 
 TEST_F(WorkOrderFileTest, AFullDiscDuringAnInsertLosesNothing) {
   WriteFile({"100", "200", "300"});
   const std::string before = Bytes();
   platform.faulty_files().FailWritesAfter(0);
-  FindResult r = file.FindWorkOrder("250       ");
+  FindResult r = Find("250       ");
   Status s = file.InsertWorkOrder(r.position, NewOrder("250"));
   EXPECT_FALSE(s.ok());
   EXPECT_EQ(s.message(), "Disk full");
@@ -292,10 +287,10 @@ TEST_F(WorkOrderFileTest, EveryCutLengthLoadsWithoutCrashing) {
     EXPECT_FALSE(file.Read(count + 1, &order).ok()) << length;
     EXPECT_EQ(Numbers().size(), static_cast<size_t>(count)) << length;
     // A number in a whole record is found; the cut-off one is not.
-    FindResult r = file.FindWorkOrder("17        ");
+    FindResult r = Find("17        ");
     EXPECT_EQ(r.found, count == 3) << length;
     EXPECT_EQ(r.position, count == 3 ? 3 : count + 1) << length;
-    r = file.FindWorkOrder("A1        ");
+    r = Find("A1        ");
     EXPECT_EQ(r.found, count >= 1) << length;
   }
 }

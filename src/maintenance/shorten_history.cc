@@ -11,6 +11,7 @@
 #include "console/sound_cues.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 
 namespace zv {
@@ -32,6 +33,9 @@ Status Shorten(FileSystem& files, int64_t count, int keep) {
   if (static_cast<int64_t>(kept.size()) != keep * kEntry) return Status::Error("Read error");
   s = files.Copy(kHistoryFile, kHistoryBak);
   if (s.ok()) s = files.Replace(kHistoryFile, kept, kHistoryTemp);
+  // The log mark follows the new length; a kill before it is mended by the
+  // next start, which finds the mark past the end.
+  if (s.ok()) Store(files).MarkHistoryReplaced();
   // A new file left behind (or an older one) only takes room on a disc that
   // may be full.
   if (!s.ok() && files.Exists(kHistoryTemp)) files.Remove(kHistoryTemp);
@@ -46,12 +50,22 @@ void ShortenHistory(State& state) {
   Status status = files.CreateIfMissing(kHistoryFile);
   const int64_t length = HistoryLength(files);
   const int64_t count = length / kEntry;
-  const int limit = DeriveHistoryLimit(SettingsFile(files).Read(kHistoryLimitRecord));
+  std::string limit_record;
+  const Status limit_read = SettingsFile(files).Read(kHistoryLimitRecord, &limit_record);
+  const int limit = DeriveHistoryLimit(limit_record);
 
   screen.SetColor(15);
   screen.Locate(20, 15);
   if (!status.ok()) {
     screen.Write(std::string(kHistoryFile) + ": " + status.message() + ".");
+    screen.BlankTo(79);
+    WaitForKey(state, 10, "clear");
+    return;
+  }
+  if (!limit_read.ok()) {
+    // A limit read on a guess would cut the history to 90 entries.
+    screen.Write(std::string(kHistoryFile) + " not shortened: the settings file cannot be read: " +
+                 limit_read.message() + ".");
     screen.BlankTo(79);
     WaitForKey(state, 10, "clear");
     return;

@@ -103,9 +103,10 @@ TEST_F(ShortenHistoryTest, AFailedWriteLeavesTheHistoryAsItWas) {
   fake.faulty_files().after = [&writes](int, const std::string&) { ++writes; };
   ShortenHistory(state);
   fake.faulty_files().after = nullptr;
-  ASSERT_EQ(writes, 2);  // the copy to HISTORY.bak, the replacement
+  // The copy to HISTORY.bak, the replacement, the log mark that follows it.
+  ASSERT_EQ(writes, 3);
 
-  for (int fail = 1; fail <= writes; ++fail) {
+  for (int fail = 1; fail <= 2; ++fail) {
     SCOPED_TRACE(fail);
     Put(kHistoryFile, old);
     // What an earlier run that crashed may have left.

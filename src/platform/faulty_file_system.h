@@ -68,6 +68,9 @@ class FaultyFileSystem : public FileSystem {
   Status Copy(const std::string& from, const std::string& to) override {
     return Hook("Copy " + from, [&] { return base_->Copy(from, to); });
   }
+  Status Truncate(const std::string& name, int64_t length) override {
+    return Hook("Truncate " + name, [&] { return base_->Truncate(name, length); });
+  }
   Status CreateIfMissing(const std::string& name) override {
     if (base_->Exists(name)) return Status::OK();
     return Hook("Create " + name, [&] { return base_->CreateIfMissing(name); });

@@ -47,6 +47,9 @@ class FileSystem {
   // leaves `to` as it was.
   virtual Status Copy(const std::string& from, const std::string& to) = 0;
 
+  // Shortens an existing file to `length` bytes.
+  virtual Status Truncate(const std::string& name, int64_t length) = 0;
+
   virtual Status CreateIfMissing(const std::string& name) = 0;
   // Renames, replacing `to` when it exists.
   virtual Status Rename(const std::string& from, const std::string& to) = 0;

@@ -150,6 +150,14 @@ class PosixFileSystem : public FileSystem {
     return RenamePaths(temp, target);
   }
 
+  Status Truncate(const std::string& name, int64_t length) override {
+    Fd fd(::open(Resolve(name).c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.ok()) return FromErrno(errno);
+    if (::ftruncate(fd.get(), length) != 0 || ::fdatasync(fd.get()) != 0) return FromErrno(errno);
+    if (!fd.Close()) return FromErrno(errno);
+    return Status::OK();
+  }
+
   Status CreateIfMissing(const std::string& name) override {
     std::string path = Resolve(name);
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));

@@ -1,12 +1,10 @@
-// The three passes that settle what a previous day left open. The first two
-// write their history entries before the settings records that mark the
-// work as done: a crash in between makes the next start do the step again,
-// which may file an entry twice but never loses one. The third writes each
-// work order it closes and then journals it, as every work-order write is.
+// The three passes that settle what a previous day left open. Each change
+// goes through the store: its history entries first, then the records, so
+// that a kill in between is finished by the next start from the entries
+// and nothing is filed twice or lost.
 #include "shell/close_out.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "clocking/journal.h"
@@ -15,6 +13,7 @@
 #include "console/sound_cues.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
 
@@ -35,26 +34,16 @@ bool ReadSettings(State& state, std::string* data) {
 
 // Employee e clocked in on an earlier day and was never clocked out: the
 // time is not booked, and the "+" on the hours says so. False, with the
-// failure shown, when it could not be filed or saved; the employee then
-// stays clocked in, so that the next start settles it.
+// failure shown, when it could not be stored; the employee then stays
+// clocked in, so that the next start settles it.
 bool ClockOutOnPaper(State& state, const std::string& data, int e) {
   PlayCue(state, "pip");
   const Stamp stamp = TimeStamp(state.platform);
   const std::string time5 = stamp.time.substr(0, 5);
   const std::string name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
   const std::string hours = SettingsRecordOf(data, EmpRecord(e, kEmpHours));
-
-  Status status =
-      AppendHistory(state.platform.Files(), MissedClockOutEntry(name, stamp.date, time5, hours));
-  if (!status.ok()) {
-    ReportFailure(state, "Missed clock-out not filed", status);
-    return false;
-  }
-  status = SettingsFile(state.platform.Files())
-               .WriteMany({{EmpRecord(e, kEmpInTime), ""},
-                           {EmpRecord(e, kEmpHours), TrimRight(hours) + "+"}});
-  if (!status.ok()) {
-    ReportFailure(state, "Missed clock-out not saved", status);
+  const std::string entry = MissedClockOutEntry(name, stamp.date, time5, hours);
+  if (!CommitEvent(state, MissedClockOutEvent(e, entry), "Missed clock-out not saved")) {
     return false;
   }
   if (state.ClockPrintSwitch == "on") {
@@ -77,26 +66,17 @@ void DailyReset(State& state) {
   // is not yesterday.
   const std::string old_date = DateText(last_start);
   std::vector<std::string> entries;
-  std::vector<std::pair<int, std::string>> records;
   for (int e = 1; e <= kEmployees; ++e) {
     const std::string name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
     const std::string day_time = SettingsRecordOf(data, EmpRecord(e, kEmpDayTime));
     if (!TrimLeft(name).empty() && ReadNumber(day_time) > 0) {
       entries.push_back(DailyTimeEntry(name, old_date, day_time));
     }
-    records.emplace_back(EmpRecord(e, kEmpDayTime), "0.00");
   }
-  records.emplace_back(kLastStartDateRecord, today);
-
-  // All entries in one append, then the reset and the new date in one
-  // replacement of the settings file. Nothing is reset that was not filed.
-  Status status = AppendHistory(state.platform.Files(), entries);
-  if (!status.ok()) {
-    ReportFailure(state, "Daily time not filed", status);
-    return;
-  }
-  status = SettingsFile(state.platform.Files()).WriteMany(records);
-  if (!status.ok()) ReportFailure(state, "Daily time not reset", status);
+  // All entries in one append, then the resets, then the new date: a kill
+  // before the date leaves a reset that the next start finishes.
+  Status status = Store(state.platform.Files()).Commit(DailyResetEvents(entries, today));
+  if (!status.ok()) ReportFailure(state, "Daily time not filed", status);
 }
 
 void SettleMissedClockOuts(State& state) {
@@ -118,7 +98,7 @@ void SettleMissedClockOuts(State& state) {
 void CloseOvernightWorkOrders(State& state) {
   WorkOrderFile file(state.platform.Files());
   const std::string today = Pad(TimeStamp(state.platform).date, 10);
-  // One read of the whole file: the pass writes only the records it closes,
+  // One read of the whole file: the pass changes only the records it closes,
   // and their positions do not move.
   std::vector<WorkOrder> orders;
   Status status = file.ReadAll(&orders);
@@ -128,18 +108,18 @@ void CloseOvernightWorkOrders(State& state) {
   }
   const int n = static_cast<int>(orders.size());
   for (int r = 1; r <= n; ++r) {
-    WorkOrder& order = orders[static_cast<size_t>(r - 1)];
+    WorkOrder order = orders[static_cast<size_t>(r - 1)];
     // Only what is still open, opened or reopened, from an earlier day.
     if (order.woDate == today || !order.IsOpen()) continue;
     order.woTotal = NumberText(ReadNumber(order.woTotal)) + "+";
     order.woComment = kOvernightComment;
     order.woEol = "\r\n";
-    status = file.Write(r, order);
-    if (!status.ok()) {
-      ReportFailure(state, "Closing overnight " + state.ItemWord + "s", status);
+    ClassifyWorkOrder(order);
+    if (!CommitEvent(state, WorkOrderEvent(order, r, false),
+                     "Closing overnight " + state.ItemWord + "s")) {
       return;
     }
-    JournalWorkOrder(state, r);
+    JournalWorkOrder(state, order);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "maintenance/backup.h"
@@ -181,6 +182,33 @@ bool CheckWorkOrderFile(State& state) {
   return !put_aside;
 }
 
+// What a kill left unfinished is finished from the history before anything
+// else reads the files; the temporary files of whole-file replacements that
+// never got renamed go. Needs a sound settings file (the check after this
+// refuses any other).
+void FinishUnfinishedChanges(State& state) {
+  FileSystem& files = state.platform.Files();
+  if (SettingsFile(files).Length() != kSettingsLength) return;
+  Store store(files);
+  Status status = store.Recover(SystemDate(state.platform.Now()));
+  if (status.ok()) status = store.RemoveLeftovers();
+  if (status.ok()) return;
+  ScreenGrid& screen = state.screen();
+  state.platform.Bell();
+  screen.SetColor(31, 4);
+  screen.Locate(20, 10);
+  screen.Write(("The last change could not be finished: " + status.message() + ".").substr(0, 69));
+  screen.BlankTo(79);
+  screen.SetColor(23);
+  screen.Locate(21, 10);
+  screen.Write("Hit any key to continue.");
+  screen.BlankTo(79);
+  WaitForKey(state, 60, "clear");
+  state.PendingKey.clear();
+  screen.SetColor(7, 1);
+  screen.BlankRows(20, 21);
+}
+
 void CheckSettingsFile(State& state) {
   if (SettingsFile(state.platform.Files()).Length() == kSettingsLength) return;
   ScreenGrid& screen = state.screen();
@@ -230,9 +258,20 @@ void ShowErrorCode(State& state, int code) {
 void LoadSettings(State& state) {
   std::string data;
   Status status = SettingsFile(state.platform.Files()).ReadAll(&data);
-  // An unreadable file gives the defaults of blank records; the length check
-  // before has already refused a missing one.
-  if (!status.ok()) data.clear();
+  if (!status.ok()) {
+    // Blank names and numbers read on a guess would be written over the
+    // real ones by the next save.
+    ScreenGrid& screen = state.screen();
+    state.platform.Bell();
+    screen.SetColor(screen.Fg(), 0);
+    screen.Clear();
+    screen.SetColor(31, 4);
+    screen.Locate(screen.Row(), 10);
+    screen.Write(std::string("ERROR: The configuration file ") + kSettingsFile +
+                 " cannot be read: " + status.message() + ".");
+    screen.NewLine();
+    ShowErrorCode(state, 20);
+  }
   auto record = [&data](int n) { return SettingsRecordOf(data, n); };
 
   state.Macros[0] = DeriveMacro(record(kMacroUpRecord));
@@ -273,6 +312,7 @@ void StartUp(State& state, const std::string& command_tail) {
   Progress(state, "Checking files.");
   ShowSwitches(state);
   CheckInstallation(state);
+  FinishUnfinishedChanges(state);
   const bool damaged_file_in_place = CheckWorkOrderFile(state);
   CheckSettingsFile(state);
   LoadSettings(state);

@@ -59,7 +59,11 @@ class DayTest : public ::testing::Test {
   void SetRecord(int record, const std::string& text) {
     ASSERT_TRUE(SettingsFile(files()).Write(record, text).ok()) << record;
   }
-  std::string Record(int record) { return SettingsFile(files()).Read(record); }
+  std::string Record(int record) {
+    std::string text;
+    EXPECT_TRUE(SettingsFile(files()).Read(record, &text).ok()) << record;
+    return text;
+  }
 
   // A file of the data directory or, by its absolute path, of a drive.
   void Put(const std::string& name, const std::string& data) {

@@ -18,6 +18,7 @@
 
 #include "console/program_state.h"
 #include "console/sound_cues.h"
+#include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
@@ -59,13 +60,23 @@ inline std::string History(int first, int last) {
 
 // A file's bytes put straight on the disc, past the FaultyFileSystem: set-up
 // is never refused, and never counted as one of the program's writes. A name
-// that starts with "/" is an absolute path (the drive folders).
+// that starts with "/" is an absolute path (the drive folders). A history put
+// in place counts as done: the log mark in the settings file (when there is
+// one) is set to its length, as the store leaves it after its last change.
 inline void PutFile(const FakePlatform& platform, const std::string& name,
                     std::string_view data) {
   const std::string path = name.starts_with('/') ? name : platform.DataPath(name);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
   if (!out.flush()) throw std::runtime_error("could not write " + path);
+  if (name != kHistoryFile) return;
+  std::fstream settings(platform.DataPath(kSettingsFile), std::ios::binary | std::ios::in | std::ios::out);
+  if (!settings) return;
+  settings.seekg(0, std::ios::end);
+  if (settings.tellg() != kSettingsLength) return;
+  settings.seekp((kLogMarkRecord - 1) * kSettingsRecordLength);
+  const std::string mark = Pad(std::to_string(data.size()), kSettingsRecordLength);
+  settings.write(mark.data(), static_cast<std::streamsize>(mark.size()));
 }
 // A file's bytes read straight from the disc; `missing` when there is none.
 inline std::string FileBytes(const FakePlatform& platform, const std::string& name,

@@ -67,7 +67,9 @@ TEST(RunInit, CreatesOnceAndNeverOverwrites) {
   EXPECT_EQ(RunInit(files, {"--password", "pw"}, &message), 0) << message;
   SettingsFile settings(files);
   EXPECT_EQ(settings.Length(), 3000);
-  EXPECT_EQ(PasswordFromStored(settings.Read(kPasswordRecord)), Pad("PW", 10));
+  std::string stored;
+  ASSERT_TRUE(settings.Read(kPasswordRecord, &stored).ok());
+  EXPECT_EQ(PasswordFromStored(stored), Pad("PW", 10));
   std::string before;
   ASSERT_TRUE(files.ReadAll(kSettingsFile, &before).ok());
 

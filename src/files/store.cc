@@ -1,0 +1,473 @@
+#include "files/store.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "files/history_file.h"
+#include "files/settings_file.h"
+#include "files/text.h"
+
+namespace zv {
+
+namespace {
+
+constexpr size_t kEntry = kHistoryEntryLength;
+constexpr int kEmployeeSlots = 33;
+constexpr const char* kDailyTimeText = "Daily Chargable Time   ";
+constexpr const char* kMissedText = "Was not clocked out!!  ";
+constexpr const char* kCancelled = "CANCELLED";
+
+std::string_view Slice(std::string_view text, size_t offset, size_t width) {
+  return offset >= text.size() ? std::string_view() : text.substr(offset, width);
+}
+
+// " 8:00" or "08:00" as the system writes a time: "08:00:00".
+std::string SystemTimeOf(std::string_view time5) {
+  std::string text = Pad(time5, 5) + ":00";
+  if (text[0] == ' ') text[0] = '0';
+  return text;
+}
+
+// " 1-05-2027" as the system writes a date: "01-05-2027".
+std::string SystemDateOf(std::string_view date) {
+  std::string text = Pad(date, 10);
+  if (text[0] == ' ') text[0] = '0';
+  return text;
+}
+
+std::string RecordOf(const std::string& settings, int employee, EmployeeField field) {
+  return SettingsRecordOf(settings, EmpRecord(employee, field));
+}
+
+// The slot whose EmpName is `name`; of several, the first that `prefer`
+// picks, else the first. 0 when none has it.
+template <typename Prefer>
+int SlotNamed(const std::string& settings, std::string_view name, Prefer prefer) {
+  const std::string wanted = Pad(name, kSettingsRecordLength);
+  int first = 0;
+  for (int e = 1; e <= kEmployeeSlots; ++e) {
+    if (RecordOf(settings, e, kEmpName) != wanted) continue;
+    if (prefer(e)) return e;
+    if (first == 0) first = e;
+  }
+  return first;
+}
+
+}  // namespace
+
+// What a change did, so that it can be put back when a later step fails.
+struct Store::Undo {
+  std::string settings;  // the whole settings file before the first write
+  std::vector<std::pair<int, std::string>> work_orders;  // position, record before
+
+  Status PutBack(FileSystem& files) {
+    WorkOrderFile file(files);
+    for (auto it = work_orders.rbegin(); it != work_orders.rend(); ++it) {
+      Status s = file.Write(it->first, WorkOrder::FromRecord(it->second));
+      if (!s.ok()) return s;
+    }
+    if (!settings.empty()) return files.WriteAt(kSettingsFile, 0, settings);
+    return Status::OK();
+  }
+};
+
+bool IsCancelledRecord(std::string_view record) {
+  return record.size() == kWorkOrderRecordLength &&
+         Slice(record, 10, 64) == Pad(kCancelled, 64);
+}
+
+std::string BookingMark(std::string_view number, std::string_view date, std::string_view time5,
+                        std::string_view total) {
+  // FNV-1a over the fields, padded as they are stored.
+  const std::string key = Pad(number, 10) + Pad(date, 10) + Pad(time5, 5) + Pad(total, 10);
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : key) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "B%08X", static_cast<unsigned>(hash));
+  return Pad(text, kSettingsRecordLength);
+}
+
+Event EventOfEntry(std::string_view entry) {
+  Event event;
+  event.entry = std::string(entry);
+  if (entry.size() != kEntry || Slice(entry, 74, 2) != "\r\n") return event;
+  const std::string_view second = Slice(entry, 10, 10);
+  const std::string_view text = Slice(entry, 51, 23);
+  if (entry[10] == '\x0f' && IsBlank(Slice(entry, 11, 9)) && text == kDailyTimeText) {
+    event.kind = Event::Kind::kDailyTime;
+  } else if (second == "Notice!   " && text == kMissedText) {
+    event.kind = Event::Kind::kMissedClockOut;
+  } else if (IsBlank(second) && IsBlank(Slice(entry, 35, 6))) {
+    if (text.starts_with("Clocking in.")) {
+      event.kind = Event::Kind::kClockIn;
+      event.in_time = SystemTimeOf(Slice(entry, 30, 5));
+      event.in_date = SystemDateOf(Slice(entry, 20, 10));
+    } else if (text.starts_with("Clocking out.")) {
+      event.kind = Event::Kind::kClockOut;
+    }
+  } else if (!IsBlank(second)) {
+    event.kind = Event::Kind::kWorkOrder;
+  }
+  return event;
+}
+
+Event WorkOrderEvent(const WorkOrder& order, int position, bool insertion, int employee) {
+  Event event;
+  event.kind = Event::Kind::kWorkOrder;
+  event.entry = order.Record();
+  event.position = position;
+  event.insertion = insertion;
+  event.employee = employee;
+  return event;
+}
+
+Event ClockInEvent(int employee, std::string entry, std::string in_time, std::string in_date) {
+  Event event;
+  event.kind = Event::Kind::kClockIn;
+  event.employee = employee;
+  event.entry = std::move(entry);
+  event.in_time = std::move(in_time);
+  event.in_date = std::move(in_date);
+  return event;
+}
+
+Event ClockOutEvent(int employee, std::string entry) {
+  Event event;
+  event.kind = Event::Kind::kClockOut;
+  event.employee = employee;
+  event.entry = std::move(entry);
+  return event;
+}
+
+Event MissedClockOutEvent(int employee, std::string entry) {
+  Event event;
+  event.kind = Event::Kind::kMissedClockOut;
+  event.employee = employee;
+  event.entry = std::move(entry);
+  return event;
+}
+
+std::vector<Event> DailyResetEvents(const std::vector<std::string>& entries,
+                                    const std::string& today) {
+  std::vector<Event> events;
+  for (const std::string& entry : entries) {
+    Event event;
+    event.kind = Event::Kind::kDailyTime;
+    event.entry = entry;
+    event.today = today;
+    events.push_back(std::move(event));
+  }
+  // Nobody booked anything: the reset still happens, with nothing to file.
+  if (events.empty()) {
+    Event event;
+    event.kind = Event::Kind::kDailyTime;
+    event.today = today;
+    events.push_back(std::move(event));
+  }
+  return events;
+}
+
+// --- Carrying events out
+
+Status Store::Apply(const Event& event, Undo* undo) {
+  switch (event.kind) {
+    case Event::Kind::kWorkOrder:
+      return ApplyWorkOrder(event, undo);
+    case Event::Kind::kClockIn:
+    case Event::Kind::kClockOut:
+    case Event::Kind::kMissedClockOut:
+      return ApplyEmployee(event, undo);
+    case Event::Kind::kDailyTime:
+      return ApplyDailyReset(event, undo);
+    case Event::Kind::kOther:
+      break;
+  }
+  return Status::OK();
+}
+
+namespace {
+
+// Every record with `number` taken out; the file as it was stays in
+// "WORKORDE.tmp", the wipe-out's copy.
+Status RemoveWorkOrders(FileSystem& files, const std::string& number) {
+  if (!files.Exists(kWorkOrderFile)) return Status::OK();
+  std::string data;
+  Status s = files.ReadAll(kWorkOrderFile, &data);
+  if (!s.ok()) return s;
+  std::string kept;
+  const size_t whole = data.size() / kWorkOrderRecordLength * kWorkOrderRecordLength;
+  for (size_t at = 0; at < whole; at += kWorkOrderRecordLength) {
+    std::string_view record = std::string_view(data).substr(at, kWorkOrderRecordLength);
+    if (record.substr(0, 10) != number) kept += record;
+  }
+  if (kept.size() == whole) return Status::OK();
+  kept += data.substr(whole);
+  s = files.Copy(kWorkOrderFile, kWorkOrderTemp);
+  if (!s.ok()) return s;
+  return files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
+}
+
+}  // namespace
+
+Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
+  const WorkOrder after = WorkOrder::FromRecord(event.entry);
+  if (IsCancelledRecord(event.entry)) return RemoveWorkOrders(files_, after.woNumber);
+
+  WorkOrderFile file(files_);
+  if (event.insertion && event.position > 0) return file.InsertWorkOrder(event.position, after);
+
+  int position = 0;
+  WorkOrder before;
+  if (event.position > 0 && file.Read(event.position, &before).ok() &&
+      before.woNumber == after.woNumber) {
+    position = event.position;
+  } else {
+    FindResult found;
+    Status s = file.FindWorkOrder(after.woNumber, &found);
+    if (!s.ok()) return s;
+    if (!found.found) return file.InsertWorkOrder(found.position, after);
+    position = found.position;
+    s = file.Read(position, &before);
+    if (!s.ok()) return s;
+  }
+  if (before.Record() == event.entry) return Status::OK();
+
+  // A close books the time since the work order was opened on the holder's
+  // day; the booking mark beside EmpDayTime keeps it from being booked
+  // twice when the close is carried out again. A total changed by hand
+  // (nothing but the total differs) books nothing.
+  const float before_total = ReadNumber(before.woTotal);
+  const float after_total = ReadNumber(after.woTotal);
+  const bool changed_by_hand = after.woComment == before.woComment &&
+                               after.woDate == before.woDate && after.woTime == before.woTime;
+  if (before.IsOpen() && !changed_by_hand && after_total != before_total) {
+    std::string settings;
+    Status s = SettingsFile(files_).ReadAll(&settings);
+    if (!s.ok()) return s;
+    const std::string mark =
+        BookingMark(after.woNumber, before.woDate, before.woTime, after.woTotal);
+    const int e = event.employee != 0
+                      ? event.employee
+                      : SlotNamed(settings, before.woEmployee, [&](int slot) {
+                          return RecordOf(settings, slot, kEmpBookingMark) == mark;
+                        });
+    if (e != 0 && RecordOf(settings, e, kEmpBookingMark) != mark) {
+      const float day = ReadNumber(RecordOf(settings, e, kEmpDayTime)) + after_total - before_total;
+      s = SettingsFile(files_).WriteMany(
+          {{EmpRecord(e, kEmpDayTime), HoursText(day)}, {EmpRecord(e, kEmpBookingMark), mark}});
+      if (!s.ok()) return s;
+      if (undo->settings.empty()) undo->settings = settings;
+    }
+  }
+  Status s = file.Write(position, after);
+  if (s.ok()) undo->work_orders.emplace_back(position, before.Record());
+  return s;
+}
+
+Status Store::ApplyEmployee(const Event& event, Undo* undo) {
+  std::string settings;
+  Status s = SettingsFile(files_).ReadAll(&settings);
+  if (!s.ok()) return s;
+  const bool in_event = event.kind == Event::Kind::kClockIn;
+  auto is_in = [&](int e) { return !IsBlank(RecordOf(settings, e, kEmpInTime)); };
+  const int e = event.employee != 0
+                    ? event.employee
+                    : SlotNamed(settings, Slice(event.entry, 0, 10),
+                                [&](int slot) { return is_in(slot) != in_event; });
+  // A slot renamed or emptied since has nobody to carry it out for.
+  if (e == 0) return Status::OK();
+
+  std::vector<std::pair<int, std::string>> records;
+  const std::string hours = Pad(Slice(event.entry, 41, 10), kSettingsRecordLength);
+  switch (event.kind) {
+    case Event::Kind::kClockIn:
+      // A stored clock-in time is what makes the employee clocked in: one
+      // that stands already is this clock-in's, carried out before.
+      if (is_in(e)) return Status::OK();
+      records = {{EmpRecord(e, kEmpInTime), event.in_time}, {EmpRecord(e, kEmpInDate), event.in_date}};
+      break;
+    case Event::Kind::kClockOut:
+      if (!is_in(e) && RecordOf(settings, e, kEmpHours) == hours) return Status::OK();
+      records = {{EmpRecord(e, kEmpHours), hours}, {EmpRecord(e, kEmpInTime), ""}};
+      break;
+    default:  // kMissedClockOut: the hours as they were, marked short
+      if (!is_in(e)) return Status::OK();
+      records = {{EmpRecord(e, kEmpHours), TrimRight(hours) + "+"}, {EmpRecord(e, kEmpInTime), ""}};
+      break;
+  }
+  s = SettingsFile(files_).WriteMany(records);
+  if (s.ok() && undo->settings.empty()) undo->settings = settings;
+  return s;
+}
+
+// Every EmpDayTime back to "0.00", then the new LastStartDate: a kill in
+// between leaves the old date, and the next start does the reset again.
+Status Store::ApplyDailyReset(const Event& event, Undo* undo) {
+  if (event.today.empty()) return Status::Error("The date of the daily reset is missing");
+  SettingsFile settings(files_);
+  std::string data;
+  Status s = settings.ReadAll(&data);
+  if (!s.ok()) return s;
+  std::vector<std::pair<int, std::string>> records;
+  for (int e = 1; e <= kEmployeeSlots; ++e) records.emplace_back(EmpRecord(e, kEmpDayTime), "0.00");
+  s = settings.WriteMany(records);
+  if (!s.ok()) return s;
+  if (undo->settings.empty()) undo->settings = data;
+  return settings.Write(kLastStartDateRecord, event.today);
+}
+
+// --- The log
+
+Status Store::ReadMark(int64_t* mark, bool* blank) {
+  std::string text;
+  Status s = SettingsFile(files_).Read(kLogMarkRecord, &text);
+  if (!s.ok()) return s;
+  const std::string digits = TrimRight(TrimLeft(text));
+  *blank = digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos;
+  *mark = *blank ? 0 : std::strtoll(digits.c_str(), nullptr, 10);
+  return Status::OK();
+}
+
+Status Store::WriteMark(int64_t length) {
+  return SettingsFile(files_).Write(kLogMarkRecord, std::to_string(length));
+}
+
+Status Store::AppendEntries(const std::vector<Event>& events) {
+  std::vector<std::string> entries;
+  for (const Event& event : events) {
+    if (!event.entry.empty()) entries.push_back(event.entry);
+  }
+  return AppendHistory(files_, entries);
+}
+
+// The history as far as the mark says all is done; an unfinished change
+// is finished first.
+Status Store::Settled(int64_t* length) {
+  int64_t mark = 0;
+  bool blank = false;
+  Status s = ReadMark(&mark, &blank);
+  if (!s.ok()) return s;
+  *length = HistoryLength(files_);
+  if (!blank && mark == *length) return Status::OK();
+  s = Recover("");
+  if (!s.ok()) return s;
+  *length = HistoryLength(files_);
+  return Status::OK();
+}
+
+Status Store::Carry(const std::vector<Event>& events, bool move_mark) {
+  int64_t length = 0;
+  Status s = Settled(&length);
+  if (!s.ok()) return s;
+  s = AppendEntries(events);
+  if (!s.ok()) return s;
+  Undo undo;
+  bool daily_reset_done = false;
+  for (const Event& event : events) {
+    // One reset stands for all the daily time entries it files.
+    if (event.kind == Event::Kind::kDailyTime) {
+      if (daily_reset_done) continue;
+      daily_reset_done = true;
+    }
+    s = Apply(event, &undo);
+    if (s.ok()) continue;
+    // Put back what was done and take the entries off again; when that
+    // fails too, the entries stay past the mark and the next change (or
+    // start) finishes them.
+    if (undo.PutBack(files_).ok() && HistoryLength(files_) != length) {
+      files_.Truncate(kHistoryFile, length);
+    }
+    return s;
+  }
+  // A mark that could not be moved only makes the next change carry these
+  // events out once more, which changes nothing.
+  if (move_mark) WriteMark(HistoryLength(files_));
+  return Status::OK();
+}
+
+Status Store::Commit(const std::vector<Event>& events) { return Carry(events, true); }
+
+Status Store::Begin(const Event& event) { return Carry({event}, false); }
+
+Status Store::Amend(const Event& begun, const Event& event) {
+  const int64_t length = HistoryLength(files_);
+  const int64_t at = length - static_cast<int64_t>(kEntry);
+  std::string last;
+  Status s = at >= 0 ? files_.ReadAt(kHistoryFile, at, kEntry, &last)
+                     : Status::Error("The history file has no entry to amend");
+  if (s.ok() && last != begun.entry) s = Status::Error("The history file has changed");
+  if (!s.ok()) return s;
+  s = files_.WriteAt(kHistoryFile, at, event.entry);
+  if (s.ok()) {
+    Undo undo;
+    s = Apply(event, &undo);
+    if (!s.ok()) {
+      // The first entry, done, stands; if even that cannot be put back, the
+      // amended one stays past the mark for the next start to carry out.
+      if (!undo.PutBack(files_).ok() || !files_.WriteAt(kHistoryFile, at, begun.entry).ok()) {
+        return s;
+      }
+    }
+  }
+  WriteMark(length);
+  return s;
+}
+
+Status Store::Recover(const std::string& today, int* finished) {
+  if (finished) *finished = 0;
+  int64_t mark = 0;
+  bool blank = false;
+  Status s = ReadMark(&mark, &blank);
+  if (!s.ok()) return s;
+  const int64_t length = HistoryLength(files_);
+  const int64_t entry = static_cast<int64_t>(kEntry);
+  // No mark yet (a file of an older version), or a history that was put in
+  // place as a whole since: nothing in it is unfinished.
+  if (blank || length < mark || mark % entry != 0) return WriteMark(length);
+  if (length == mark) return Status::OK();
+  // An append cut off in the middle: the change it began was never carried
+  // out, so its entries go.
+  if ((length - mark) % entry != 0) return files_.Truncate(kHistoryFile, mark);
+
+  std::string tail;
+  s = files_.ReadAt(kHistoryFile, mark, static_cast<size_t>(length - mark), &tail);
+  if (!s.ok()) return s;
+  if (static_cast<int64_t>(tail.size()) != length - mark) {
+    return Status::Error("The history file could not be read to its end");
+  }
+  std::vector<Event> events;
+  for (size_t at = 0; at < tail.size(); at += kEntry) {
+    Event event = EventOfEntry(std::string_view(tail).substr(at, kEntry));
+    event.today = today;
+    events.push_back(std::move(event));
+  }
+  Undo undo;  // not put back: what is done stays done
+  bool daily_reset_done = false;
+  for (const Event& event : events) {
+    if (event.kind == Event::Kind::kDailyTime) {
+      if (daily_reset_done) continue;
+      daily_reset_done = true;
+    }
+    s = Apply(event, &undo);
+    if (!s.ok()) return s;
+  }
+  if (finished) *finished = static_cast<int>(events.size());
+  return WriteMark(length);
+}
+
+Status Store::MarkHistoryReplaced() { return WriteMark(HistoryLength(files_)); }
+
+Status Store::RemoveLeftovers() {
+  for (const char* name : {kWorkOrderNew, kHistoryTemp, kHoursNew, kSettingsNew}) {
+    if (!files_.Exists(name)) continue;
+    Status s = files_.Remove(name);
+    if (!s.ok()) return s;
+  }
+  return Status::OK();
+}
+
+}  // namespace zv

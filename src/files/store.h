@@ -1,0 +1,120 @@
+// Every change of the data files goes through here, with the history file as
+// its log. A change first appends its history entries, then does to the
+// work-order and settings files what the entries say, then moves the log
+// mark (settings record 16: the history's length in bytes up to which all is
+// done) past them. An entry past the mark is a change that may be unfinished:
+// Recover() finishes it from the entry itself, so that after a kill at any
+// moment every event is done completely, with one history entry, or not at
+// all. Each step is written so that doing it again changes nothing: a close
+// books its time on the holder's day only when the booking mark beside
+// EmpDayTime says it has not been booked yet. The order of writes of each
+// operation, and why it is safe, is in docs/file-formats.md.
+//
+// The store holds nothing between calls; every call opens, works and closes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/work_order_file.h"
+#include "platform/file_system.h"
+
+namespace zv {
+
+// What one history entry says was done.
+struct Event {
+  enum class Kind {
+    kWorkOrder,       // the work-order record as it now stands
+    kClockIn,         // EmpInTime and EmpInDate set
+    kClockOut,        // EmpHours raised, EmpInTime blank
+    kMissedClockOut,  // EmpHours marked "+", EmpInTime blank
+    kDailyTime,       // the day's hours filed: every EmpDayTime reset
+    kOther,           // nothing to do (an entry of an older kind)
+  };
+  Kind kind = Kind::kOther;
+  std::string entry;  // 76 bytes, as the history holds it
+  int employee = 0;   // slot 1 ... 33; 0: the slot whose EmpName the entry names
+
+  // kWorkOrder: where the record stands, or where it is inserted, when the
+  // caller knows it (0: looked up by its number).
+  int position = 0;
+  bool insertion = false;
+  // kClockIn: EmpInTime and EmpInDate as the system clock gives them (from
+  // an entry alone only "hh:mm" can be had).
+  std::string in_time, in_date;
+  // kDailyTime: the system date "mm-dd-yyyy" that becomes LastStartDate.
+  std::string today;
+};
+
+// The kind and fields an entry stands for, as recovery reads it.
+Event EventOfEntry(std::string_view entry);
+
+// The events of each operation, with their history entries.
+Event WorkOrderEvent(const WorkOrder& order, int position, bool insertion, int employee = 0);
+Event ClockInEvent(int employee, std::string entry, std::string in_time, std::string in_date);
+Event ClockOutEvent(int employee, std::string entry);
+Event MissedClockOutEvent(int employee, std::string entry);
+// The daily reset: `entries` (one daily time entry per employee who booked
+// hours, maybe none) and the new LastStartDate.
+std::vector<Event> DailyResetEvents(const std::vector<std::string>& entries,
+                                    const std::string& today);
+
+// A wiped-out work order's record: its number, then "CANCELLED".
+bool IsCancelledRecord(std::string_view record);
+
+// Identifies one close for the booking mark: the number, the stamp the time
+// was measured from and the total it gave.
+std::string BookingMark(std::string_view number, std::string_view date, std::string_view time5,
+                        std::string_view total);
+
+class Store {
+ public:
+  explicit Store(FileSystem& files) : files_(files) {}
+
+  // Appends the events' entries in one append, carries them out and moves
+  // the mark. Finishes an earlier unfinished change first. When carrying
+  // them out fails, what was done is put back and the entries are taken off
+  // the history again, so that a failure changes nothing.
+  Status Commit(const std::vector<Event>& events);
+  Status Commit(const Event& event) { return Commit(std::vector<Event>{event}); }
+
+  // The first step of a change whose entry may still be amended (a close
+  // before its comment is typed): as Commit, but the mark stays before the
+  // entry. Until Amend, a kill leaves the change as the entry says.
+  Status Begin(const Event& event);
+  // Replaces the entry that Begin appended (`begun`, still the last entry)
+  // by `event`'s, carries that out and moves the mark. When it fails, the
+  // entry of Begin stands, done.
+  Status Amend(const Event& begun, const Event& event);
+
+  // Finishes what the entries past the mark say; a cut-off last append is
+  // taken off. `today` is the system date, for an unfinished daily reset.
+  // `finished`, when given, gets how many entries were carried out again.
+  Status Recover(const std::string& today, int* finished = nullptr);
+
+  // After the history was replaced as a whole (shortening): the mark is set
+  // to its new length.
+  Status MarkHistoryReplaced();
+
+  // Removes the temporary files of whole-file replacements that a kill left
+  // behind before their rename ("WORKORDE.new", "HISTORY.tmp", ...). The
+  // files the system keeps on purpose ("WORKORDE.tmp", "HOURS.tmp") stay.
+  Status RemoveLeftovers();
+
+ private:
+  struct Undo;
+  Status Apply(const Event& event, Undo* undo);
+  Status ApplyWorkOrder(const Event& event, Undo* undo);
+  Status ApplyEmployee(const Event& event, Undo* undo);
+  Status ApplyDailyReset(const Event& event, Undo* undo);
+  Status Carry(const std::vector<Event>& events, bool move_mark);
+  Status Settled(int64_t* length);
+  Status ReadMark(int64_t* mark, bool* blank);
+  Status WriteMark(int64_t length);
+  Status AppendEntries(const std::vector<Event>& events);
+
+  FileSystem& files_;
+};
+
+}  // namespace zv
