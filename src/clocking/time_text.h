@@ -32,9 +32,15 @@ std::string AddElapsedHours(Platform& platform, std::string_view start,
                             std::string_view prior);
 
 // The hours text of a computed figure: one leading blank, two decimals below
-// 10, one or two from 10 on (" 8.00", " 12.5", " 3.25").
+// 10, one or two from 10 on (" 8.00", " 12.5", " 3.25"). The digits are
+// NumberDigits', so a float sum of hours texts comes out as its hundredths
+// (" 11.83", not " 11.82999"), while a figure with more decimals keeps them.
 std::string HoursText(float hours);
 // The same without the leading blank ("8.00", "12.5").
 std::string HoursDigits(float hours);
+
+// `hours` to the nearest hundredth, an exact half to the even neighbour
+// (3.456 gives 3.46): the rounding of every booked or corrected total.
+float RoundHundredths(float hours);
 
 }  // namespace zv
