@@ -42,6 +42,11 @@ Stamp TimeStamp(Platform& platform) { return TimeStampAt(platform.Now()); }
 
 std::string DateText(std::string_view system_date) { return BlankLeadingZero(system_date); }
 
+float RoundHundredths(float hours) {
+  const float whole = std::floor(hours);
+  return whole + std::nearbyint((hours - whole) * 100.0f) / 100.0f;
+}
+
 std::string AddElapsedHoursAt(int hour, int minute, std::string_view start,
                               std::string_view prior) {
   float start_hour = ReadNumber(start.substr(0, 2));
@@ -53,8 +58,7 @@ std::string AddElapsedHoursAt(int hour, int minute, std::string_view start,
   if (x < 0.0f || x > 24.0f) x = 0.0f;
   x += ReadNumber(prior);
   if (x > 1000.0f) x = 1000.0f;
-  float whole = std::floor(x);
-  x = whole + std::nearbyint((x - whole) * 100.0f) / 100.0f;
+  x = RoundHundredths(x);
 
   std::string kept = TrimRight(prior);
   std::string mark = !kept.empty() && kept.back() == '+' ? "+" : "";

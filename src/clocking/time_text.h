@@ -33,4 +33,8 @@ std::string AddElapsedHours(Platform& platform, std::string_view start,
                             std::string_view prior);
 
 
+// `hours` to the nearest hundredth, an exact half to the even neighbour
+// (3.456 gives 3.46): the rounding of every booked or corrected total.
+float RoundHundredths(float hours);
+
 }  // namespace zv

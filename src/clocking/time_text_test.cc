@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/text.h"
 #include "platform/fake_platform.h"
 
 namespace zv {
@@ -41,6 +42,10 @@ TEST(AddElapsedHours, MeasuresRoundsAndMarks) {
       {10, 30, " 8:00", " 12.50", " 15.0"},
       {16, 30, " 8:00", " 12.50", " 21.0"},  // 8.5 h onto 12.5
       {11, 30, " 9:00", " 4.00+", " 6.50+"},
+      {9, 0, " 8:00", " 122.45", " 123.45"},
+      {8, 30, " 8:00", " 999.49", " 999.99"},
+      {8, 1, " 8:00", " 9.33", " 9.35"},
+      {8, 20, " 8:00", " 11.50", " 11.83"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AddElapsedHoursAt(c.hour, c.minute, c.start, c.prior), c.result)
@@ -71,6 +76,51 @@ TEST(HoursText, FormatsAComputedFigure) {
   for (const Case& c : cases) EXPECT_EQ(HoursText(c.hours), c.text) << c.hours;
   EXPECT_EQ(HoursDigits(8.5f), "8.50");
   EXPECT_EQ(HoursDigits(12.5f), "12.5");
+}
+
+// The day's booked hours after a close: number(EmpDayTime) + number(new)
+// - number(old), computed in float.
+TEST(HoursText, DayTimeAfterACloseIsClean) {
+  struct Case {
+    const char* day;
+    const char* new_total;
+    const char* old_total;
+    const char* text;
+  } cases[] = {
+      {" 0.00", " 1.05", " 0.72", " 0.33"},      // was " 0.3299999"
+      {" 2.50", " 123.45", " 114.12", " 11.83"},  // was " 11.82999"
+      {" 0.00", " 0.33", " 0.25", " 0.08"},      // was " 0.08000001"
+      {" 0.00", " 500.00", " 499.99", " 0.01"},  // was " 0.01000977"
+      {" 0.00", " 73.55", " 64.20", " 9.35"},
+      {" 0.25", " 0.08", " 0.00", " 0.33"},
+      {" 3.50", " 108.33", " 100.00", " 11.83"},
+      {" 4.10", " 3.75", " 1.25", " 6.60"},
+      {" 12.00", " 100.25", " 100.25", " 12.0"},
+      {" 7.50", " 500.50", " 500.00", " 8.00"},
+      {" 100.00", " 123.45", " 100.00", " 123.45"},
+      {" 999.98", " 0.01", " 0.00", " 999.99"},
+      {" 500.00", " 1000>", " 499.50", " 1000.5"},
+      {"", " 0.50", " 0.00", " 0.50"},
+      {" 3.456", " 1.00", " 0.00", " 4.456"},  // a hand-written figure keeps its digits
+  };
+  for (const Case& c : cases) {
+    const float day = ReadNumber(c.day) + ReadNumber(c.new_total) - ReadNumber(c.old_total);
+    EXPECT_EQ(HoursText(day), c.text)
+        << "'" << c.day << "' + '" << c.new_total << "' - '" << c.old_total << "'";
+  }
+}
+
+// A typed correction is rounded to hundredths and written as an hours figure.
+TEST(RoundHundredths, CorrectedTotals) {
+  struct Case {
+    float typed;
+    const char* digits;
+  } cases[] = {
+      {5, "5.00"},         {12.5f, "12.5"},     {0.5f, "0.50"},      {0.25f, "0.25"},
+      {0, "0.00"},         {3.456f, "3.46"},    {12.344f, "12.34"},  {999.99f, "999.99"},
+      {2.125f, "2.12"},    {2.375f, "2.38"},    {0.999f, "1.00"},    {123.45f, "123.45"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HoursDigits(RoundHundredths(c.typed)), c.digits) << c.typed;
 }
 
 TEST(TimeStamp, BlanksOnlyALeadingZero) {

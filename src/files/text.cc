@@ -1,5 +1,6 @@
 #include "files/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,11 @@ std::string Upper(std::string_view text) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-float ReadNumber(std::string_view text) {
+namespace {
+
+// The number at the start of `text` as digits for strtof or strtod; empty
+// when there is none.
+std::string LeadingNumber(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   std::string number;
@@ -62,15 +67,34 @@ float ReadNumber(std::string_view text) {
       break;
     }
   }
-  if (!digits) return 0.0f;
-  return std::strtof(number.c_str(), nullptr);
+  return digits ? number : "";
 }
 
-std::string NumberDigits(double value) {
-  if (value == 0 || !std::isfinite(value)) return "0";
-  // Seven significant digits, as a single-precision number prints.
+}  // namespace
+
+float ReadNumber(std::string_view text) {
+  const std::string number = LeadingNumber(text);
+  return number.empty() ? 0.0f : std::strtof(number.c_str(), nullptr);
+}
+
+double ReadDouble(std::string_view text) {
+  const std::string number = LeadingNumber(text);
+  return number.empty() ? 0.0 : std::strtod(number.c_str(), nullptr);
+}
+
+namespace {
+
+// The gap from `magnitude` to the next single-precision value above it.
+double FloatStep(double magnitude) {
+  const float near = static_cast<float>(magnitude);
+  return static_cast<double>(std::nextafter(near, INFINITY)) - static_cast<double>(near);
+}
+
+// Seven significant digits of a positive value below 10^7, as a
+// single-precision number prints.
+std::string SevenDigits(double magnitude) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(value));
+  std::snprintf(buffer, sizeof buffer, "%.6e", magnitude);
   std::string mantissa;
   for (char* p = buffer; *p && *p != 'e'; ++p) {
     if (*p != '.') mantissa += *p;
@@ -88,6 +112,31 @@ std::string NumberDigits(double value) {
     std::string fraction = std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
     fraction.erase(fraction.find_last_not_of('0') + 1);
     text = "." + fraction;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string NumberDigits(double value) {
+  if (!std::isfinite(value)) return "0";
+  double magnitude = std::fabs(value);
+  // Float sums of hours texts up to a few thousand stray from their hundredths
+  // by less than 1/2048; from 10000 on seven digits end at the hundredths.
+  if (magnitude < 10000) {
+    const double hundredths = std::nearbyint(magnitude * 100) / 100;
+    const double tolerance = std::max(1.0 / 2048, 2 * FloatStep(magnitude));
+    if (std::fabs(magnitude - hundredths) < tolerance) magnitude = hundredths;
+  }
+  if (magnitude == 0) return "0";
+  std::string text;
+  if (magnitude >= 1e7) {
+    // Work-order numbers have up to 9 digits: never fewer than the whole part.
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+    text = buffer;
+  } else {
+    text = SevenDigits(magnitude);
   }
   return value < 0 ? "-" + text : text;
 }

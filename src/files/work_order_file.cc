@@ -146,14 +146,15 @@ Status WorkOrderFile::FindWorkOrder(const std::string& number_text, FindResult* 
 FindResult WorkOrderFile::Search(std::string_view data, const std::string& number_text) {
   const int count = static_cast<int>(data.size() / kWorkOrderRecordLength);
   const std::string number = Pad(number_text, kNumber.width);
-  const float value = ReadNumber(number);
+  // In double: work-order numbers have up to 9 digits, more than a float holds.
+  const double value = ReadDouble(number);
   int p = count;
   if (value > 0) {
     // Numeric block, ascending: stop at the first smaller value from the end.
     for (; p >= 1; --p) {
       std::string_view record_number = NumberOf(data, p);
       if (record_number == number) return FindResult{true, p};
-      if (ReadNumber(record_number) < value) break;
+      if (ReadDouble(record_number) < value) break;
     }
   } else {
     // Text block: only numbers above "999999999" are looked at. The limit

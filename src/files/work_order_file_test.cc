@@ -193,6 +193,15 @@ TEST_F(WorkOrderFileTest, TheHighestNumberIsNotATextNumber) {
   }
 }
 
+// Nine-digit numbers lie beyond what a float tells apart (123456789 and
+// 123456790 read as the same float): the order must still be by value.
+TEST_F(WorkOrderFileTest, NineDigitNumbersKeepTheirOrder) {
+  WriteFile({"5", "123456789"});
+  EXPECT_EQ(Enter("123456790"), 3);
+  EXPECT_EQ(Enter("123456788"), 2);
+  EXPECT_EQ(Numbers(), (std::vector<std::string>{"5", "123456788", "123456789", "123456790"}));
+}
+
 TEST_F(WorkOrderFileTest, InsertPutsTheRecordInItsPlace) {
   struct Case {
     std::vector<std::string> extra;  // entered after 100, 200, 300
