@@ -131,9 +131,6 @@ std::string PasswordFromStored(std::string_view stored) {
 
 Status CreateSettingsFile(FileSystem& files, const std::string& password,
                           const std::map<int, std::string>& names, const std::string& site) {
-  if (files.Exists(kSettingsFile)) {
-    return Status::Error("The settings file " + std::string(kSettingsFile) + " already exists");
-  }
   if (password.size() > 9) return Status::Error("The password has more than 9 characters");
   if (site.size() > kSiteNameLength) {
     return Status::Error("The site name has more than 35 characters");
@@ -154,7 +151,13 @@ Status CreateSettingsFile(FileSystem& files, const std::string& password,
   }
   set(kSiteNameRecord, site, kSiteNameLength);
   set(kLogMarkRecord, "0");  // an empty history, all of it done
-  return files.Replace(kSettingsFile, data, kSettingsNew);
+  // Never over a settings file, also not one that another process made
+  // since anybody looked.
+  Status s = files.CreateNew(kSettingsFile, data, kSettingsNew);
+  if (s.message() == kFileExists) {
+    return Status::Error("The settings file " + std::string(kSettingsFile) + " already exists");
+  }
+  return s;
 }
 
 }  // namespace zv

@@ -1,11 +1,13 @@
 // A file system that forwards to another and lets a test watch and fail its
 // writes, for what a full or read-only disc, a drive that is not ready or a
 // crash in the middle of a write does. `before` runs ahead of every write
-// call (WriteAt, Append, Replace, Copy, CreateIfMissing of a missing file,
-// Rename, Remove) with the number of the call, counted from 1 since the file
-// system was made, and what it is ("Copy HISTORY"); an error it returns fails
-// the call, which then changes nothing. `after` runs behind every call that
-// went ahead. Reads are passed through untouched.
+// call (WriteAt, Truncate, Append, Replace, CreateNew, Copy, CreateIfMissing
+// of a missing file, Rename, Remove) with the number of the call, counted
+// from 1 since the file system was made, and what it is ("Copy HISTORY"); an
+// error it returns fails the call, which then changes nothing. `after` runs
+// behind every call that went ahead. Reads (ReadAll, ReadAt) have a hook and
+// a count of their own, `before_read`, for a disc that cannot be read: an
+// error it returns fails the read, which then gives no data.
 #pragma once
 
 #include <functional>
@@ -47,16 +49,42 @@ class FaultyFileSystem : public FileSystem {
   // Write calls so far, the failed ones included.
   int calls() const { return calls_; }
 
+  // Ahead of every read call ("ReadAll NAME", "ReadAt NAME"), numbered from
+  // 1 on a count of their own.
+  std::function<Status(int call, const std::string& what)> before_read;
+
+  // Read call number `call` alone fails with `reason`.
+  void FailReadCall(int call, std::string reason = "Read fault") {
+    before_read = [call, reason = std::move(reason)](int n, const std::string&) {
+      return n == call ? Status::Error(reason) : Status::OK();
+    };
+  }
+  // Every read call from number `call` on fails with `reason`.
+  void FailReadsFrom(int call, std::string reason = "Read fault") {
+    before_read = [call, reason = std::move(reason)](int n, const std::string&) {
+      return n >= call ? Status::Error(reason) : Status::OK();
+    };
+  }
+  // Reads go ahead again.
+  void HealReads() { before_read = nullptr; }
+  // Read calls so far, the failed ones included.
+  int read_calls() const { return read_calls_; }
+
   int64_t Size(const std::string& name) override { return base_->Size(name); }
   Status ReadAll(const std::string& name, std::string* data) override {
-    return base_->ReadAll(name, data);
+    Status refused = ReadHook("ReadAll " + name, data);
+    return refused.ok() ? base_->ReadAll(name, data) : refused;
   }
   Status ReadAt(const std::string& name, int64_t offset, size_t length,
                 std::string* data) override {
-    return base_->ReadAt(name, offset, length, data);
+    Status refused = ReadHook("ReadAt " + name, data);
+    return refused.ok() ? base_->ReadAt(name, offset, length, data) : refused;
   }
   Status WriteAt(const std::string& name, int64_t offset, std::string_view data) override {
     return Hook("WriteAt " + name, [&] { return base_->WriteAt(name, offset, data); });
+  }
+  Status Truncate(const std::string& name, int64_t length) override {
+    return Hook("Truncate " + name, [&] { return base_->Truncate(name, length); });
   }
   Status Append(const std::string& name, std::string_view data) override {
     return Hook("Append " + name, [&] { return base_->Append(name, data); });
@@ -65,11 +93,12 @@ class FaultyFileSystem : public FileSystem {
                  const std::string& temp_name) override {
     return Hook("Replace " + name, [&] { return base_->Replace(name, data, temp_name); });
   }
+  Status CreateNew(const std::string& name, std::string_view data,
+                   const std::string& temp_name) override {
+    return Hook("CreateNew " + name, [&] { return base_->CreateNew(name, data, temp_name); });
+  }
   Status Copy(const std::string& from, const std::string& to) override {
     return Hook("Copy " + from, [&] { return base_->Copy(from, to); });
-  }
-  Status Truncate(const std::string& name, int64_t length) override {
-    return Hook("Truncate " + name, [&] { return base_->Truncate(name, length); });
   }
   Status CreateIfMissing(const std::string& name) override {
     if (base_->Exists(name)) return Status::OK();
@@ -95,8 +124,17 @@ class FaultyFileSystem : public FileSystem {
     return status;
   }
 
+  Status ReadHook(const std::string& what, std::string* data) {
+    const int n = ++read_calls_;
+    if (!before_read) return Status::OK();
+    Status refused = before_read(n, what);
+    if (!refused.ok()) data->clear();
+    return refused;
+  }
+
   std::unique_ptr<FileSystem> base_;
   int calls_ = 0;
+  int read_calls_ = 0;
 };
 
 }  // namespace zv

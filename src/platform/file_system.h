@@ -4,8 +4,12 @@
 // case is used (so "workorde.rs" finds "WORKORDE.rs"). A name that starts with
 // "/" is an absolute path (the backup drive folders).
 //
-// Every write reaches the disc (fsync) before the call returns ok. A call
-// that fails leaves what was stored as it was and says why in plain words.
+// Every write reaches the disc (fsync) before the call returns ok, the
+// folder's entry included when a name was made, changed or removed. A call
+// that fails leaves what was stored as it was and says why in plain words;
+// the one exception is a failed sync of the folder behind a rename (Replace,
+// Copy, Rename) or a removal, which is reported though the new name already
+// stands: whether it would survive a power cut is then not known.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,9 @@
 #include "platform/status.h"
 
 namespace zv {
+
+// The reason CreateNew gives when the name is taken.
+inline constexpr std::string_view kFileExists = "File exists";
 
 class FileSystem {
  public:
@@ -32,9 +39,13 @@ class FileSystem {
                         std::string* data) = 0;
 
   // Overwrites bytes at `offset` of an existing file (extending it when the
-  // offset is at or past its end). The file must exist.
+  // offset is at or past its end). The file must exist. A failed call puts
+  // back the bytes it was to overwrite (and cuts off what it added).
   virtual Status WriteAt(const std::string& name, int64_t offset,
                          std::string_view data) = 0;
+  // Shortens an existing file to `length` bytes; a length at or past its end
+  // changes nothing.
+  virtual Status Truncate(const std::string& name, int64_t length) = 0;
   // Appends all of `data` or nothing (a short write is cut back off).
   // Creates the file when missing.
   virtual Status Append(const std::string& name, std::string_view data) = 0;
@@ -43,12 +54,17 @@ class FileSystem {
   // old or the new contents.
   virtual Status Replace(const std::string& name, std::string_view data,
                          const std::string& temp_name) = 0;
-  // Copies `from` to `to` through a temporary file beside `to`; a failed copy
-  // leaves `to` as it was.
+  // Like Replace, but never over an existing `name`: the complete, synced
+  // `temp_name` takes the name only if no file has it at that moment (another
+  // process may make one in between). A taken name gives kFileExists; the
+  // temporary file is removed either way.
+  virtual Status CreateNew(const std::string& name, std::string_view data,
+                           const std::string& temp_name) = 0;
+  // Copies `from` to `to` through the temporary file "<to>.zv-copy", a
+  // piece at a time (a file of any size needs little memory); a failed copy
+  // leaves `to` as it was and no temporary file. One that a killed copy left
+  // is removed first.
   virtual Status Copy(const std::string& from, const std::string& to) = 0;
-
-  // Shortens an existing file to `length` bytes.
-  virtual Status Truncate(const std::string& name, int64_t length) = 0;
 
   virtual Status CreateIfMissing(const std::string& name) = 0;
   // Renames, replacing `to` when it exists.

@@ -1,14 +1,22 @@
 #include "platform/file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/child_process_test_support.h"
 #include "platform/faulty_file_system.h"
+#include "platform/process.h"
 #include "platform/temp_dir_test_support.h"
 
 namespace zv {
@@ -22,10 +30,26 @@ class PosixFileSystemTest : public ::testing::Test {
     EXPECT_TRUE(fs->ReadAll(name, &data).ok()) << name;
     return data;
   }
+  // The names in the folder, in order, with what each file holds.
+  std::string Listing() {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      files[entry.path().filename().string()] = text.str();
+    }
+    std::string joined;
+    for (const auto& [name, text] : files) joined += name + "=" + text + "\n";
+    return joined;
+  }
   TempDir temp;
   std::string dir = temp.path().string();
   std::unique_ptr<FileSystem> fs;
 };
+
+// The reason of a status, "ok" when there is none.
+std::string Said(const Status& s) { return s.ok() ? "ok" : s.message(); }
 
 TEST_F(PosixFileSystemTest, NamesAreFoundWithoutRegardToCase) {
   std::ofstream(dir + "/workorde.rs") << "old";
@@ -58,6 +82,206 @@ TEST_F(PosixFileSystemTest, ReadAtAndWriteAt) {
   EXPECT_EQ(part, "2abc6");
   ASSERT_TRUE(fs->ReadAt("f", 8, 5, &part).ok());
   EXPECT_EQ(part, "89");
+}
+
+TEST_F(PosixFileSystemTest, TruncateShortensAnExistingFile) {
+  ASSERT_TRUE(fs->Replace("HISTORY", "0123456789", "HISTORY.tmp").ok());
+  ASSERT_TRUE(fs->Truncate("history", 4).ok());
+  EXPECT_EQ(Contents("HISTORY"), "0123");
+  EXPECT_TRUE(fs->Truncate("HISTORY", 9).ok());  // past the end: nothing to cut
+  EXPECT_EQ(Contents("HISTORY"), "0123");
+  ASSERT_TRUE(fs->Truncate("HISTORY", 0).ok());
+  EXPECT_EQ(fs->Size("HISTORY"), 0);
+  EXPECT_EQ(fs->Truncate("hours", 0).message(), "File not found");
+  EXPECT_FALSE(fs->Exists("hours"));
+
+  // Shortened is only done once it is on the disc.
+  ASSERT_TRUE(fs->Append("HISTORY", "0123").ok());
+  std::string child = InChild([&] {
+    if (!FailSyscall(SYS_fdatasync, EIO)) return std::string("no seccomp");
+    return Said(fs->Truncate("HISTORY", 2));
+  });
+  if (child == "no seccomp") GTEST_SKIP() << "system calls cannot be failed here";
+  EXPECT_EQ(child, "Not ready");
+}
+
+TEST_F(PosixFileSystemTest, CreateNewNeverReplacesAFile) {
+  ASSERT_TRUE(fs->CreateNew("zvstuff", "first", "zvstuff.new").ok());
+  EXPECT_EQ(Contents("zvstuff"), "first");
+  EXPECT_EQ(fs->CreateNew("zvstuff", "second", "zvstuff.new").message(), kFileExists);
+  // Another case of the name is the same file.
+  EXPECT_EQ(fs->CreateNew("ZVSTUFF", "third", "zvstuff.new").message(), kFileExists);
+  EXPECT_EQ(Listing(), "zvstuff=first\n");
+
+  // Where the file system cannot rename without replacing, a hard link
+  // takes the name as surely.
+  std::string child = InChild([&] {
+    if (!FailSyscall(SYS_renameat2, EINVAL)) return std::string("no seccomp");
+    std::string first = Said(fs->CreateNew("hours", "h1", "hours.new"));
+    return first + " " + Said(fs->CreateNew("hours", "h2", "hours.new"));
+  });
+  if (child == "no seccomp") GTEST_SKIP() << "system calls cannot be failed here";
+  EXPECT_EQ(child, "ok File exists");
+  EXPECT_EQ(Listing(), "hours=h1\nzvstuff=first\n");
+}
+
+// A failed write, for whatever reason, leaves the bytes it was to
+// overwrite as they were, and cuts off what it added.
+TEST_F(PosixFileSystemTest, AFailedWriteAtPutsBackWhatItOverwrote) {
+  ASSERT_TRUE(fs->Replace("zvstuff", "0123456789", "zvstuff.new").ok());
+  struct Case {
+    const char* what;
+    std::function<bool()> fault;  // in the child, before the write
+    int64_t offset;
+    std::string data;
+    std::string reason;
+  } cases[] = {
+      {"the sync fails", [] { return FailSyscall(SYS_fdatasync, EIO); }, 3, "abc", "Not ready"},
+      {"the sync fails on an extending write", [] { return FailSyscall(SYS_fdatasync, EIO); }, 8,
+       "abcdef", "Not ready"},
+      {"the file-size limit cuts the write short",
+       [] {
+         IgnoreFileSizeSignal();
+         rlimit limit{12, 12};
+         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+       },
+       5, "abcdefghij", "Disk full"},
+  };
+  for (const Case& c : cases) {
+    std::string child = InChild([&] {
+      if (!c.fault()) return std::string("no fault");
+      Status s = fs->WriteAt("zvstuff", c.offset, c.data);
+      return Said(s);
+    });
+    if (child == "no fault") {
+      ADD_FAILURE() << c.what << ": the fault could not be arranged here";
+      continue;
+    }
+    EXPECT_EQ(child, c.reason) << c.what;
+    EXPECT_EQ(Contents("zvstuff"), "0123456789") << c.what;
+  }
+}
+
+// A write past the file-size limit is a full disc, not the end of the
+// program; and it is all or nothing like any other failed write.
+TEST_F(PosixFileSystemTest, TheFileSizeLimitIsAFullDisc) {
+  ASSERT_TRUE(fs->Replace("HISTORY", std::string(100, 'h'), "HISTORY.tmp").ok());
+  std::string child = InChild([&] {
+    IgnoreFileSizeSignal();
+    rlimit limit{150, 150};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+    std::string said = Said(fs->Append("HISTORY", std::string(80, 'x')));
+    said += " " + Said(fs->Append("WORKORDE.rs", std::string(200, 'w')));
+    said += " " + Said(fs->Copy("HISTORY", "HISTORY.bak"));
+    said += " " + Said(fs->Replace("HISTORY", std::string(200, 'n'), "HISTORY.tmp"));
+    return said;
+  });
+  EXPECT_EQ(child, "Disk full Disk full ok Disk full");
+  EXPECT_EQ(Listing(), "HISTORY=" + std::string(100, 'h') + "\nHISTORY.bak=" +
+                           std::string(100, 'h') + "\n");
+
+  // A copy cut short leaves no temporary file and the target as it was.
+  ASSERT_TRUE(fs->Replace("HISTORY", std::string(300, 'H'), "HISTORY.tmp").ok());
+  child = InChild([&] {
+    IgnoreFileSizeSignal();
+    rlimit limit{150, 150};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+    return Said(fs->Copy("HISTORY", "HISTORY.bak"));
+  });
+  EXPECT_EQ(child, "Disk full");
+  EXPECT_EQ(Listing(), "HISTORY=" + std::string(300, 'H') + "\nHISTORY.bak=" +
+                           std::string(100, 'h') + "\n");
+}
+
+// A name made, renamed or removed is only safe once the folder is synced;
+// a folder that cannot be synced is reported, and what can still be undone
+// (a file the call made) is.
+TEST_F(PosixFileSystemTest, AFolderThatCannotBeSyncedIsReported) {
+  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  ASSERT_TRUE(fs->Append("hours", "8").ok());
+  std::string child = InChild([&] {
+    // File data is synced with fdatasync, folders with fsync.
+    if (!FailSyscall(SYS_fsync, EIO)) return std::string("no seccomp");
+    struct Call {
+      const char* what;
+      std::function<Status()> call;
+    } calls[] = {
+        {"Append to a file", [&] { return fs->Append("HISTORY", "+"); }},
+        {"WriteAt", [&] { return fs->WriteAt("HISTORY", 0, "E"); }},
+        {"Append of a new file", [&] { return fs->Append("NEW", "x"); }},
+        {"CreateIfMissing", [&] { return fs->CreateIfMissing("EMPTY"); }},
+        {"CreateIfMissing of a file that is there", [&] { return fs->CreateIfMissing("hours"); }},
+        {"CreateNew", [&] { return fs->CreateNew("zvstuff", "s", "zvstuff.new"); }},
+        {"Replace", [&] { return fs->Replace("hours", "9", "hours.new"); }},
+        {"Copy", [&] { return fs->Copy("HISTORY", "HISTORY.bak"); }},
+        {"Rename", [&] { return fs->Rename("HISTORY.bak", "HISTORY.old"); }},
+        {"Remove", [&] { return fs->Remove("HISTORY.old"); }},
+    };
+    std::string said;
+    for (const Call& c : calls) said += std::string(c.what) + ": " + Said(c.call()) + "\n";
+    return said;
+  });
+  if (child == "no seccomp") GTEST_SKIP() << "system calls cannot be failed here";
+  EXPECT_EQ(child,
+            "Append to a file: ok\n"
+            "WriteAt: ok\n"
+            "Append of a new file: Not ready\n"
+            "CreateIfMissing: Not ready\n"
+            "CreateIfMissing of a file that is there: ok\n"
+            "CreateNew: Not ready\n"
+            "Replace: Not ready\n"
+            "Copy: Not ready\n"
+            "Rename: Not ready\n"
+            "Remove: Not ready\n");
+  // The files the failed calls made are gone again; a rename or removal
+  // cannot be taken back.
+  EXPECT_EQ(Listing(), "HISTORY=Entry+\nhours=9\n");
+}
+
+TEST_F(PosixFileSystemTest, CopyRemovesWhatAKilledCopyLeft) {
+  std::ofstream(dir + "/HISTORY.bak.zv-copy") << "half a copy";
+  EXPECT_EQ(fs->Copy("HISTORY", "HISTORY.bak").message(), "File not found");
+  EXPECT_EQ(Listing(), "");
+  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  std::ofstream(dir + "/HISTORY.bak.zv-copy") << "half a copy";
+  ASSERT_TRUE(fs->Copy("HISTORY", "HISTORY.bak").ok());
+  EXPECT_EQ(Listing(), "HISTORY=entry\nHISTORY.bak=entry\n");
+}
+
+// A history of any size is copied through a buffer of its own size, not
+// read whole: with far less memory to spare than the file is long, the copy
+// still goes through.
+TEST_F(PosixFileSystemTest, CopyNeedsLittleMemory) {
+  constexpr int64_t kSize = int64_t{64} << 20;
+  {
+    std::ofstream(dir + "/HISTORY");
+    std::filesystem::resize_file(dir + "/HISTORY", kSize);  // sparse: no disc space
+  }
+  ASSERT_TRUE(fs->WriteAt("HISTORY", 0, "first").ok());
+  ASSERT_TRUE(fs->WriteAt("HISTORY", kSize / 2, "middle").ok());
+  ASSERT_TRUE(fs->WriteAt("HISTORY", kSize - 4, "last").ok());
+  std::string child = InChild([&] {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    int64_t kb = 0;
+    while (status >> key && key != "VmSize:") {
+    }
+    if (!(status >> kb) || kb <= 0) return std::string("no VmSize");
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(kb * 1024 + (int64_t{24} << 20));
+    if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("no limit");
+    return Said(fs->Copy("HISTORY", "HISTORY.bak"));
+  });
+  EXPECT_EQ(child, "ok");
+  EXPECT_EQ(fs->Size("HISTORY.bak"), kSize);
+  std::string part;
+  ASSERT_TRUE(fs->ReadAt("HISTORY.bak", 0, 5, &part).ok());
+  EXPECT_EQ(part, "first");
+  ASSERT_TRUE(fs->ReadAt("HISTORY.bak", kSize / 2, 6, &part).ok());
+  EXPECT_EQ(part, "middle");
+  ASSERT_TRUE(fs->ReadAt("HISTORY.bak", kSize - 4, 10, &part).ok());
+  EXPECT_EQ(part, "last");
+  EXPECT_FALSE(fs->Exists("HISTORY.bak.zv-copy"));
 }
 
 TEST_F(PosixFileSystemTest, FailedReplaceLeavesTheOldFile) {
@@ -109,6 +333,60 @@ TEST_F(PosixFileSystemTest, FaultyFileSystemShowsEveryWriteToItsHooks) {
   EXPECT_EQ(faulty.Remove("OLD").message(), "Disk full");  // call 5
   EXPECT_FALSE(faulty.Append("OLD", "three").ok());
   EXPECT_EQ(Contents("OLD"), "onetwo");
+}
+
+// Reads fail on their own count; the write hooks and count do not see them.
+TEST_F(PosixFileSystemTest, FaultyFileSystemFailsReadsOnCue) {
+  FaultyFileSystem faulty(NewPosixFileSystem(dir));
+  ASSERT_TRUE(faulty.Append("HISTORY", "0123456789").ok());
+  std::vector<std::string> seen;
+  faulty.before_read = [&](int call, const std::string& what) {
+    seen.push_back(std::to_string(call) + " " + what);
+    return Status::OK();
+  };
+  std::string data;
+  EXPECT_TRUE(faulty.ReadAll("HISTORY", &data).ok());
+  EXPECT_TRUE(faulty.ReadAt("HISTORY", 2, 3, &data).ok());
+  EXPECT_EQ(data, "234");
+  EXPECT_EQ(seen, (std::vector<std::string>{"1 ReadAll HISTORY", "2 ReadAt HISTORY"}));
+  EXPECT_EQ(faulty.calls(), 1);
+  EXPECT_EQ(faulty.read_calls(), 2);
+
+  // Call 4 alone fails, and gives no data.
+  faulty.FailReadCall(4);
+  std::vector<std::string> said;
+  for (int i = 0; i < 3; ++i) {
+    data = "stale";
+    Status s = i == 1 ? faulty.ReadAt("HISTORY", 0, 4, &data) : faulty.ReadAll("HISTORY", &data);
+    said.push_back(Said(s) + ":" + data);
+  }
+  EXPECT_EQ(said, (std::vector<std::string>{"ok:0123456789", "Read fault:", "ok:0123456789"}));
+
+  faulty.FailReadsFrom(7, "Not ready");
+  EXPECT_TRUE(faulty.ReadAll("HISTORY", &data).ok());  // call 6
+  EXPECT_EQ(faulty.ReadAll("HISTORY", &data).message(), "Not ready");
+  EXPECT_EQ(faulty.ReadAt("HISTORY", 0, 1, &data).message(), "Not ready");
+  EXPECT_TRUE(data.empty());
+  EXPECT_TRUE(faulty.Append("HISTORY", "!").ok());  // writes go ahead
+  faulty.HealReads();
+  EXPECT_TRUE(faulty.ReadAll("HISTORY", &data).ok());
+  EXPECT_EQ(data, "0123456789!");
+  EXPECT_EQ(faulty.read_calls(), 9);
+  EXPECT_EQ(faulty.calls(), 2);
+}
+
+// The new write calls are write calls like the others.
+TEST_F(PosixFileSystemTest, FaultyFileSystemCountsTruncateAndCreateNew) {
+  FaultyFileSystem faulty(NewPosixFileSystem(dir));
+  std::vector<std::string> before;
+  faulty.before = [&](int call, const std::string& what) {
+    before.push_back(std::to_string(call) + " " + what);
+    return what == "Truncate HISTORY" ? Status::Error("Disk full") : Status::OK();
+  };
+  ASSERT_TRUE(faulty.CreateNew("HISTORY", "entry", "HISTORY.tmp").ok());
+  EXPECT_EQ(faulty.Truncate("HISTORY", 1).message(), "Disk full");
+  EXPECT_EQ(before, (std::vector<std::string>{"1 CreateNew HISTORY", "2 Truncate HISTORY"}));
+  EXPECT_EQ(Contents("HISTORY"), "entry");
 }
 
 }  // namespace

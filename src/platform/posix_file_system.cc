@@ -46,10 +46,18 @@ std::string DirName(const std::string& path) {
   return path.substr(0, slash);
 }
 
-void SyncDirectory(const std::string& dir) {
+// Makes the folder's entries (a new, renamed or removed name) durable. A
+// file system that cannot sync folders (EINVAL) has nothing more to do.
+Status SyncDirectory(const std::string& dir) {
   Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.ok()) ::fsync(fd.get());
+  if (!fd.ok()) return FromErrno(errno);
+  if (::fsync(fd.get()) != 0 && errno != EINVAL) return FromErrno(errno);
+  if (!fd.Close()) return FromErrno(errno);
+  return Status::OK();
 }
+
+// Copies go through a buffer of this size, whatever the size of the file.
+constexpr size_t kCopyChunk = size_t{1} << 20;
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -70,7 +78,9 @@ class PosixFileSystem : public FileSystem {
       ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
       if (n < 0) {
         if (errno == EINTR) continue;
-        return FromErrno(errno);
+        int err = errno;
+        data->clear();
+        return FromErrno(err);
       }
       if (n == 0) break;
       data->append(buffer, static_cast<size_t>(n));
@@ -80,32 +90,44 @@ class PosixFileSystem : public FileSystem {
 
   Status ReadAt(const std::string& name, int64_t offset, size_t length,
                 std::string* data) override {
-    data->assign(length, '\0');
     Fd fd(::open(Resolve(name).c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.ok()) {
       data->clear();
       return FromErrno(errno);
     }
-    size_t done = 0;
-    while (done < length) {
-      ssize_t n = ::pread(fd.get(), data->data() + done, length - done,
-                          offset + static_cast<int64_t>(done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        data->clear();
-        return FromErrno(errno);
-      }
-      if (n == 0) break;
-      done += static_cast<size_t>(n);
-    }
-    data->resize(done);
-    return Status::OK();
+    return ReadFd(fd.get(), offset, length, data);
   }
 
   Status WriteAt(const std::string& name, int64_t offset, std::string_view data) override {
+    Fd fd(::open(Resolve(name).c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd.ok()) return FromErrno(errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
+    // What the write covers, so that a failed one can be undone.
+    std::string old;
+    Status s = ReadFd(fd.get(), offset, data.size(), &old);
+    if (!s.ok()) return s;
+    if (!WriteFully(fd.get(), data, offset) || ::fdatasync(fd.get()) != 0) {
+      int err = errno;
+      bool put_back = WriteFully(fd.get(), old, offset);
+      if (offset + static_cast<int64_t>(data.size()) > st.st_size) {
+        put_back = ::ftruncate(fd.get(), st.st_size) == 0 && put_back;
+      }
+      if (put_back) ::fdatasync(fd.get());
+      return FromErrno(err);
+    }
+    if (!fd.Close()) return FromErrno(errno);
+    return Status::OK();
+  }
+
+  Status Truncate(const std::string& name, int64_t length) override {
     Fd fd(::open(Resolve(name).c_str(), O_WRONLY | O_CLOEXEC));
     if (!fd.ok()) return FromErrno(errno);
-    if (!WriteFully(fd.get(), data, offset) || ::fdatasync(fd.get()) != 0) {
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
+    if (length < 0) length = 0;
+    if (length >= st.st_size) return Status::OK();
+    if (::ftruncate(fd.get(), length) != 0 || ::fdatasync(fd.get()) != 0) {
       return FromErrno(errno);
     }
     if (!fd.Close()) return FromErrno(errno);
@@ -114,18 +136,36 @@ class PosixFileSystem : public FileSystem {
 
   Status Append(const std::string& name, std::string_view data) override {
     std::string path = Resolve(name);
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    bool created = false;
+    int raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (raw < 0 && errno == ENOENT) {
+      raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      created = raw >= 0;
+      if (raw < 0 && errno == EEXIST) raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    }
+    Fd fd(raw);
     if (!fd.ok()) return FromErrno(errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
-    if (!WriteFully(fd.get(), data) || ::fdatasync(fd.get()) != 0) {
-      int err = errno;
-      // All or nothing: a half entry would shift every later one.
-      if (::ftruncate(fd.get(), st.st_size) == 0) ::fdatasync(fd.get());
+    // All or nothing: a half entry would shift every later one.
+    auto undo = [&](int err) {
+      if (created) {
+        ::unlink(path.c_str());
+        SyncDirectory(DirName(path));
+      } else if (::ftruncate(fd.get(), st.st_size) == 0) {
+        ::fdatasync(fd.get());
+      }
       return FromErrno(err);
+    };
+    if (!WriteFully(fd.get(), data) || ::fdatasync(fd.get()) != 0) return undo(errno);
+    if (!fd.Close()) return undo(errno);
+    if (created) {
+      Status s = SyncDirectory(DirName(path));
+      if (!s.ok()) {
+        ::unlink(path.c_str());
+        return s;
+      }
     }
-    if (!fd.Close()) return FromErrno(errno);
-    if (st.st_size == 0) SyncDirectory(DirName(path));
     return Status::OK();
   }
 
@@ -133,38 +173,86 @@ class PosixFileSystem : public FileSystem {
                  const std::string& temp_name) override {
     std::string temp = Resolve(temp_name);
     Status s = WriteNewFile(temp, data);
+    if (s.ok()) s = RenamePaths(temp, Resolve(name));
+    if (!s.ok()) ::unlink(temp.c_str());  // gone already when the rename went ahead
+    return s;
+  }
+
+  Status CreateNew(const std::string& name, std::string_view data,
+                   const std::string& temp_name) override {
+    std::string target = Resolve(name);
+    std::string temp = Resolve(temp_name);
+    Status s = WriteNewFile(temp, data);
     if (!s.ok()) return s;
-    return RenamePaths(temp, Resolve(name));
+    // The name is taken atomically or not at all: a file made in between
+    // by another process stays as it is.
+    int err = 0;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+      err = errno;
+      if (err == EINVAL || err == ENOSYS) {  // no such rename here: a hard link does it
+        err = ::link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+      }
+      ::unlink(temp.c_str());
+    }
+    if (err == EEXIST) return Status::Error(std::string(kFileExists));
+    if (err != 0) return FromErrno(err);
+    s = SyncDirectory(DirName(target));
+    if (!s.ok()) {
+      ::unlink(target.c_str());  // ours, and not known to be on the disc
+      return s;
+    }
+    return Status::OK();
   }
 
   Status Copy(const std::string& from, const std::string& to) override {
-    std::string data;
-    Status s = ReadAll(from, &data);
-    if (!s.ok()) return s;
     std::string target = Resolve(to);
     std::string temp = target + ".zv-copy";
-    s = WriteNewFile(temp, data);
-    // The source is there, so a missing path is the target's drive: a
-    // floppy (or stick) that is not in.
-    if (!s.ok()) return s.message() == "File not found" ? Status::Error("Not ready") : s;
-    return RenamePaths(temp, target);
-  }
-
-  Status Truncate(const std::string& name, int64_t length) override {
-    Fd fd(::open(Resolve(name).c_str(), O_WRONLY | O_CLOEXEC));
-    if (!fd.ok()) return FromErrno(errno);
-    if (::ftruncate(fd.get(), length) != 0 || ::fdatasync(fd.get()) != 0) return FromErrno(errno);
-    if (!fd.Close()) return FromErrno(errno);
-    return Status::OK();
+    ::unlink(temp.c_str());  // a copy that was killed left it
+    Fd in(::open(Resolve(from).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.ok()) return FromErrno(errno);
+    Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!out.ok()) {
+      // The source is there, so a missing path is the target's drive: a
+      // floppy (or stick) that is not in.
+      return errno == ENOENT ? Status::Error("Not ready") : FromErrno(errno);
+    }
+    auto fail = [&](int err) {
+      ::unlink(temp.c_str());
+      return FromErrno(err);
+    };
+    std::string buffer(kCopyChunk, '\0');
+    for (;;) {
+      ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return fail(errno);
+      }
+      if (n == 0) break;
+      if (!WriteFully(out.get(), std::string_view(buffer.data(), static_cast<size_t>(n)))) {
+        return fail(errno);
+      }
+    }
+    if (::fdatasync(out.get()) != 0) return fail(errno);
+    if (!out.Close()) return fail(errno);
+    Status s = RenamePaths(temp, target);
+    if (!s.ok()) ::unlink(temp.c_str());
+    return s;
   }
 
   Status CreateIfMissing(const std::string& name) override {
     std::string path = Resolve(name);
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    int raw = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (raw < 0 && errno == EEXIST) {
+      // There already; it must still be a file we may write.
+      Fd existing(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+      if (!existing.ok()) return FromErrno(errno);
+      return Status::OK();
+    }
+    Fd fd(raw);
     if (!fd.ok()) return FromErrno(errno);
-    if (!fd.Close()) return FromErrno(errno);
-    SyncDirectory(DirName(path));
-    return Status::OK();
+    Status s = fd.Close() ? SyncDirectory(DirName(path)) : FromErrno(errno);
+    if (!s.ok()) ::unlink(path.c_str());
+    return s;
   }
 
   Status Rename(const std::string& from, const std::string& to) override {
@@ -177,8 +265,7 @@ class PosixFileSystem : public FileSystem {
       if (errno == ENOENT) return Status::OK();
       return FromErrno(errno);
     }
-    SyncDirectory(DirName(path));
-    return Status::OK();
+    return SyncDirectory(DirName(path));
   }
 
  private:
@@ -203,10 +290,29 @@ class PosixFileSystem : public FileSystem {
     return found.empty() ? path : found;
   }
 
+  // Up to `length` bytes from `offset` of an open file.
+  static Status ReadFd(int fd, int64_t offset, size_t length, std::string* data) {
+    data->assign(length, '\0');
+    size_t done = 0;
+    while (done < length) {
+      ssize_t n = ::pread(fd, data->data() + done, length - done,
+                          offset + static_cast<int64_t>(done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        data->clear();
+        return FromErrno(errno);
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
+    }
+    data->resize(done);
+    return Status::OK();
+  }
+
   static Status WriteNewFile(const std::string& path, std::string_view data) {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd.ok()) return FromErrno(errno);
-    if (!WriteFully(fd.get(), data) || ::fsync(fd.get()) != 0) {
+    if (!WriteFully(fd.get(), data) || ::fdatasync(fd.get()) != 0) {
       int err = errno;
       ::unlink(path.c_str());
       return FromErrno(err);
@@ -221,8 +327,9 @@ class PosixFileSystem : public FileSystem {
 
   static Status RenamePaths(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return FromErrno(errno);
-    SyncDirectory(DirName(to));
-    return Status::OK();
+    Status s = SyncDirectory(DirName(to));
+    if (s.ok() && DirName(from) != DirName(to)) s = SyncDirectory(DirName(from));
+    return s;
   }
 
   std::string root_;

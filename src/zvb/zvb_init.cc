@@ -98,12 +98,19 @@ int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string
     *message = error;
     return 2;
   }
+  const std::string exists = "The settings file " + std::string(kSettingsFile) +
+                             " already exists; it has not been changed.";
   if (files.Exists(kSettingsFile)) {
-    *message = "The settings file " + std::string(kSettingsFile) +
-               " already exists; it has not been changed.";
+    *message = exists;
     return 1;
   }
   Status s = CreateSettingsFile(files, options.password, options.names, options.site);
+  // A failed creation leaves no file: one that is there now was made by
+  // someone else in the meantime.
+  if (!s.ok() && files.Exists(kSettingsFile)) {
+    *message = exists;
+    return 1;
+  }
   if (!s.ok()) {
     *message = "The settings file could not be written: " + s.message();
     return 1;

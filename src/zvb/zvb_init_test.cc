@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "platform/fake_platform.h"
@@ -80,6 +82,27 @@ TEST(RunInit, CreatesOnceAndNeverOverwrites) {
   EXPECT_EQ(after, before);
 
   EXPECT_EQ(RunInit(files, {"--password", "no good"}, &message), 2);
+}
+
+// A second "ZVb.exe init" makes the settings file after this one looked:
+// the file it made stays as it is.
+TEST(RunInit, NeverOverAFileMadeInBetween) {
+  FakePlatform platform(2027, 1, 5, "08:00:00");
+  FaultyFileSystem& files = platform.faulty_files();
+  files.before = [&](int, const std::string& what) {
+    if (what.find(kSettingsFile) != std::string::npos && !files.Exists(kSettingsFile)) {
+      std::ofstream(platform.DataPath(kSettingsFile)) << "made in between";
+    }
+    return Status::OK();
+  };
+  std::string message;
+  EXPECT_EQ(RunInit(files, {"--password", "PW", "--name", "1=Anna"}, &message), 1);
+  EXPECT_NE(message.find("already exists"), std::string::npos) << message;
+  files.before = nullptr;
+  std::string data;
+  ASSERT_TRUE(files.ReadAll(kSettingsFile, &data).ok());
+  EXPECT_EQ(data, "made in between");
+  EXPECT_FALSE(files.Exists("zvstuff.new"));
 }
 
 TEST(RunInit, ReportsAFailedWrite) {

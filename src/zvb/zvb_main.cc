@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "zvb/zvb_init.h"
 
 namespace {
@@ -35,6 +36,7 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::IgnoreFileSizeSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "h" || args[0] == "H")) {
     std::fputs(kHelp, stdout);

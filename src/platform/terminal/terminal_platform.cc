@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/process.h"
 #include "platform/terminal/system.h"
 
 namespace zv {
@@ -109,6 +110,7 @@ TerminalPlatform::TerminalPlatform() {
   for (int sig : kTerminationSignals) SetHandler(sig, OnTermination);
   SetHandler(SIGWINCH, OnResize);
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that ends early
+  IgnoreFileSizeSignal();
 
   screen_ = std::make_unique<TerminalScreen>(STDIN_FILENO, STDOUT_FILENO);
 

@@ -1,0 +1,11 @@
+// What every program of the system does to its own process at start.
+#pragma once
+
+namespace zv {
+
+// A write past the file-size limit (ulimit -f) fails with EFBIG, which the
+// file system reports as "Disk full", instead of killing the program with
+// SIGXFSZ halfway through a job.
+void IgnoreFileSizeSignal();
+
+}  // namespace zv
