@@ -1,0 +1,276 @@
+#include "files/store.h"
+
+#include <gtest/gtest.h>
+
+#include "files/history_file.h"
+#include "files/settings_file.h"
+#include "files/text.h"
+#include "platform/fake_platform.h"
+#include "testing/installation.h"
+
+namespace zv {
+namespace {
+
+using test_support::WorkOrderRecord;
+
+constexpr const char* kToday = "01-05-2027";
+
+class StoreTest : public ::testing::Test {
+ protected:
+  StoreTest() { test_support::NewInstallation(platform, "PW", {{1, "Anna"}, {2, "Bruno"}}, ""); }
+
+  void Put(const std::string& name, const std::string& data) {
+    test_support::PutFile(platform, name, data);
+  }
+  std::string Bytes(const std::string& name) { return test_support::FileBytes(platform, name); }
+  std::string Record(int record) {
+    std::string text;
+    EXPECT_TRUE(SettingsFile(files()).Read(record, &text).ok()) << record;
+    return text;
+  }
+  std::string Emp(int e, EmployeeField field) { return Record(EmpRecord(e, field)); }
+  void SetRecord(int record, const std::string& text) {
+    ASSERT_TRUE(SettingsFile(files()).Write(record, text).ok());
+  }
+  // Entries past the mark, as a kill after the append leaves them.
+  void AppendUnfinished(const std::string& entries) {
+    Put(kHistoryFile, Bytes(kHistoryFile));  // the mark at the end so far
+    std::string data = Bytes(kHistoryFile) + entries;
+    test_support::PutFile(platform, "HISTORY.part", data);
+    ASSERT_TRUE(files().Rename("HISTORY.part", kHistoryFile).ok());
+  }
+  int64_t Mark() { return std::stoll(TrimRight(Record(kLogMarkRecord))); }
+  FileSystem& files() { return platform.Files(); }
+
+  FakePlatform platform{2027, 1, 5, "10:30:00"};
+  Store store{platform.Files()};
+};
+
+const std::string kOpen =
+    WorkOrderRecord("642123", "Anna", " 1-05-2027", " 8:00", " 7", " 1.25", kOpenMarker);
+const std::string kClosed =
+    WorkOrderRecord("642123", "Anna", " 1-05-2027", " 8:00", " 2", " 3.75", "FORGOT COMMENT!!!");
+const std::string kOther = WorkOrderRecord("100", "Bruno", " 1-04-2027", "16:00", " 2", " 1.00", "DONE");
+
+TEST(EventOfEntry, TellsTheKindsApart) {
+  const std::string name = Pad("Anna", 10);
+  struct Case {
+    std::string entry;
+    Event::Kind kind;
+  };
+  const Case cases[] = {
+      {kOpen, Event::Kind::kWorkOrder},
+      {Pad(ClockingEntry(name, " 1-05-2027", " 8:05", " 1.00", "Clocking in. "), 74) + "\r\n",
+       Event::Kind::kClockIn},
+      {Pad(ClockingEntry(name, " 1-05-2027", "16:30", " 9.50", "Clocking out. (8.5)"), 74) + "\r\n",
+       Event::Kind::kClockOut},
+      {MissedClockOutEntry(name, " 1-05-2027", " 7:00", " 9.50") + "\r\n",
+       Event::Kind::kMissedClockOut},
+      {DailyTimeEntry(name, "01-04-2027", " 2.50") + "\r\n", Event::Kind::kDailyTime},
+      {Pad("junk", 74) + "\r\n", Event::Kind::kOther},
+      {"short", Event::Kind::kOther},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EventOfEntry(c.entry).kind, c.kind) << c.entry;
+  const Event in = EventOfEntry(cases[1].entry);
+  EXPECT_EQ(in.in_time, "08:05:00");
+  EXPECT_EQ(in.in_date, "01-05-2027");
+}
+
+TEST_F(StoreTest, CommitFilesTheEntryThenTheRecordThenMovesTheMark) {
+  Put(kWorkOrderFile, kOther);
+  std::vector<std::string> order;
+  platform.faulty_files().after = [&](int, const std::string& what) { order.push_back(what); };
+  ASSERT_TRUE(store.Commit(WorkOrderEvent(WorkOrder::FromRecord(kOpen), 2, true, 1)).ok());
+  EXPECT_EQ(order, (std::vector<std::string>{"Append HISTORY", "Replace WORKORDE.rs",
+                                             "WriteAt zvstuff"}));
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
+  EXPECT_EQ(Bytes(kHistoryFile), kOpen);
+  EXPECT_EQ(Mark(), 76);
+}
+
+// A close books its time on the holder's day once, however often it is
+// carried out again.
+TEST_F(StoreTest, ACloseIsBookedOnce) {
+  Put(kWorkOrderFile, kOther + kOpen);
+  SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
+  const Event close = WorkOrderEvent(WorkOrder::FromRecord(kClosed), 2, false, 1);
+  ASSERT_TRUE(store.Commit(close).ok());
+  EXPECT_EQ(Emp(1, kEmpDayTime), " 3.50     ");
+  EXPECT_EQ(Emp(1, kEmpBookingMark), BookingMark("642123", " 1-05-2027", " 8:00", " 3.75"));
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kClosed);
+
+  // Killed after the booking, before the record: the record is written, the
+  // hours are not booked again.
+  Put(kWorkOrderFile, kOther + kOpen);
+  Put(kHistoryFile, "");
+  AppendUnfinished(kClosed);
+  int finished = 0;
+  ASSERT_TRUE(store.Recover(kToday, &finished).ok());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(Emp(1, kEmpDayTime), " 3.50     ");
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kClosed);
+  EXPECT_EQ(Mark(), 76);
+
+  // Killed before the booking: recovery books it, found by the holder's name.
+  SetRecord(EmpRecord(1, kEmpBookingMark), "");
+  SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
+  Put(kWorkOrderFile, kOther + kOpen);
+  Put(kHistoryFile, "");
+  AppendUnfinished(kClosed);
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Emp(1, kEmpDayTime), " 3.50     ");
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kClosed);
+  // And again: all is done, nothing changes.
+  const std::string settings = Bytes(kSettingsFile);
+  ASSERT_TRUE(store.Recover(kToday, &finished).ok());
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(Bytes(kSettingsFile), settings);
+}
+
+TEST_F(StoreTest, ATotalChangedByHandOrAnOvernightCloseBooksNothing) {
+  SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
+  WorkOrder changed = WorkOrder::FromRecord(kOpen);
+  changed.woTotal = Pad(" 7.00", 10);
+  WorkOrder overnight = WorkOrder::FromRecord(kOpen);
+  overnight.woTotal = Pad(" 1.25+", 10);
+  overnight.woComment = Pad("Ran overnight, closed. ", 23);
+  for (const WorkOrder& after : {changed, overnight}) {
+    Put(kWorkOrderFile, kOpen);
+    ASSERT_TRUE(store.Commit(WorkOrderEvent(after, 1, false)).ok());
+    EXPECT_EQ(Bytes(kWorkOrderFile), after.Record());
+    EXPECT_EQ(Emp(1, kEmpDayTime), " 1.00     ");
+  }
+}
+
+TEST_F(StoreTest, RecoveryFinishesEachKindOfEvent) {
+  const std::string anna = Pad("Anna", 10);
+  const std::string in =
+      Pad(ClockingEntry(anna, " 1-05-2027", " 8:05", " 1.00", "Clocking in. "), 74) + "\r\n";
+  const std::string out =
+      Pad(ClockingEntry(anna, " 1-05-2027", "16:30", " 9.50", "Clocking out. (8.5)"), 74) + "\r\n";
+  const std::string missed = MissedClockOutEntry(anna, " 1-05-2027", " 7:00", " 1.00") + "\r\n";
+
+  AppendUnfinished(in);
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Emp(1, kEmpInTime), "08:05:00  ");
+  EXPECT_EQ(Emp(1, kEmpInDate), "01-05-2027");
+
+  AppendUnfinished(out);
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Emp(1, kEmpHours), " 9.50     ");
+  EXPECT_TRUE(IsBlank(Emp(1, kEmpInTime)));
+
+  SetRecord(EmpRecord(1, kEmpHours), " 1.00");
+  SetRecord(EmpRecord(1, kEmpInTime), "08:00:00");
+  AppendUnfinished(missed);
+  const std::string mark_before = Record(kLogMarkRecord);
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Emp(1, kEmpHours), " 1.00+    ");
+  EXPECT_TRUE(IsBlank(Emp(1, kEmpInTime)));
+  // Carried out again (a kill before the mark moved): no second "+".
+  SetRecord(kLogMarkRecord, mark_before);
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Emp(1, kEmpHours), " 1.00+    ");
+
+  // A new work order whose insertion never happened.
+  Put(kWorkOrderFile, kOther);
+  AppendUnfinished(kOpen);
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
+
+  // A daily reset cut short after its entries: every day reset, the date last.
+  SetRecord(EmpRecord(2, kEmpDayTime), " 2.50");
+  AppendUnfinished(DailyTimeEntry(Pad("Bruno", 10), "01-04-2027", " 2.50") + "\r\n");
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Emp(2, kEmpDayTime), "0.00      ");
+  EXPECT_EQ(Record(kLastStartDateRecord), kToday);
+  EXPECT_EQ(Mark(), static_cast<int64_t>(Bytes(kHistoryFile).size()));
+}
+
+TEST_F(StoreTest, AWipeOutRemovesEveryRecordOfTheNumberAndKeepsTheCopy) {
+  const std::string twice = kOpen + kOther + kOpen;
+  Put(kWorkOrderFile, twice);
+  AppendUnfinished(Pad("642123", 10) + Pad("CANCELLED", 64) + "\r\n");
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther);
+  EXPECT_EQ(Bytes(kWorkOrderTemp), twice);
+}
+
+TEST_F(StoreTest, ACutOffAppendIsTakenOffAndAReplacedHistoryIsTrusted) {
+  Put(kHistoryFile, kOther);
+  AppendUnfinished(kOpen.substr(0, 40));
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Bytes(kHistoryFile), kOther);
+
+  // A history shorter than the mark was put in place as a whole (a
+  // shortening): nothing in it is unfinished.
+  SetRecord(kLogMarkRecord, "7600");
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Mark(), 76);
+  // No mark at all (an older installation): adopted as it stands.
+  Put(kWorkOrderFile, "");
+  AppendUnfinished(kOpen);
+  SetRecord(kLogMarkRecord, "");
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Bytes(kWorkOrderFile), "");
+  EXPECT_EQ(Mark(), 152);
+}
+
+TEST_F(StoreTest, AmendReplacesTheBegunEntry) {
+  Put(kWorkOrderFile, kOpen);
+  const Event begun = WorkOrderEvent(WorkOrder::FromRecord(kClosed), 1, false, 1);
+  ASSERT_TRUE(store.Begin(begun).ok());
+  EXPECT_EQ(Mark(), 0);  // still open for the amendment
+  WorkOrder done = WorkOrder::FromRecord(kClosed);
+  done.woComment = Pad("FINISHED", 23);
+  ClassifyWorkOrder(done);
+  ASSERT_TRUE(store.Amend(begun, WorkOrderEvent(done, 1, false, 1)).ok());
+  EXPECT_EQ(Bytes(kHistoryFile), done.Record());
+  EXPECT_EQ(Bytes(kWorkOrderFile), done.Record());
+  EXPECT_EQ(Mark(), 76);
+  // Booked once, by the close.
+  EXPECT_EQ(Emp(1, kEmpDayTime), " 2.50     ");
+
+  // An entry that is no longer the last is not amended.
+  EXPECT_FALSE(store.Amend(begun, WorkOrderEvent(done, 1, false, 1)).ok());
+}
+
+TEST_F(StoreTest, AFailureChangesNothingAndAnUnreadableTailStopsTheNextChange) {
+  Put(kWorkOrderFile, kOpen);
+  SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
+  const std::string settings = Bytes(kSettingsFile);
+  // The booking is written, the record fails: the booking is put back and
+  // the entry taken off.
+  FaultyFileSystem& faulty = platform.faulty_files();
+  faulty.FailCall(faulty.calls() + 3);
+  EXPECT_FALSE(store.Commit(WorkOrderEvent(WorkOrder::FromRecord(kClosed), 1, false, 1)).ok());
+  faulty.Heal();
+  EXPECT_EQ(Bytes(kSettingsFile), settings);
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOpen);
+  EXPECT_EQ(Bytes(kHistoryFile), "");
+
+  // An unfinished change that cannot be read is an error, and no new change
+  // goes on top of it.
+  AppendUnfinished(kClosed);
+  faulty.FailReadsFrom(faulty.read_calls() + 1);
+  EXPECT_FALSE(store.Commit(WorkOrderEvent(WorkOrder::FromRecord(kOther), 2, true)).ok());
+  faulty.HealReads();
+  EXPECT_EQ(Bytes(kHistoryFile), kClosed);
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOpen);
+}
+
+TEST_F(StoreTest, LeftoversOfReplacementsGoAndKeptCopiesStay) {
+  for (const char* name : {kWorkOrderNew, kHistoryTemp, kHoursNew, kSettingsNew, kWorkOrderTemp,
+                           kHoursTemp}) {
+    Put(name, "left");
+  }
+  ASSERT_TRUE(store.RemoveLeftovers().ok());
+  for (const char* name : {kWorkOrderNew, kHistoryTemp, kHoursNew, kSettingsNew}) {
+    EXPECT_FALSE(files().Exists(name)) << name;
+  }
+  EXPECT_EQ(Bytes(kWorkOrderTemp), "left");
+  EXPECT_EQ(Bytes(kHoursTemp), "left");
+}
+
+}  // namespace
+}  // namespace zv
