@@ -64,7 +64,7 @@ void ShortenHistory(State& state) {
   }
   if (!limit_read.ok()) {
     // A limit read on a guess would cut the history to 90 entries.
-    screen.Write(std::string(kHistoryFile) + " not shortened: the settings file cannot be read: " +
+    screen.Write(std::string(kHistoryFile) + " not shortened: " + kSettingsFile + ": " +
                  limit_read.message() + ".");
     screen.BlankTo(79);
     WaitForKey(state, 10, "clear");

@@ -85,6 +85,21 @@ TEST_F(ShortenHistoryTest, DamagedHistoryIsReportedAndLeftAlone) {
   EXPECT_NEAR(fake.Epoch() - again, 7, 0.01);
 }
 
+// A limit read on a guess (100) would cut a long history to 90 entries.
+TEST_F(ShortenHistoryTest, AnUnreadableLimitShortensNothing) {
+  SetRecord(kHistoryLimitRecord, "5000");
+  const std::string history = History(1, 3000);
+  Put(kHistoryFile, history);
+  fake.faulty_files().before_read = [](int, const std::string& what) {
+    return what == "ReadAt zvstuff" ? Status::Error("Read fault") : Status::OK();
+  };
+  ShortenHistory(state);
+  fake.faulty_files().before_read = nullptr;
+  EXPECT_EQ(Bytes(kHistoryFile), history);
+  EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
+  EXPECT_EQ(Row20(), "HISTORY not shortened: zvstuff: Read fault.");
+}
+
 TEST_F(ShortenHistoryTest, MissingHistoryIsCreatedEmpty) {
   const auto before = Snapshot();
   ShortenHistory(state);

@@ -231,6 +231,24 @@ TEST_F(StartUpTest, SettingsFileOfTheWrongLengthStopsWithCode20) {
   }
 }
 
+// Blank names and last numbers read on a guess would be saved over the real
+// ones at the first half-hour tick.
+TEST_F(StartUpTest, AnUnreadableSettingsFileStopsWithCode20AndWritesNothing) {
+  SetRecord(EmpRecord(1, kEmpDayTime), " 2.50");  // a daily reset would be due
+  SetRecord(kLogMarkRecord, "0");
+  const std::string settings = Bytes(kSettingsFile);
+  fake.faulty_files().before_read = [](int, const std::string& what) {
+    return what == "ReadAll zvstuff" ? Status::Error("Read fault") : Status::OK();
+  };
+  ProgramEnd end = StartExpectingEnd("q");
+  fake.faulty_files().before_read = nullptr;
+  EXPECT_EQ(end.exit_code, 1);
+  EXPECT_GT(RowOf("ERROR: The configuration file zvstuff cannot be read: Read fault.", 10), 0);
+  EXPECT_GT(RowOf("Error code 20"), 0);
+  EXPECT_EQ(Bytes(kSettingsFile), settings);
+  EXPECT_EQ(Bytes(kHistoryFile), "(missing)");
+}
+
 TEST_F(StartUpTest, InstallationAndMemoryChecks) {
   struct Case {
     int64_t program_size;  // -1: ZVb.exe missing
