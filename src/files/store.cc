@@ -440,10 +440,20 @@ Status Store::Recover(const std::string& today, int* finished) {
     return Status::Error("The history file could not be read to its end");
   }
   std::vector<Event> events;
+  bool work_order_change = false;
   for (size_t at = 0; at < tail.size(); at += kEntry) {
     Event event = EventOfEntry(std::string_view(tail).substr(at, kEntry));
     event.today = today;
+    work_order_change = work_order_change || event.kind == Event::Kind::kWorkOrder;
     events.push_back(std::move(event));
+  }
+  // A record appended to the work-order file and cut off by the kill: the
+  // entry says what it was to be, so the cut-off part goes and the record is
+  // appended again (a torn tail is not a damaged file).
+  const int64_t orders = WorkOrderFile(files_).Length();
+  if (work_order_change && orders % static_cast<int64_t>(kWorkOrderRecordLength) != 0) {
+    s = files_.Truncate(kWorkOrderFile, orders - orders % static_cast<int64_t>(kWorkOrderRecordLength));
+    if (!s.ok()) return s;
   }
   Undo undo;  // not put back: what is done stays done
   bool daily_reset_done = false;

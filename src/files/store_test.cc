@@ -81,7 +81,7 @@ TEST_F(StoreTest, CommitFilesTheEntryThenTheRecordThenMovesTheMark) {
   std::vector<std::string> order;
   platform.faulty_files().after = [&](int, const std::string& what) { order.push_back(what); };
   ASSERT_TRUE(store.Commit(WorkOrderEvent(WorkOrder::FromRecord(kOpen), 2, true, 1)).ok());
-  EXPECT_EQ(order, (std::vector<std::string>{"Append HISTORY", "Replace WORKORDE.rs",
+  EXPECT_EQ(order, (std::vector<std::string>{"Append HISTORY", "Append WORKORDE.rs",
                                              "WriteAt zvstuff"}));
   EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
   EXPECT_EQ(Bytes(kHistoryFile), kOpen);
@@ -172,11 +172,14 @@ TEST_F(StoreTest, RecoveryFinishesEachKindOfEvent) {
   ASSERT_TRUE(store.Recover(kToday).ok());
   EXPECT_EQ(Emp(1, kEmpHours), " 1.00+    ");
 
-  // A new work order whose insertion never happened.
-  Put(kWorkOrderFile, kOther);
-  AppendUnfinished(kOpen);
-  ASSERT_TRUE(store.Recover(kToday).ok());
-  EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
+  // A new work order whose insertion never happened, or whose append was
+  // cut off: the cut-off part is not a damaged file.
+  for (const std::string& left : {std::string(), kOpen.substr(0, 30)}) {
+    Put(kWorkOrderFile, kOther + left);
+    AppendUnfinished(kOpen);
+    ASSERT_TRUE(store.Recover(kToday).ok());
+    EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
+  }
 
   // A daily reset cut short after its entries: every day reset, the date last.
   SetRecord(EmpRecord(2, kEmpDayTime), " 2.50");

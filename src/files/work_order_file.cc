@@ -173,15 +173,23 @@ FindResult WorkOrderFile::Search(std::string_view data, const std::string& numbe
 }
 
 Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order) {
+  const int count = CountWorkOrders();
+  if (position < 1 || position > count + 1) return BadPosition(position, count);
+  // Numbers mostly rise, so a new work order mostly goes last: one record
+  // appended. An append cut short by a kill is finished from the history
+  // (files/store.h).
+  if (position == count + 1 && Length() % static_cast<int64_t>(kWorkOrderRecordLength) == 0) {
+    return files_.Append(kWorkOrderFile, order.Record());
+  }
   std::string data;
   if (files_.Exists(kWorkOrderFile)) {
     Status s = files_.ReadAll(kWorkOrderFile, &data);
     if (!s.ok()) return s;
   }
-  int count = static_cast<int>(data.size() / kWorkOrderRecordLength);
-  if (position < 1 || position > count + 1) return BadPosition(position, count);
-  // The complete new file replaces the old one in a single rename: a crash or
-  // a full disc leaves the old file whole.
+  // Inside the file, the complete new file replaces the old one in a single
+  // rename: a crash or a full disc leaves the old file whole. (Moving the
+  // records behind in place would need a sync per record to be safe
+  // against a power cut.)
   data.insert(static_cast<size_t>(RecordOffset(position)), order.Record());
   return files_.Replace(kWorkOrderFile, data, kWorkOrderNew);
 }
