@@ -53,7 +53,7 @@ bool RewriteWorkOrder(State& state, int position, const std::string& what, Chang
 
 bool SaveComment(State& state, int position, const std::string& comment) {
   ScreenGrid& screen = state.screen();
-  PlayCue(state, "pip");
+  PlayCue(state, Cue::kPip);
   screen.Locate(2, 52);
   screen.SetColor(18);
   screen.Write("Saving          ");
@@ -76,7 +76,7 @@ bool Reopen(State& state, int position) {
   screen.BlankTo(78);
   return RewriteWorkOrder(
       state, position, "Could not reopen the " + state.ItemWord, [&](WorkOrder& order) {
-        PlayCue(state, "reopen");
+        PlayCue(state, Cue::kReopen);
         const Stamp stamp = TimeStamp(state.platform);
         order.woDate = Pad(stamp.date, 10);
         order.woTime = Pad(stamp.time, 5);
@@ -103,21 +103,12 @@ bool EditComment(State& state, int position, const std::string& starting_comment
     screen.SetColor(10);
     screen.Write(comment);
     screen.BlankTo(74);
-    double left = deadline - EpochNow(state);
-    screen.Locate(1, 75);
-    screen.SetColor(7);
-    screen.Write(ConsoleNumber(std::floor(std::max(left, 0.0))));
 
     std::string key;
+    double left = 0;
     try {
-      key = state.platform.PollKey();
+      key = PollWithCountdown(state, deadline);
       left = deadline - EpochNow(state);
-      if (key.empty() && left > 0) {
-        // Sleep until just past the moment the count-down shows its next
-        // second (or until the deadline).
-        state.platform.WaitForInput(std::min(left, left - std::floor(left) + 0.001));
-        continue;
-      }
     } catch (const TerminationRequest&) {
       // Ending here would leave a just-closed work order open with its time
       // already booked, and the next close would book it again: save what
@@ -128,7 +119,7 @@ bool EditComment(State& state, int position, const std::string& starting_comment
     }
     if (key == keys::kEnter) return SaveComment(state, position, comment);
     if (left <= 0) {
-      PlayCue(state, "forgot");
+      PlayCue(state, Cue::kForgot);
       if (comment.empty()) comment = "FORGOT COMMENT!!!";
       return SaveComment(state, position, comment);
     }
@@ -148,7 +139,7 @@ bool EditComment(State& state, int position, const std::string& starting_comment
         if (comment.size() < kCommentLength) {
           comment += static_cast<char>(c);
         } else {
-          PlayCue(state, "pip");
+          PlayCue(state, Cue::kPip);
         }
       } else if (c == 8 && !comment.empty()) {
         edited = true;

@@ -39,7 +39,7 @@ bool JournalWorkOrder(State& state, int position) {
     return false;
   }
   const std::string record = order.Record();
-  if (state.JournalSwitch == "on") PrintJournalLine(state, record);
+  if (state.JournalSwitch == Switch::kOn) PrintJournalLine(state, record);
 
   status = AppendHistory(state.platform.Files(), record);
   if (!status.ok()) {

@@ -69,7 +69,7 @@ TEST(JournalWorkOrder, CommentDecidesTheColourAndTheLineShowsItsStart) {
 
 TEST(JournalWorkOrder, JournalOffStillColoursAndFiles) {
   Installation site;
-  site.state.JournalSwitch = "";
+  site.state.JournalSwitch = Switch::kOff;
   site.WriteWorkOrders({WorkOrderRecord("5", "Anna", " 1-05-2027", " 9:30", " 7", " 1.50", "OK")});
   site.state.screen().Locate(1, 1);
   site.state.screen().Write("clock");
