@@ -261,10 +261,13 @@ void HalfHourTick(State& state) {
   SaveLastOrders(state);
   Pause(state, 1);
 
+  // From the whole seconds: the tick is then due on a whole second, and the
+  // loop, which wakes just after each second turns, fires it within the
+  // second it is due.
   const ClockReading now = state.platform.Now();
   int s = 3600 - now.second - 60 * now.minute;  // to the next full hour
   if (s > 1800) s -= 1800;                      // to the next half hour
-  state.NextHalfHour = static_cast<int>(std::lround(now.since_midnight + s));
+  state.NextHalfHour = now.hour * 3600 + now.minute * 60 + now.second + s;
 }
 
 void RunDosShell(State& state) {

@@ -168,6 +168,31 @@ TEST(HalfHourTick, SchedulesTheNextFullOrHalfHour) {
   }
 }
 
+// The schedule is made from the whole seconds of the clock, so a tick whose
+// pause ends with a fraction of a second is still due on the half hour.
+TEST(HalfHourTick, IsDueOnTheWholeSecondWhateverTheFraction) {
+  for (double fraction : {0.0, 0.2, 0.5, 0.6, 0.999}) {
+    SCOPED_TRACE(fraction);
+    Session s("08:29:58");
+    s.fake.SetEpoch(s.At("08:29:58") + fraction);
+    HalfHourTick(s.state);  // the pause ends at 08:29:59 and the fraction
+    EXPECT_EQ(s.state.NextHalfHour, 8 * 3600 + 1800);
+  }
+}
+
+// In the running loop the tick sounds within the second it is due.
+TEST(HalfHourTick, FiresWithinTheSecondItIsDue) {
+  for (double fraction : {0.0, 0.3, 0.6, 0.9}) {
+    SCOPED_TRACE(fraction);
+    Session s("08:29:50");
+    s.fake.SetEpoch(s.At("08:29:50") + fraction);
+    auto ticks = [&] { return CueCount(s.fake.tones, Cue::kHalfHourBeeps); };
+    s.fake.CallAt(s.At("08:29:59.99"), [&] { EXPECT_EQ(ticks(), 1); });
+    s.fake.CallAt(s.At("08:30:00.99"), [&] { EXPECT_EQ(ticks(), 2); });
+    s.RunUntil("08:30:05");
+  }
+}
+
 TEST(HalfHourTick, AKeyEndsThePauseAndStaysInTheKeyboard) {
   Session s("08:29:59");
   s.fake.Press("x", s.At("08:29:59") + 0.25);
