@@ -254,8 +254,13 @@ void PrintBytes(Console& console, const std::string& bytes) {
   if (console.platform.Print(bytes, &reason)) {
     console.printer_failing = false;
     if (!console.printer_notice.empty()) {
+      // Only the notice goes: a screen drawn since may have put its own
+      // text on the row.
+      ScreenGrid& screen = console.screen();
+      if (screen.RowTrimmed(kPrinterNoticeRow) == TrimRight(Field(console.printer_notice, 0, 79))) {
+        BlankNoticeRow(screen, kPrinterNoticeRow);
+      }
       console.printer_notice.clear();
-      BlankNoticeRow(console.screen(), kPrinterNoticeRow);
     }
     return;
   }

@@ -249,6 +249,18 @@ TEST_F(ConsoleTest, PrinterFailureIsShownOncePerFailureWithoutMovingTheCursor) {
   KeepPrinterNotice(console, fake.Epoch() + 1);
   EXPECT_EQ(screen.RowTrimmed(24), "");
 
+  // A screen that has put its own text on row 24 keeps it.
+  fake.printer_error = "Not ready";
+  PrintBytes(console, "line\r\n");
+  screen.Locate(24, 15);
+  screen.Write("HISTORY: Disk full");
+  fake.printer_error.clear();
+  PrintBytes(console, "ok\r\n");
+  EXPECT_EQ(screen.RowTrimmed(24), notice.substr(0, 14) + "HISTORY: Disk full" + notice.substr(32));
+  KeepPrinterNotice(console, fake.Epoch() + 1);
+  EXPECT_NE(screen.RowTrimmed(24), notice);
+  screen.BlankRows(24, 24);
+
   // The next failure is a new one and is told again.
   fake.printer_error = "Out of paper";
   PrintBytes(console, "line\r\n");
