@@ -36,8 +36,8 @@ class Shop : public BigInstallation {
       state.Employees[slot].name = Pad(name, 10);
       state.Employees[slot].clocked_in = true;
     }
-    state.JournalSwitch = "on";
-    state.ClockPrintSwitch = "on";
+    state.JournalSwitch = Switch::kOn;
+    state.ClockPrintSwitch = Switch::kOn;
     Put(kHistoryFile, History(kBigOrders));
     Restore();
   }
@@ -46,7 +46,7 @@ class Shop : public BigInstallation {
   // leaves them, and nothing in the keyboard or the fake's records.
   void Restore() {
     test_support::WriteWorkOrders(platform, state, orders_);
-    state.ListMode = "yes";
+    state.ListMode = ListFilter::kOpenOnly;
     platform.printed.clear();
     platform.tones.clear();
     platform.WaitForInput(0);  // a wait, as the main loop would make one

@@ -80,7 +80,7 @@ bool RecordClockEvent(State& state, int employee) {
   } else {
     screen.Write("Accumulated: " + old_hours);
   }
-  if (state.ClockPrintSwitch == "on") {
+  if (state.ClockPrintSwitch == Switch::kOn) {
     PrintBytes(state, Pad(who.name, 10) + std::string(10, ' ') + stamp.date + "   " + time5 + "  " +
                           hours + journal_event + "\r\n");
   }
@@ -93,7 +93,7 @@ void ClockInOut(State& state, int employee) {
   const bool recorded = RecordClockEvent(state, employee);
   // The wait also drops the Home key that led here, so that a failure stays
   // on the screen instead of the who-is-in display covering it.
-  WaitForKey(state, 4, "clear");
+  WaitForKey(state, 4, WaitMode::kClear);
   if (recorded) {
     ShowWhoIsIn(state);
   } else {

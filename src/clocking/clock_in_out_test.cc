@@ -85,7 +85,7 @@ TEST(ClockInOut, ClockingOutBooksTheSession) {
 TEST(ClockInOut, ClockPrintSwitchOffPrintsNothing) {
   Installation site("16:30:00");
   InSinceEight(site, " 1.00");
-  site.state.ClockPrintSwitch = "";
+  site.state.ClockPrintSwitch = Switch::kOff;
   ClockInOut(site.state, 3);
   EXPECT_EQ(site.platform.printed, "");
   EXPECT_EQ(site.History().size(), 76u);

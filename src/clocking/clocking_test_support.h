@@ -30,8 +30,8 @@ class Installation {
                         const std::map<int, std::string>& names = kStaff)
       : platform(2027, 1, 5, hhmmss), state(platform) {
     test_support::NewInstallation(platform, "SECRET", names, "Test Works");
-    state.JournalSwitch = "on";
-    state.ClockPrintSwitch = "on";
+    state.JournalSwitch = Switch::kOn;
+    state.ClockPrintSwitch = Switch::kOn;
     LoadEmployees();
   }
   // A CallAt check still waiting was due after the code under test returned.

@@ -22,13 +22,11 @@ constexpr double kEntrySeconds = 60;
 // Index into State::Macros (Up, Down, Right, Left) of an arrow key; -1 for
 // any other key.
 int MacroIndex(const std::string& key) {
-  switch (keys::Scan(key)) {
-    case 72: return 0;
-    case 80: return 1;
-    case 77: return 2;
-    case 75: return 3;
-    default: return -1;
-  }
+  if (key == keys::kUp) return 0;
+  if (key == keys::kDown) return 1;
+  if (key == keys::kRight) return 2;
+  if (key == keys::kLeft) return 3;
+  return -1;
 }
 
 // The begun change amended to `order`, and its journal line. False, with
@@ -48,7 +46,7 @@ bool Finish(State& state, const Event& begun, WorkOrder order, const std::string
 
 bool SaveComment(State& state, const Event& begun, const std::string& comment) {
   ScreenGrid& screen = state.screen();
-  PlayCue(state, "pip");
+  PlayCue(state, Cue::kPip);
   screen.Locate(2, 52);
   screen.SetColor(18);
   screen.Write("Saving          ");
@@ -69,7 +67,7 @@ bool Reopen(State& state, const Event& begun) {
   screen.SetColor(10);
   screen.Write(kReopenMarker);
   screen.BlankTo(78);
-  PlayCue(state, "reopen");
+  PlayCue(state, Cue::kReopen);
   const Stamp stamp = TimeStamp(state.platform);
   WorkOrder order = WorkOrder::FromRecord(begun.entry);
   order.woDate = Pad(stamp.date, 10);
@@ -101,21 +99,12 @@ bool EditComment(State& state, const Event& begun, const std::string& starting_c
     screen.SetColor(10);
     screen.Write(comment);
     screen.BlankTo(74);
-    double left = deadline - EpochNow(state);
-    screen.Locate(1, 75);
-    screen.SetColor(7);
-    screen.Write(ConsoleNumber(std::floor(std::max(left, 0.0))));
 
     std::string key;
+    double left = 0;
     try {
-      key = state.platform.PollKey();
+      key = PollWithCountdown(state, deadline);
       left = deadline - EpochNow(state);
-      if (key.empty() && left > 0) {
-        // Sleep until just past the moment the count-down shows its next
-        // second (or until the deadline).
-        state.platform.WaitForInput(std::min(left, left - std::floor(left) + 0.001));
-        continue;
-      }
     } catch (const TerminationRequest&) {
       // What was typed is saved, as the time-out saves it, before the
       // program ends.
@@ -124,11 +113,11 @@ bool EditComment(State& state, const Event& begun, const std::string& starting_c
     }
     if (key == keys::kEnter) return SaveComment(state, begun, comment);
     if (left <= 0) {
-      PlayCue(state, "forgot");
+      PlayCue(state, Cue::kForgot);
       return SaveComment(state, begun, CommentAtTimeOut(comment));
     }
 
-    if (keys::Scan(key) != 0) {
+    if (keys::IsExtended(key)) {
       const int macro = MacroIndex(key);
       // Any other function or cursor key saves; the key itself is dropped.
       if (macro < 0) return SaveComment(state, begun, comment);
@@ -143,7 +132,7 @@ bool EditComment(State& state, const Event& begun, const std::string& starting_c
         if (comment.size() < kCommentLength) {
           comment += static_cast<char>(c);
         } else {
-          PlayCue(state, "pip");
+          PlayCue(state, Cue::kPip);
         }
       } else if (c == 8 && !comment.empty()) {
         edited = true;

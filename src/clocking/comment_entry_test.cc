@@ -118,7 +118,7 @@ TEST_F(CommentEntryTest, KeysMakeTheComment) {
     EXPECT_EQ(record.substr(74), "\r\n");
     EXPECT_EQ(site.WorkOrderAt(1), kOther);
     EXPECT_EQ(site.History(), history + record);
-    EXPECT_EQ(Played(site.platform.tones, "forgot"), c.forgot);
+    EXPECT_EQ(Played(site.platform.tones, Cue::kForgot), c.forgot);
     EXPECT_EQ(site.platform.KeysLeft(), 0u);
     EXPECT_EQ(site.state.PendingKey, "");
     if (c.forgot) {
@@ -132,14 +132,14 @@ TEST_F(CommentEntryTest, TwentyThreeCharactersAtMost) {
     const char* typed;
     bool up;  // the "PARTS" phrase after the text
     const char* comment;
-    std::vector<std::string> cues;
+    std::vector<Cue> cues;
   };
   const Case cases[] = {
       // 17 + 6 is not less than 23: the phrase does not fit; only the save's pip.
-      {"ABCDEFGHIJKLMNOPQ", true, "ABCDEFGHIJKLMNOPQ      ", {"pip"}},
-      {"ABCDEFGHIJKLMNOP", true, "ABCDEFGHIJKLMNOPPARTS  ", {"pip"}},
+      {"ABCDEFGHIJKLMNOPQ", true, "ABCDEFGHIJKLMNOPQ      ", {Cue::kPip}},
+      {"ABCDEFGHIJKLMNOP", true, "ABCDEFGHIJKLMNOPPARTS  ", {Cue::kPip}},
       // The 24th and 25th are refused with a pip each, then the save's pip.
-      {"ABCDEFGHIJKLMNOPQRSTUVWXY", false, "ABCDEFGHIJKLMNOPQRSTUVW", {"pip", "pip", "pip"}},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXY", false, "ABCDEFGHIJKLMNOPQRSTUVW", {Cue::kPip, Cue::kPip, Cue::kPip}},
   };
   double at = Start();
   for (const Case& c : cases) {
@@ -170,8 +170,8 @@ TEST_F(CommentEntryTest, BackquoteReopensEvenAsTheFirstKey) {
         WorkOrderRecord("642123", "Carla", " 1-05-2027", "10:30", " 7", " 2.50", kReopenMarker);
     EXPECT_EQ(site.WorkOrderAt(2), expected);
     EXPECT_EQ(site.History(), history + expected);
-    EXPECT_TRUE(Played(site.platform.tones, "reopen"));
-    EXPECT_FALSE(Played(site.platform.tones, "forgot"));
+    EXPECT_TRUE(Played(site.platform.tones, Cue::kReopen));
+    EXPECT_FALSE(Played(site.platform.tones, Cue::kForgot));
     EXPECT_NEAR(site.platform.Epoch(), reopened_at, 1e-3);
     EXPECT_EQ(site.state.screen().RowText(3).substr(51, 16), kReopenMarker);
     EXPECT_EQ(site.platform.printed.substr(site.platform.printed.size() - 65),
@@ -269,7 +269,7 @@ TEST_F(CommentEntryTest, FailedSaveIsShownAndChangesNothing) {
     EXPECT_EQ(site.WorkOrders(), before);
     EXPECT_EQ(site.History(), history);
     EXPECT_EQ(site.state.screen().RowTrimmed(3), c.message);
-    EXPECT_TRUE(Played(site.platform.tones, "bad"));
+    EXPECT_TRUE(Played(site.platform.tones, Cue::kBad));
   }
 }
 

@@ -9,7 +9,7 @@ void JournalWorkOrder(State& state, const WorkOrder& order) {
   WorkOrderFile file(state.platform.Files());
   state.WorkOrderCount = file.CountWorkOrders();
   state.ListPosition = state.WorkOrderCount;
-  if (state.JournalSwitch != "on") return;
+  if (state.JournalSwitch != Switch::kOn) return;
 
   ScreenGrid& screen = state.screen();
   const int row = screen.Row();

@@ -70,7 +70,7 @@ TEST(JournalWorkOrder, TheCommentDecidesTheColourAndTheLineShowsItsStart) {
 
 TEST(JournalWorkOrder, JournalOffPrintsNothing) {
   Installation site;
-  site.state.JournalSwitch = "";
+  site.state.JournalSwitch = Switch::kOff;
   site.WriteWorkOrders({kFirst});
   site.state.screen().Locate(1, 1);
   site.state.screen().Write("clock");

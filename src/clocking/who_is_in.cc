@@ -34,7 +34,7 @@ void ShowWhoIsIn(State& state) {
   }
   state.InCount = CountClockedIn(state);
 
-  WaitForKey(state, 15, "clear");
+  WaitForKey(state, 15, WaitMode::kClear);
   EmptyKeyboard(state);
   state.PendingKey.clear();
   screen.Clear();

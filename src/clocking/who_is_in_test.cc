@@ -16,7 +16,7 @@ TEST(ShowWhoIsIn, CountsWhoIsInAndDropsTheKeysTypedMeanwhile) {
   state.Employees[2].clocked_in = true;
   state.Employees[3].clocked_in = true;
   state.Employees[4].clocked_in = true;  // a slot without a name counts for nobody
-  state.ListMode = "yes";
+  state.ListMode = ListFilter::kOpenOnly;
   const ScreenGrid& screen = state.screen();
   site.platform.CallAt(site.At("08:00:01"), [&] {
     EXPECT_EQ(state.InCount, 2);
@@ -34,7 +34,7 @@ TEST(ShowWhoIsIn, CountsWhoIsInAndDropsTheKeysTypedMeanwhile) {
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:03"), 0.01);
   EXPECT_EQ(state.PendingKey, "");
   EXPECT_EQ(site.platform.KeysLeft(), 0u);
-  EXPECT_EQ(state.ListMode, "yes");
+  EXPECT_EQ(state.ListMode, ListFilter::kOpenOnly);
   EXPECT_EQ(screen.RowTrimmed(10), "");
   EXPECT_EQ(CountClockedIn(state), 2);
 }

@@ -1,11 +1,11 @@
 #include "clocking/work_order_list.h"
 
 #include <string>
-#include <string_view>
 
 #include "clocking/work_order_prompt.h"
 #include "console/console.h"
 #include "console/sound_cues.h"
+#include "files/record_reader.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
 
@@ -16,38 +16,6 @@ namespace {
 constexpr int kPageSize = 15;
 constexpr int kFirstListRow = 6;
 constexpr int kLastListRow = 23;
-
-// The list walks backward from its top record; in open-only mode it may pass
-// over thousands of closed ones. Reading a block of records at a time keeps
-// that to a few reads instead of one per record.
-class BackwardRecords {
- public:
-  static constexpr int kBlock = 256;
-
-  explicit BackwardRecords(FileSystem& files) : files_(files) {}
-
-  // Record r (1 = first) as 76 bytes.
-  Status Get(int r, std::string_view* record) {
-    const int block = (r - 1) / kBlock;
-    if (block != block_) {
-      const int64_t offset = static_cast<int64_t>(block) * kBlock * kWorkOrderRecordLength;
-      Status status = files_.ReadAt(kWorkOrderFile, offset, kBlock * kWorkOrderRecordLength, &data_);
-      if (!status.ok()) return status;
-      block_ = block;
-    }
-    const size_t at = static_cast<size_t>((r - 1) % kBlock) * kWorkOrderRecordLength;
-    if (at + kWorkOrderRecordLength > data_.size()) {
-      return Status::Error("Record " + std::to_string(r) + " missing");
-    }
-    *record = std::string_view(data_).substr(at, kWorkOrderRecordLength);
-    return Status::OK();
-  }
-
- private:
-  FileSystem& files_;
-  std::string data_;
-  int block_ = -1;
-};
 
 // A hint stands on a row of its own from column 20.
 void WriteHint(ScreenGrid& screen, int row, const std::string& hint) {
@@ -71,7 +39,7 @@ void ShowWorkOrderList(State& state) {
   screen.Write(" " + state.JournalColumnHeader);
   screen.Locate(5, 1);
   screen.Write(" " + std::string(76, '-'));
-  const bool open_only = state.ListMode == "yes";
+  const bool open_only = state.ListMode == ListFilter::kOpenOnly;
   if (open_only) {
     screen.Locate(5, 25);
     screen.Write(Upper(" open " + state.ItemWord + "s "));
@@ -99,7 +67,9 @@ void ShowWorkOrderList(State& state) {
 
     if (top != count) WriteHint(screen, row++, "<Hit PAGE UP for more>");
 
-    BackwardRecords records(files);
+    // In open-only mode the walk may pass over thousands of closed work
+    // orders: a block of records a read keeps that to a few reads.
+    BackwardRecordReader records(files, kWorkOrderFile, kWorkOrderRecordLength);
     int r = top;
     int shown = 0;
     bool read_all = true;
@@ -138,12 +108,11 @@ void LookUpWorkOrder(State& state) {
   screen.Locate(1, 1);
   screen.Write("       Find which " + state.ItemWord + "? ");
   // The field offers the number searched for last.
-  state.CommandCode = -3;
-  InputLine(state, "show");
+  const LineEntry entry = InputLine(state, state.LastEntry[-3], Echo::kShow);
 
-  if (state.InputResult != "bad") {
-    state.LastEntry[-3] = state.InputResult;
-    PlayCue(state, "pip");
+  if (!entry.abandoned()) {
+    state.LastEntry[-3] = entry.text;
+    PlayCue(state, Cue::kPip);
     screen.Locate(2, 52);
     screen.SetColor(31);
     screen.Write("Searching ...");
@@ -151,21 +120,21 @@ void LookUpWorkOrder(State& state) {
     WorkOrderFile file(state.platform.Files());
     if (file.CountWorkOrders() > 0) {
       FindResult found;
-      Status status = file.FindWorkOrder(state.InputResult, &found);
+      Status status = file.FindWorkOrder(entry.text, &found);
       if (!status.ok()) {
         ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
       } else if (found.found) {
         ShowWorkOrderHeader(state, found.position);
-        PlayCue(state, "new");
-        PlayCue(state, "cancelled");
+        PlayCue(state, Cue::kNew);
+        PlayCue(state, Cue::kCancelled);
       } else {
         screen.Locate(2, 8);
         screen.SetColor(26);
         screen.Write(Upper(state.ItemWord) + " NOT FOUND.");
         screen.BlankTo(79);
         screen.SetColor(2);
-        PlayCue(state, "bad");
-        WaitForKey(state, 3, "");
+        PlayCue(state, Cue::kBad);
+        WaitForKey(state, 3, WaitMode::kKeep);
       }
     }
   }

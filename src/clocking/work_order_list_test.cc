@@ -55,7 +55,7 @@ std::vector<int> Range(int from, int down_to) {
 TEST(ShowWorkOrderList, PagesThroughFortyInAllMode) {
   Installation site;
   site.WriteWorkOrders(Numbered(40));
-  site.state.ListMode = "no";
+  site.state.ListMode = ListFilter::kAll;
   struct Step {
     int command;
     std::vector<int> numbers;
@@ -85,7 +85,7 @@ TEST(ShowWorkOrderList, PagesThroughFortyInAllMode) {
 TEST(ShowWorkOrderList, RowsSitUnderTheHeadingsInTheirColours) {
   Installation site;
   site.WriteWorkOrders(Numbered(40));
-  site.state.ListMode = "no";
+  site.state.ListMode = ListFilter::kAll;
   site.state.CommandCode = -3;
   ShowWorkOrderList(site.state);
   site.state.CommandCode = -2;
@@ -110,7 +110,7 @@ TEST(ShowWorkOrderList, RowsSitUnderTheHeadingsInTheirColours) {
 TEST(ShowWorkOrderList, FewerThanAPageShowsThemAllWithoutHints) {
   Installation site;
   site.WriteWorkOrders(Numbered(10));
-  site.state.ListMode = "no";
+  site.state.ListMode = ListFilter::kAll;
   for (int command : {-3, -2, -1, -4, 0}) {
     SCOPED_TRACE(command);
     site.state.CommandCode = command;
@@ -170,7 +170,7 @@ TEST(ShowWorkOrderList, EachWorkOrderInItsStatusColourShippedOnlyInAllMode) {
       WorkOrderRecord("13", "Anna", " 1-05-2027", " 8:00", " 12", " 1.00", "ESTIMATE"),
       WorkOrderRecord("14", "Anna", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker),
   });
-  site.state.ListMode = "no";
+  site.state.ListMode = ListFilter::kAll;
   site.state.CommandCode = -3;
   ShowWorkOrderList(site.state);
   const ScreenGrid& screen = site.state.screen();
@@ -181,14 +181,14 @@ TEST(ShowWorkOrderList, EachWorkOrderInItsStatusColourShippedOnlyInAllMode) {
     EXPECT_EQ(screen.At(6 + i, 60).fg, colours[i]) << "row " << 6 + i;
   }
 
-  site.state.ListMode = "yes";
+  site.state.ListMode = ListFilter::kOpenOnly;
   ShowWorkOrderList(site.state);
   EXPECT_EQ(ReadPage(screen).numbers, std::vector<int>{14});
 }
 
 TEST(ShowWorkOrderList, EmptyFileShowsOnlyTheHeadings) {
   Installation site;
-  site.state.ListMode = "no";
+  site.state.ListMode = ListFilter::kAll;
   site.state.screen().Locate(8, 1);
   site.state.screen().Write("left over from before");
   site.state.CommandCode = -3;
@@ -224,7 +224,7 @@ TEST_F(LookUpTest, FoundShowsTheHeaderLine) {
   EXPECT_EQ(screen.RowTrimmed(1), "");
   EXPECT_EQ(screen.RowTrimmed(2), "");
   EXPECT_EQ(site.state.LastEntry[-3], "642123    ");
-  EXPECT_EQ(site.platform.tones, CueSequence({"pip", "new", "cancelled"}));
+  EXPECT_EQ(site.platform.tones, CueSequence({Cue::kPip, Cue::kNew, Cue::kCancelled}));
   EXPECT_NEAR(site.state.MessageClearTime, 8 * 3600 + 1 + 30, 1e-3);
 }
 
@@ -249,7 +249,7 @@ TEST_F(LookUpTest, MissingNumberSaysNotFound) {
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:04"), 1e-3);  // the 3-second wait ran out
   EXPECT_EQ(site.state.screen().RowTrimmed(2), "");
   EXPECT_EQ(site.state.screen().RowTrimmed(3), "");
-  EXPECT_EQ(site.platform.tones, CueSequence({"pip", "bad"}));
+  EXPECT_EQ(site.platform.tones, CueSequence({Cue::kPip, Cue::kBad}));
 }
 
 TEST_F(LookUpTest, AKeyDuringTheNotFoundWaitStaysForTheMainLoop) {
@@ -265,7 +265,7 @@ TEST_F(LookUpTest, EmptyFileShowsNothingAtAll) {
   site.platform.Type("123\r", site.At("08:00:01"));
   LookUpWorkOrder(site.state);
   for (int row = 1; row <= 3; ++row) EXPECT_EQ(site.state.screen().RowTrimmed(row), "") << row;
-  EXPECT_EQ(site.platform.tones, CueSequence({"pip"}));
+  EXPECT_EQ(site.platform.tones, CueSequence({Cue::kPip}));
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:01"), 1e-3);  // no wait for a key
 }
 

@@ -46,8 +46,8 @@ void BlankRow(ScreenGrid& screen, int row) {
 // The screen after a refusal: the message stands until a key or 15 seconds;
 // that key stays in PendingKey for the main loop.
 void Refuse(State& state) {
-  PlayCue(state, "bad");
-  WaitForKey(state, 15, "clear");
+  PlayCue(state, Cue::kBad);
+  WaitForKey(state, 15, WaitMode::kClear);
   BlankRow(state.screen(), 1);
   BlankRow(state.screen(), 2);
 }
@@ -60,11 +60,11 @@ enum class Outcome {
 };
 
 // A new work order, inserted where the sorted file wants it.
-Outcome OpenNew(State& state, int employee, int position) {
+Outcome OpenNew(State& state, int employee, int position, const std::string& number) {
   ScreenGrid& screen = state.screen();
   WorkOrder order;
   Stamp stamp = TimeStamp(state.platform);
-  order.woNumber = Pad(state.InputResult, 10);
+  order.woNumber = Pad(number, 10);
   order.woEmployee = state.Employees[employee].name;
   order.woDate = Pad(stamp.date, 10);
   order.woTime = Pad(stamp.time, 5);
@@ -82,7 +82,7 @@ Outcome OpenNew(State& state, int employee, int position) {
   screen.Write("NEW " + Upper(state.ItemWord));
   screen.BlankTo(79);
   screen.SetColor(2);
-  PlayCue(state, "new");
+  PlayCue(state, Cue::kNew);
 
   JournalWorkOrder(state, order);
   ShowWorkOrderHeader(state, position);
@@ -113,10 +113,10 @@ Outcome HolderTakesUp(State& state, int employee, int position, WorkOrder order,
     screen.Locate(3, 42);
     screen.Write(new_total + "  ");
     order.woTotal = Pad(new_total, 10);
-    PlayCue(state, order.woComment.compare(0, kOpenMarker.size(), kOpenMarker) == 0 ? "close new"
-                                                                                    : "reclose");
+    PlayCue(state, order.woComment.compare(0, kOpenMarker.size(), kOpenMarker) == 0 ? Cue::kCloseNew
+                                                                                    : Cue::kReclose);
   } else {
-    PlayCue(state, "new comment?");
+    PlayCue(state, Cue::kNewComment);
     Stamp stamp = TimeStamp(state.platform);
     order.woDate = Pad(stamp.date, 10);
     order.woTime = Pad(stamp.time, 5);
@@ -142,17 +142,17 @@ Outcome OtherHoldersWorkOrder(State& state, int employee, int position, WorkOrde
                               double* comment_began) {
   ScreenGrid& screen = state.screen();
   const std::string& name = state.Employees[employee].name;
-  PlayCue(state, "wrong w/o");
+  PlayCue(state, Cue::kWrongWo);
   screen.Locate(2, 1);
   screen.SetColor(30);
   screen.Write(" THIS " + Upper(state.ItemWord) + " IS BY " + Upper(TrimRight(order.woEmployee)));
   if (order.IsOpen()) {
     screen.Write(", and is now open!");
-    WaitForKey(state, 15, "clear");
+    WaitForKey(state, 15, WaitMode::kClear);
     return Outcome::kShown;
   }
   screen.Write("!  Change it to " + TrimRight(name) + " (Yes or No)?");
-  WaitForKey(state, 15, "clear");
+  WaitForKey(state, 15, WaitMode::kClear);
   BlankRow(screen, 2);
   if (state.PendingKey != "Y" && state.PendingKey != "y") return Outcome::kShown;
   order.woEmployee = name;
@@ -203,7 +203,7 @@ void WorkOrderPrompt(State& state, int employee) {
     return;
   }
   if (!who.clocked_in) {
-    PlayCue(state, "bad");
+    PlayCue(state, Cue::kBad);
     screen.Locate(2, 1);
     screen.SetColor(31);
     screen.Write("You are not clocked in!!");
@@ -212,9 +212,9 @@ void WorkOrderPrompt(State& state, int employee) {
   screen.Locate(1, 1);
   screen.SetColor(7);
   screen.Write(" " + who.name + "  Which " + state.ItemWord + "? ");
-  state.CommandCode = employee;  // the field offers this employee's last number
-  InputLine(state, "show");
-  if (state.InputResult == "bad") {
+  // The field offers this employee's last number.
+  const LineEntry entry = InputLine(state, state.LastEntry[employee], Echo::kShow);
+  if (entry.abandoned()) {
     if (state.PendingKey == keys::kHome) {
       BlankRow(screen, 2);
       ClockInOut(state, employee);
@@ -226,10 +226,10 @@ void WorkOrderPrompt(State& state, int employee) {
   screen.SetColor(18);
   screen.Write("Searching ...");
   screen.SetColor(2);
-  PlayCue(state, "pip");
-  state.LastEntry[employee] = state.InputResult;
+  PlayCue(state, Cue::kPip);
+  state.LastEntry[employee] = entry.text;
   FindResult found;
-  Status status = WorkOrderFile(state.platform.Files()).FindWorkOrder(state.InputResult, &found);
+  Status status = WorkOrderFile(state.platform.Files()).FindWorkOrder(entry.text, &found);
 
   Outcome outcome = Outcome::kShown;
   double comment_began = 0;
@@ -238,7 +238,7 @@ void WorkOrderPrompt(State& state, int employee) {
     ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
     outcome = Outcome::kFailed;
   } else if (!found.found) {
-    outcome = OpenNew(state, employee, position);
+    outcome = OpenNew(state, employee, position, entry.text);
   } else {
     BlankRow(screen, 2);
     WorkOrder order;

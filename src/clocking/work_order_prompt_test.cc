@@ -46,7 +46,7 @@ TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
             "642123    Carla      1-05-2027    8:00   0.00     \x0f\x0f\x0f OPENED \x0f\x0f\r\n");
   EXPECT_EQ(site.state.LastEntry[3], "642123    ");
   EXPECT_EQ(site.state.WorkOrderCount, 1);
-  EXPECT_TRUE(Played(site.platform.tones, "new"));
+  EXPECT_TRUE(Played(site.platform.tones, Cue::kNew));
   EXPECT_EQ(screen.RowTrimmed(1), "");
   EXPECT_EQ(screen.RowTrimmed(2), "");
   EXPECT_EQ(screen.RowTrimmed(3),
@@ -76,7 +76,7 @@ TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
   EXPECT_EQ(site.Setting(3, kEmpDayTime), " 2.50     ");
   EXPECT_EQ(site.platform.printed.substr(65),
             "642123    Carla      1-05-2027    8:00   2.50     FINISHED     \r\n");
-  EXPECT_TRUE(Played(site.platform.tones, "close new"));
+  EXPECT_TRUE(Played(site.platform.tones, Cue::kCloseNew));
   EXPECT_EQ(screen.RowTrimmed(3), " 642123    Carla      1-05-2027    8:00   2.50     FINISHED");
   EXPECT_EQ(screen.RowTrimmed(6), "");  // closed: no longer in the open-only list
 }
@@ -122,11 +122,13 @@ TEST(WorkOrderPrompt, NewNumbersAreInsertedInFileOrder) {
 TEST(WorkOrderPrompt, ClosingBooksTheTimeOnTheTotalAndTheDay) {
   struct Case {
     std::string marker;
-    const char* sound;
+    const char* name;
+    Cue sound;
   };
-  const Case cases[] = {{kOpenMarker, "close new"}, {kReopenMarker, "reclose"}};
+  const Case cases[] = {{kOpenMarker, "close new", Cue::kCloseNew},
+                        {kReopenMarker, "reclose", Cue::kReclose}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.sound);
+    SCOPED_TRACE(c.name);
     Installation site("10:30:00");
     ClockInCarla(site);
     site.SetSetting(3, kEmpDayTime, " 1.25");
@@ -165,7 +167,7 @@ TEST(WorkOrderPrompt, HolderTakesUpAClosedWorkOrderForItsComment) {
   EXPECT_EQ(site.WorkOrders(), after);
   EXPECT_EQ(site.History(), after);
   EXPECT_EQ(site.Setting(3, kEmpDayTime), std::string(10, ' '));  // nothing booked
-  EXPECT_TRUE(Played(site.platform.tones, "new comment?"));
+  EXPECT_TRUE(Played(site.platform.tones, Cue::kNewComment));
 }
 
 TEST(WorkOrderPrompt, ClosedWorkOrderOfAnotherIsTakenOverOnlyOnYes) {
@@ -191,7 +193,7 @@ TEST(WorkOrderPrompt, ClosedWorkOrderOfAnotherIsTakenOverOnlyOnYes) {
     site.platform.Press(keys::kEnter, site.At("11:00:20"));  // the comment, if asked for
     WorkOrderPrompt(site.state, 3);
 
-    EXPECT_TRUE(Played(site.platform.tones, "wrong w/o"));
+    EXPECT_TRUE(Played(site.platform.tones, Cue::kWrongWo));
     if (c.taken) {
       const std::string taken =
           WorkOrderRecord("77", "Carla", " 1-05-2027", "11:00", " 2", " 1.50", "WAITING");
@@ -220,7 +222,7 @@ TEST(WorkOrderPrompt, OpenWorkOrderOfAnotherIsRefused) {
   EXPECT_EQ(site.WorkOrders(), bruno);
   EXPECT_EQ(site.History(), "");
   EXPECT_EQ(site.Setting(3, kEmpDayTime), std::string(10, ' '));
-  EXPECT_TRUE(Played(site.platform.tones, "wrong w/o"));
+  EXPECT_TRUE(Played(site.platform.tones, Cue::kWrongWo));
   EXPECT_NEAR(site.platform.Epoch(), site.At("11:00:05"), 1e-3);
   // The header line of the refused work order stands on row 3.
   EXPECT_EQ(site.state.screen().RowText(3).substr(1, 20), "77        Bruno     ");
@@ -252,7 +254,7 @@ TEST(WorkOrderPrompt, TooManyWorkOrdersRefusesEveryone) {
     WorkOrderPrompt(site.state, 3);
     if (c.refused) {
       EXPECT_EQ(site.WorkOrders(), before);
-      EXPECT_TRUE(Played(site.platform.tones, "bad"));
+      EXPECT_TRUE(Played(site.platform.tones, Cue::kBad));
       // The key that ended the wait is left for the main loop.
       EXPECT_EQ(site.state.PendingKey, "2");
     } else {
@@ -279,7 +281,7 @@ TEST(WorkOrderPrompt, BlankNameIsRefused) {
     EXPECT_EQ(site.state.screen().At(1, 2).fg, 15);
   });
   WorkOrderPrompt(site.state, 4);
-  EXPECT_TRUE(Played(site.platform.tones, "bad"));
+  EXPECT_TRUE(Played(site.platform.tones, Cue::kBad));
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:15"), 1e-3);
   EXPECT_EQ(site.state.screen().RowTrimmed(1), "");
 }
@@ -326,7 +328,7 @@ TEST(WorkOrderPrompt, FailedInsertionChangesNothingAndSaysSo) {
   EXPECT_EQ(site.WorkOrders(), orders);
   EXPECT_EQ(site.History(), Closed("100"));
   EXPECT_EQ(site.platform.printed, "");
-  EXPECT_FALSE(Played(site.platform.tones, "new"));
+  EXPECT_FALSE(Played(site.platform.tones, Cue::kNew));
   EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the new work order: Disk full.");
   EXPECT_EQ(site.state.WorkOrderCount, 3);
 }

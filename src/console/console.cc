@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "console/sound_cues.h"
 #include "files/text.h"
+#include "platform/keys.h"
 
 namespace zv {
 
 namespace {
+
+constexpr int kPrinterNoticeRow = 24;
+constexpr double kNoticeSeconds = 30;
 
 // Keeps the cursor and colours of the screen the caller is drawing while a
 // message is written elsewhere.
@@ -26,58 +31,107 @@ class KeepCursor {
   int row_, col_, fg_, bg_;
 };
 
-void ShowMessage(State& state, const std::string& text) {
-  ScreenGrid& screen = state.screen();
+// A row of its own for a notice, in the message colour.
+void WriteNoticeRow(ScreenGrid& screen, int row, std::string_view text) {
   KeepCursor keep(screen);
-  screen.Locate(3, 1);
+  screen.Locate(row, 1);
   screen.SetColor(28);
   screen.Write(text.substr(0, 79));
   screen.BlankTo(79);
-  state.MessageClearTime = SecondsSinceMidnight(state) + 30;
+}
+
+void BlankNoticeRow(ScreenGrid& screen, int row) {
+  KeepCursor keep(screen);
+  screen.Locate(row, 1);
+  screen.BlankTo(79);
+}
+
+// "+" and "-" of the entry field: the number at the start of the text, one
+// up or down ("-" never below 1), in decimal without blanks. A whole number
+// is counted exactly, whatever its number of digits; one with a fraction
+// takes the single-precision way of every other number of the system.
+std::string StepNumber(std::string_view text, int step) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  std::string digits;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') digits += text[i++];
+  bool fraction = false;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      if (text[i] != '0') fraction = true;
+    }
+  }
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (fraction || digits.size() > 18) {
+    const float value = ReadNumber(text);
+    if (step < 0 && !(value > 1)) return std::string(text);
+    return NumberDigits(value + static_cast<float>(step));
+  }
+  int64_t value = digits.empty() ? 0 : std::stoll(digits);
+  if (negative) value = -value;
+  if (step < 0 && value <= 1) return std::string(text);
+  return std::to_string(value + step);
 }
 
 }  // namespace
 
-double SecondsSinceMidnight(State& state) { return state.platform.Now().since_midnight; }
+double SecondsSinceMidnight(Console& console) { return console.platform.Now().since_midnight; }
 
-double EpochNow(State& state) { return state.platform.Now().epoch; }
+double EpochNow(Console& console) { return console.platform.Now().epoch; }
 
-void WaitForKey(State& state, double seconds, std::string_view mode) {
+void WaitForKey(Console& console, double seconds, WaitMode mode) {
   // The deadline is measured on the epoch so that a wait across midnight
   // still ends after its number of seconds.
-  double deadline = EpochNow(state) + seconds;
-  if (mode == "clear") state.PendingKey.clear();
+  double deadline = EpochNow(console) + seconds;
+  if (mode == WaitMode::kClear) console.PendingKey.clear();
   for (;;) {
-    if (!state.PendingKey.empty()) return;
-    state.PendingKey = state.platform.PollKey();
-    double now = EpochNow(state);
+    if (!console.PendingKey.empty()) return;
+    console.PendingKey = console.platform.PollKey();
+    double now = EpochNow(console);
     if (now > deadline) return;
-    if (state.PendingKey.empty()) state.platform.WaitForInput(deadline - now);
+    if (console.PendingKey.empty()) console.platform.WaitForInput(deadline - now);
   }
 }
 
-int AskLetter(State& state) {
-  ScreenGrid& screen = state.screen();
+int AskLetter(Console& console) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(31);
   screen.Locate(1, 2);
   screen.Write("LETTER? ");
   screen.NewLine();
-  WaitForKey(state, 10, "clear");
-  std::string key = Upper(state.PendingKey);
+  WaitForKey(console, 10, WaitMode::kClear);
+  std::string key = Upper(console.PendingKey);
   if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return key[0] - 64;
   return 0;
 }
 
-void InputLine(State& state, std::string_view mode) {
-  ScreenGrid& screen = state.screen();
+std::string PollWithCountdown(Console& console, double deadline) {
+  ScreenGrid& screen = console.screen();
+  for (;;) {
+    std::string key = console.platform.PollKey();
+    const double left = deadline - EpochNow(console);
+    screen.Locate(1, 75);
+    screen.SetColor(7);
+    screen.Write(ConsoleNumber(std::floor(std::max(left, 0.0))));
+    if (!key.empty() || left <= 0) return key;
+    // Wake just past the moment the count-down shows its next second (or at
+    // the deadline).
+    console.platform.WaitForInput(std::min(left, left - std::floor(left) + 0.001));
+  }
+}
+
+LineEntry InputLine(Console& console, std::string_view prefill, Echo mode) {
+  ScreenGrid& screen = console.screen();
   const int row = screen.Row();
   const int col = screen.Col();
-  std::string working = TrimRight(state.LastEntry[state.CommandCode]);
-  const double deadline = EpochNow(state) + 30;
+  std::string working = TrimRight(prefill);
+  const double deadline = EpochNow(console) + 30;
   bool edited = false;
 
   auto shown = [&] {
-    if (mode == "show") return working;
+    if (mode == Echo::kShow) return working;
     return std::string("*********").substr(0, std::min<size_t>(working.size(), 9));
   };
 
@@ -87,56 +141,33 @@ void InputLine(State& state, std::string_view mode) {
     screen.Write(shown() + std::string(8, ' '));
     screen.NewLine();
 
-    std::string key;
-    for (;;) {
-      key = state.platform.PollKey();
-      double left = deadline - EpochNow(state);
-      screen.Locate(1, 75);
-      screen.SetColor(7);
-      screen.Write(ConsoleNumber(std::floor(std::max(left, 0.0))));
-      if (!key.empty() || left < 0) break;
-      // Wake when the count-down shows its next second.
-      state.platform.WaitForInput(std::max(left - std::floor(left), 0.001));
-    }
+    std::string key = PollWithCountdown(console, deadline);
     screen.Locate(1, 75);
     screen.Write("   ");
 
-    if (EpochNow(state) > deadline) {
-      state.InputResult = "bad";
-      return;
+    if (key.empty() || EpochNow(console) > deadline) return {"bad", ""};
+    if (keys::IsExtended(key)) {
+      PlayCue(console, Cue::kPip);
+      console.PendingKey = key;
+      return {"bad", key};
     }
-    if (key.size() == 2 && key[0] == '\0') {
-      PlayCue(state, "pip");
-      state.InputResult = "bad";
-      state.PendingKey = key;
-      return;
-    }
-    key = Upper(key);
-    const char c = key[0];
-    if (c == 27) {
-      state.InputResult = "bad";
-      return;
-    }
-    if (c == 13) {
+    if (key == keys::kEsc) return {"bad", key};
+    if (key == keys::kEnter) {
       screen.SetColor(15);
       screen.Locate(row, col);
       screen.Write(shown() + std::string(8, ' '));
-      if (working.empty()) {
-        state.InputResult = "bad";
-      } else {
-        state.InputResult = working.size() < 10 ? Pad(working, 10) : working;
-      }
-      return;
+      if (working.empty()) return {"bad", key};
+      return {working.size() < 10 ? Pad(working, 10) : working, key};
     }
-    if (c == 8) {
+    const char c = Upper(key)[0];
+    if (key == keys::kBackspace) {
       if (!working.empty()) working.pop_back();
       edited = true;
     } else if (c == '+') {
-      working = NumberDigits(ReadNumber(working) + 1.0f);
+      working = StepNumber(working, +1);
       edited = true;
     } else if (c == '-') {
-      float value = ReadNumber(working);
-      if (value > 1) working = NumberDigits(value - 1.0f);
+      working = StepNumber(working, -1);
       edited = true;
     }
     // A leading zero cannot start a new entry over the pre-filled text.
@@ -150,8 +181,8 @@ void InputLine(State& state, std::string_view mode) {
   }
 }
 
-void DrawBox(State& state, int left, int inner_width, int top, int inner_height) {
-  ScreenGrid& screen = state.screen();
+void DrawBox(Console& console, int left, int inner_width, int top, int inner_height) {
+  ScreenGrid& screen = console.screen();
   const std::string bar(static_cast<size_t>(inner_width), '\xCD');
   screen.Locate(top, left);
   screen.Write("\xC9" + bar + "\xBB");
@@ -165,47 +196,89 @@ void DrawBox(State& state, int left, int inner_width, int top, int inner_height)
   screen.Write("\xC8" + bar + "\xBC");
 }
 
-void Pause(State& state, double seconds) {
-  double deadline = EpochNow(state) + seconds;
+void DrawTitledFrame(Console& console, const TitledFrame& frame) {
+  ScreenGrid& screen = console.screen();
+  screen.Clear();
+  screen.SetColor(14);
+  screen.Locate(2, frame.title_col);
+  screen.Write(frame.title);
+  if (!frame.function_title.empty()) {
+    screen.Locate(3, frame.function_col);
+    screen.Write(frame.function_title);
+  }
+  DrawBox(console, frame.left, frame.inner_width, 1, frame.function_title.empty() ? 1 : 2);
+}
+
+void Pause(Console& console, double seconds) {
+  double deadline = EpochNow(console) + seconds;
   for (;;) {
-    if (state.platform.KeyWaiting()) return;
-    double left = deadline - EpochNow(state);
+    if (console.platform.KeyWaiting()) return;
+    double left = deadline - EpochNow(console);
     if (left <= 0) return;
-    state.platform.WaitForInput(left);
+    console.platform.WaitForInput(left);
   }
 }
 
-void EmptyKeyboard(State& state) {
-  while (!state.platform.PollKey().empty()) {
+void EmptyKeyboard(Console& console) {
+  while (!console.platform.PollKey().empty()) {
   }
 }
 
-bool RunCommand(State& state, const std::string& program, const std::vector<std::string>& args) {
-  if (state.platform.Run(program, args)) return true;
-  if (state.screen().Col() > 1) state.screen().NewLine();
-  state.screen().Write("Bad command or file name");
-  state.screen().NewLine();
+bool RunCommand(Console& console, const std::string& program, const std::vector<std::string>& args) {
+  if (console.platform.Run(program, args)) return true;
+  if (console.screen().Col() > 1) console.screen().NewLine();
+  console.screen().Write("Bad command or file name");
+  console.screen().NewLine();
   return false;
 }
 
-void PrintBytes(State& state, const std::string& bytes) {
+void ShowMessage(Console& console, std::string_view text) {
+  WriteNoticeRow(console.screen(), 3, text);
+  console.MessageClearTime = SecondsSinceMidnight(console) + kNoticeSeconds;
+}
+
+void BlankMessageLine(Console& console) {
+  ScreenGrid& screen = console.screen();
+  screen.Locate(3, 1);
+  screen.BlankTo(79);
+  console.MessageClearTime = 86399;
+}
+
+void ReportFailure(Console& console, const std::string& what, const Status& status) {
+  ShowMessage(console, what + ": " + status.message() + ".");
+  PlayCue(console, Cue::kBad);
+}
+
+void PrintBytes(Console& console, const std::string& bytes) {
   std::string reason;
-  if (state.platform.Print(bytes, &reason)) return;
-  if (state.printer_failure_shown) return;
-  state.printer_failure_shown = true;
-  state.PendingNotice = "Printer: " + reason + ". The history file keeps the record.";
-  ShowMessage(state, state.PendingNotice);
+  if (console.platform.Print(bytes, &reason)) {
+    console.printer_failing = false;
+    if (!console.printer_notice.empty()) {
+      // Only the notice goes: a screen drawn since may have put its own
+      // text on the row.
+      ScreenGrid& screen = console.screen();
+      if (screen.RowTrimmed(kPrinterNoticeRow) == TrimRight(Field(console.printer_notice, 0, 79))) {
+        BlankNoticeRow(screen, kPrinterNoticeRow);
+      }
+      console.printer_notice.clear();
+    }
+    return;
+  }
+  if (console.printer_failing) return;
+  console.printer_failing = true;
+  console.printer_notice = "Printer: " + reason + ". The history file keeps the record.";
+  console.printer_notice_until = EpochNow(console) + kNoticeSeconds;
+  WriteNoticeRow(console.screen(), kPrinterNoticeRow, console.printer_notice);
 }
 
-void ShowPendingNotice(State& state) {
-  if (state.PendingNotice.empty()) return;
-  ShowMessage(state, state.PendingNotice);
-  state.PendingNotice.clear();
-}
-
-void ReportFailure(State& state, const std::string& what, const Status& status) {
-  ShowMessage(state, what + ": " + status.message() + ".");
-  PlayCue(state, "bad");
+void KeepPrinterNotice(Console& console, double epoch) {
+  if (console.printer_notice.empty()) return;
+  if (epoch >= console.printer_notice_until) {
+    console.printer_notice.clear();
+    BlankNoticeRow(console.screen(), kPrinterNoticeRow);
+    return;
+  }
+  WriteNoticeRow(console.screen(), kPrinterNoticeRow, console.printer_notice);
 }
 
 std::string ConsoleNumber(double value) { return NumberText(value) + " "; }

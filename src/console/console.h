@@ -1,62 +1,145 @@
-// The routines through which every screen of the time-clock program talks to
-// the person at the keyboard. None blocks for good: every wait has a time-out,
-// and a key that ends a wait is left in PendingKey for the next reader.
+// The routines through which every screen of the three programs (the time
+// clock, ZVb.exe, ordscan) talks to the person at the keyboard. They need a
+// Console and nothing of the time clock. None blocks for good: every wait
+// has a time-out, and a key that ends a wait is left in PendingKey for the
+// next reader.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/program_state.h"
+#include "platform/platform.h"
 
 namespace zv {
 
+// An on/off switch of the command line (SoundSwitch, JournalSwitch,
+// ClockPrintSwitch).
+enum class Switch { kOff, kOn };
+
+// What the console routines share across one program run.
+struct Console {
+  explicit Console(Platform& p) : platform(p) {}
+  Platform& platform;
+  ScreenGrid& screen() { return platform.Screen(); }
+
+  // A key read but not yet acted on; "" when none.
+  std::string PendingKey;
+  // Seconds since midnight at which the message line (row 3) is blanked.
+  double MessageClearTime = 86399;
+  Switch SoundSwitch = Switch::kOn;
+
+  // A failing printer is told once per failure: from the first failed print
+  // after a good one (or after the start) until a print succeeds again. The
+  // notice stands on row 24 until then, or for 30 seconds.
+  bool printer_failing = false;
+  std::string printer_notice;         // "" when none is up
+  double printer_notice_until = 0;    // epoch
+};
+
+// --- Keys
+
+enum class WaitMode {
+  kClear,  // a key already pending is dropped first
+  kKeep,   // a key already pending ends the wait at once
+};
+
 // Waits up to `seconds` for a key and leaves it in PendingKey (empty after a
-// time-out). Mode "clear" drops a key already pending first; otherwise a
-// pending key returns at once.
-void WaitForKey(State& state, double seconds, std::string_view mode);
+// time-out).
+void WaitForKey(Console& console, double seconds, WaitMode mode);
 
 // The "LETTER? " prompt: 1 for A ... 26 for Z, 0 when no letter came within
 // 10 seconds. The key stays in PendingKey in every case.
-int AskLetter(State& state);
+int AskLetter(Console& console);
 
-// One-line entry at the cursor, pre-filled with LastEntry[CommandCode].
-// Mode "show" echoes the text, any other mode one "*" per character. Leaves
-// the entry padded to 10 characters, or "bad", in InputResult; an extended
-// key that ends it is left in PendingKey.
-void InputLine(State& state, std::string_view mode);
+enum class Echo {
+  kShow,  // the text as typed
+  kHide,  // one "*" per character (passwords)
+};
 
-// A double-line frame in the current colour around an inner area.
-void DrawBox(State& state, int left, int inner_width, int top, int inner_height);
+// What InputLine gives back.
+struct LineEntry {
+  // The entry padded to 10 characters (a longer one as it is), or "bad" when
+  // it was abandoned (time-out, Esc, Enter on an empty field, an extended
+  // key). Entries are upper case, so no entry equals "bad".
+  std::string text;
+  // The key that ended it: Enter, Esc, the extended key; "" at the time-out.
+  std::string key;
+  bool abandoned() const { return text == "bad"; }
+};
+
+// One-line entry at the cursor, pre-filled with `prefill`, 30 seconds for the
+// whole entry. An extended key that ends it is also left in PendingKey, so
+// that a function key pressed in a prompt is the next command.
+LineEntry InputLine(Console& console, std::string_view prefill, Echo mode);
+
+// Polls the keyboard until a key comes or `deadline` (an epoch) has passed,
+// showing the whole seconds left at row 1, column 75, in grey. The key, or ""
+// when the deadline came first.
+std::string PollWithCountdown(Console& console, double deadline);
 
 // Pauses up to `seconds`; a key press ends the pause and stays in the
 // keyboard buffer.
-void Pause(State& state, double seconds);
+void Pause(Console& console, double seconds);
 
 // Reads and drops every key already typed.
-void EmptyKeyboard(State& state);
+void EmptyKeyboard(Console& console);
+
+// --- Screen
+
+// A double-line frame in the current colour around an inner area.
+void DrawBox(Console& console, int left, int inner_width, int top, int inner_height);
+
+// The head of a maintenance screen.
+struct TitledFrame {
+  std::string_view title;           // row 2 (the maintenance title)
+  std::string_view function_title;  // row 3; without one the frame has one inner row
+  int function_col = 0;
+  int left = 27;
+  int inner_width = 23;
+  int title_col = 29;
+};
+
+// Clears the screen and, in yellow, writes the titles inside a DrawBox from
+// row 1. Leaves colour 14.
+void DrawTitledFrame(Console& console, const TitledFrame& frame);
+
+// Shows `text` on the message line (row 3), blanked 30 seconds later by the
+// loop that watches MessageClearTime; the cursor and colours are left as
+// they were.
+void ShowMessage(Console& console, std::string_view text);
+
+// Blanks the message line and stops its clock.
+void BlankMessageLine(Console& console);
+
+// Shows on the message line, in plain words, that `what` failed and why,
+// with the "bad" cue.
+void ReportFailure(Console& console, const std::string& what, const Status& status);
+
+// --- Other programs and the printer
 
 // Runs another program and waits for it ("logo", "noon", "ZVb.exe"). When
 // there is none, says "Bad command or file name" on the screen, as the
 // command interpreter did. True when the program ran.
-bool RunCommand(State& state, const std::string& program,
+bool RunCommand(Console& console, const std::string& program,
                 const std::vector<std::string>& args = {});
 
-// Sends bytes to the printer. The first failure of a run is shown on row 3
-// in plain words; the event itself is in the history file.
-void PrintBytes(State& state, const std::string& bytes);
+// Sends bytes to the printer. A failure after good prints puts up the
+// printer notice on row 24 (the event itself is in the history file); a
+// print that succeeds takes it down.
+void PrintBytes(Console& console, const std::string& bytes);
 
-// Shows PendingNotice on the message line, if there is one, and forgets it.
-void ShowPendingNotice(State& state);
+// For the loop of a screen that leaves row 24 free: redraws the printer
+// notice (a screen drawn meanwhile may have covered it), or takes it down
+// once its 30 seconds are over at `epoch`.
+void KeepPrinterNotice(Console& console, double epoch);
 
-// Shows on the message line (row 3), in plain words, that `what` failed and
-// why, with the "bad" cue; the cursor and colours are left as they were.
-void ReportFailure(State& state, const std::string& what, const Status& status);
+// --- Clock and numbers
 
 // The clock as seconds since midnight (with fractions), and as an epoch for
 // deadlines that must hold across midnight.
-double SecondsSinceMidnight(State& state);
-double EpochNow(State& state);
+double SecondsSinceMidnight(Console& console);
+double EpochNow(Console& console);
 
 // Numbers on the screen and printer: a leading blank (or "-"), the digits, a
 // trailing blank.

@@ -9,43 +9,43 @@
 namespace zv {
 namespace {
 
+// A program with only a Console, as ZVb.exe and ordscan have: no time-clock
+// state behind the console routines.
 class ConsoleTest : public ::testing::Test {
  protected:
   FakePlatform fake{2027, 1, 5, "08:00:00"};
-  State state{fake};
+  Console console{fake};
   ScreenGrid& screen = fake.Screen();
 
   // A CallAt check still waiting was due after the code under test returned.
   void TearDown() override { EXPECT_EQ(fake.ChecksLeft(), 0u) << "a CallAt check never ran"; }
 
-  // An entry field at row 1, column 20, pre-filled from LastEntry[3].
-  void StartField(const std::string& prefill, std::string_view mode = "show") {
-    state.CommandCode = 3;
-    state.LastEntry[3] = prefill;
+  // An entry field at row 1, column 20.
+  LineEntry StartField(const std::string& prefill, Echo mode = Echo::kShow) {
     screen.Locate(1, 20);
-    InputLine(state, mode);
+    return InputLine(console, prefill, mode);
   }
 };
 
 TEST_F(ConsoleTest, WaitForKeyTakesTheKeyOrTimesOut) {
   fake.Press("x", fake.At("08:00:03"));
-  WaitForKey(state, 5, "clear");
-  EXPECT_EQ(state.PendingKey, "x");
+  WaitForKey(console, 5, WaitMode::kClear);
+  EXPECT_EQ(console.PendingKey, "x");
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:03"), 0.01);
 
-  WaitForKey(state, 5, "");  // a pending key ends the wait at once
-  EXPECT_EQ(state.PendingKey, "x");
+  WaitForKey(console, 5, WaitMode::kKeep);  // a pending key ends the wait at once
+  EXPECT_EQ(console.PendingKey, "x");
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:03"), 0.01);
 
-  WaitForKey(state, 5, "clear");  // "clear" drops it, then nothing comes
-  EXPECT_EQ(state.PendingKey, "");
+  WaitForKey(console, 5, WaitMode::kClear);  // drops it, then nothing comes
+  EXPECT_EQ(console.PendingKey, "");
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:08"), 0.01);
 }
 
 TEST_F(ConsoleTest, WaitForKeyEndsAcrossMidnight) {
   fake.SetEpoch(fake.At("23:59:58"));
-  WaitForKey(state, 5, "clear");
-  EXPECT_EQ(state.PendingKey, "");
+  WaitForKey(console, 5, WaitMode::kClear);
+  EXPECT_EQ(console.PendingKey, "");
   EXPECT_NEAR(fake.Epoch(), fake.At("00:00:03", 1), 0.01);
 }
 
@@ -55,10 +55,10 @@ TEST_F(ConsoleTest, AskLetterGivesTheLetterNumberAndKeepsTheKey) {
     int letter;
   } cases[] = {{"c", 3}, {"z", 26}, {"A", 1}, {"[", 0}, {"1", 0}, {keys::F(1), 0}, {"", 0}};
   for (const Case& c : cases) {
-    state.PendingKey.clear();
+    console.PendingKey.clear();
     if (!c.key.empty()) fake.PressNow(c.key);
-    EXPECT_EQ(AskLetter(state), c.letter) << c.key;
-    EXPECT_EQ(state.PendingKey, c.key);
+    EXPECT_EQ(AskLetter(console), c.letter) << c.key;
+    EXPECT_EQ(console.PendingKey, c.key);
     EXPECT_EQ(screen.RowText(1).substr(1, 8), "LETTER? ");
     EXPECT_EQ(screen.At(1, 2).fg, 31);
   }
@@ -66,7 +66,7 @@ TEST_F(ConsoleTest, AskLetterGivesTheLetterNumberAndKeepsTheKey) {
 
 TEST_F(ConsoleTest, AskLetterTimesOutAfterTenSeconds) {
   double start = fake.Epoch();
-  EXPECT_EQ(AskLetter(state), 0);
+  EXPECT_EQ(AskLetter(console), 0);
   EXPECT_NEAR(fake.Epoch() - start, 10, 0.01);
 }
 
@@ -93,17 +93,53 @@ TEST_F(ConsoleTest, InputLineEditsThePrefilledText) {
       {"77", "\x1b", "bad"},
       {"", "\r", "bad"},
       {"1234567890AB", "\r", "1234567890AB"},  // already 10 long: unchanged
+      // "+" and "-" count a whole number exactly, however many digits it has.
+      {"12345678", "+\r", "12345679  "},
+      {"123456789", "-\r", "123456788 "},
+      {"16777217", "+\r", "16777218  "},
+      {"007", "+\r", "8         "},
+      {"-5", "+\r", "-4        "},
+      // Only typed characters stop at nine: "+" may make a tenth digit, and
+      // nothing more can then be typed.
+      {"999999999", "+\r", "1000000000"},
+      {"999999999", "+5\r", "1000000000"},
+      {"1000000000", "-\r", "999999999 "},
+      {"12.5", "+\r", "13.5      "},  // a number with a fraction as before
+      {"0.5", "-\r", "0.5       "},
   };
   for (const Case& c : cases) {
     fake.Type(c.keys, fake.Epoch());
-    StartField(c.prefill);
-    EXPECT_EQ(state.InputResult, c.result) << c.prefill << " + " << c.keys;
+    EXPECT_EQ(StartField(c.prefill).text, c.result) << c.prefill << " + " << c.keys;
+  }
+}
+
+TEST_F(ConsoleTest, InputLineTellsTheKeyThatEndedIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // typed at once
+    const char* text;
+    std::string key;
+    std::string pending;  // PendingKey afterwards
+  } cases[] = {
+      {"Enter", {"7", keys::kEnter}, "7         ", keys::kEnter, ""},
+      {"Enter on nothing", {keys::kBackspace, keys::kEnter}, "bad", keys::kEnter, ""},
+      {"Esc", {"7", keys::kEsc}, "bad", keys::kEsc, ""},
+      {"Ctrl+PgDn", {keys::kCtrlPgDn}, "bad", keys::kCtrlPgDn, keys::kCtrlPgDn},
+      {"Home after a digit", {"3", keys::kHome}, "bad", keys::kHome, keys::kHome},
+      {"time-out", {}, "bad", "", ""},
+  };
+  for (const Case& c : cases) {
+    console.PendingKey.clear();
+    for (const std::string& key : c.keys) fake.PressNow(key);
+    const LineEntry entry = StartField("1");
+    EXPECT_EQ(entry.text, c.text) << c.name;
+    EXPECT_EQ(entry.abandoned(), std::string(c.text) == "bad") << c.name;
+    EXPECT_EQ(entry.key, c.key) << c.name;
+    EXPECT_EQ(console.PendingKey, c.pending) << c.name;
   }
 }
 
 TEST_F(ConsoleTest, InputLineShowsGreyUntilEditedThenWhite) {
-  state.CommandCode = 3;
-  state.LastEntry[3] = "1234";
   fake.Press("0", fake.At("08:00:01"));
   fake.Press("7", fake.At("08:00:02"));
   fake.Press("\r", fake.At("08:00:03"));
@@ -117,8 +153,7 @@ TEST_F(ConsoleTest, InputLineShowsGreyUntilEditedThenWhite) {
     EXPECT_EQ(screen.RowText(1).substr(74, 4), " 27 ");  // seconds left
   });
   screen.Locate(2, 1);
-  InputLine(state, "show");
-  EXPECT_EQ(state.InputResult, "7         ");
+  EXPECT_EQ(InputLine(console, "1234", Echo::kShow).text, "7         ");
   EXPECT_EQ(screen.RowText(1).substr(74, 3), "   ");  // count-down blanked
 }
 
@@ -126,36 +161,32 @@ TEST_F(ConsoleTest, InputLineHidesAPassword) {
   fake.Type("abcd", fake.At("08:00:01"));
   fake.CallAt(fake.At("08:00:02"), [&] { EXPECT_EQ(screen.RowText(1).substr(19, 6), "****  "); });
   fake.Press("\r", fake.At("08:00:03"));
-  StartField("", "hide");
-  EXPECT_EQ(state.InputResult, "ABCD      ");
+  EXPECT_EQ(StartField("", Echo::kHide).text, "ABCD      ");
 }
 
 TEST_F(ConsoleTest, InputLineGivesUpThirtySecondsAfterItStarts) {
   // Typing does not extend the deadline.
   for (int s = 5; s <= 40; s += 5) fake.Press("1", fake.At("08:00:00") + s);
-  StartField("");
-  EXPECT_EQ(state.InputResult, "bad");
+  EXPECT_EQ(StartField("").text, "bad");
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:30"), 0.01);
 }
 
 TEST_F(ConsoleTest, InputLineStartedJustBeforeMidnightStillEnds) {
   fake.SetEpoch(fake.At("23:59:45"));
-  StartField("12");
-  EXPECT_EQ(state.InputResult, "bad");
+  EXPECT_EQ(StartField("12").text, "bad");
   EXPECT_NEAR(fake.Epoch(), fake.At("00:00:15", 1), 0.01);
 }
 
 TEST_F(ConsoleTest, InputLineLeavesAnExtendedKeyPending) {
   fake.PressNow(keys::F(3));
-  StartField("12");
-  EXPECT_EQ(state.InputResult, "bad");
-  EXPECT_EQ(state.PendingKey, keys::F(3));
+  EXPECT_EQ(StartField("12").text, "bad");
+  EXPECT_EQ(console.PendingKey, keys::F(3));
   EXPECT_EQ(fake.tones, (std::vector<std::pair<int, int>>{{1000, 1}}));  // "pip"
 }
 
 TEST_F(ConsoleTest, DrawBoxFramesTheInnerArea) {
   screen.SetColor(14, 1);
-  DrawBox(state, 28, 22, 1, 2);
+  DrawBox(console, 28, 22, 1, 2);
   EXPECT_EQ(screen.RowText(1).substr(27, 24), "\xC9" + std::string(22, '\xCD') + "\xBB");
   EXPECT_EQ(screen.At(2, 28).ch, 0xBA);
   EXPECT_EQ(screen.At(3, 51).ch, 0xBA);
@@ -168,63 +199,179 @@ TEST_F(ConsoleTest, DrawBoxFramesTheInnerArea) {
 
 TEST_F(ConsoleTest, PauseEndsOnAKeyAndLeavesIt) {
   fake.Press("k", fake.At("08:00:01"));
-  Pause(state, 20);
+  Pause(console, 20);
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:01"), 0.01);
   EXPECT_EQ(fake.PollKey(), "k");
-  Pause(state, 2);
+  Pause(console, 2);
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:03"), 0.01);
 }
 
 TEST_F(ConsoleTest, MissingCommandIsReportedAndTheRunGoesOn) {
   screen.Locate(5, 1);
-  RunCommand(state, "noon");
+  RunCommand(console, "noon");
   EXPECT_EQ(screen.RowTrimmed(5), "Bad command or file name");
   EXPECT_EQ(fake.runs, std::vector<std::string>{"noon"});
   fake.program_files["logo"] = 100;
   screen.Locate(7, 1);
-  RunCommand(state, "logo");
+  RunCommand(console, "logo");
   EXPECT_EQ(screen.RowTrimmed(7), "");
 }
 
-TEST_F(ConsoleTest, PrinterFailureIsShownOnceWithoutMovingTheCursor) {
+// The notice stands on row 24, below the list, where no dialogue writes.
+TEST_F(ConsoleTest, PrinterFailureIsShownOncePerFailureWithoutMovingTheCursor) {
+  const std::string notice = "Printer: Not ready. The history file keeps the record.";
   fake.printer_error = "Not ready";
   screen.Locate(10, 5);
   screen.SetColor(2, 1);
-  PrintBytes(state, "line\r\n");
-  EXPECT_NE(screen.RowText(3).find("Not ready"), std::string::npos);
+  PrintBytes(console, "line\r\n");
+  EXPECT_EQ(screen.RowTrimmed(24), notice);
+  EXPECT_EQ(screen.At(24, 1).fg, 28);
+  EXPECT_EQ(screen.RowTrimmed(3), "");
   EXPECT_EQ(screen.Row(), 10);
   EXPECT_EQ(screen.Col(), 5);
   EXPECT_EQ(screen.Fg(), 2);
-  screen.BlankRows(3, 3);
-  PrintBytes(state, "line\r\n");
-  EXPECT_EQ(screen.RowTrimmed(3), "");
+  EXPECT_EQ(console.MessageClearTime, 86399);  // the message line is not involved
+
+  // While the printer stays down, the later failures are not told again.
+  screen.BlankRows(24, 24);
+  PrintBytes(console, "line\r\n");
+  EXPECT_EQ(screen.RowTrimmed(24), "");
+  // A screen drawn over the notice gets it back from KeepPrinterNotice.
+  KeepPrinterNotice(console, fake.Epoch() + 29);
+  EXPECT_EQ(screen.RowTrimmed(24), notice);
+
+  // A print that succeeds takes the notice down at once.
   fake.printer_error.clear();
-  PrintBytes(state, "ok\r\n");
+  PrintBytes(console, "ok\r\n");
   EXPECT_EQ(fake.printed, "ok\r\n");
+  EXPECT_EQ(screen.RowTrimmed(24), "");
+  EXPECT_EQ(screen.Row(), 10);
+  KeepPrinterNotice(console, fake.Epoch() + 1);
+  EXPECT_EQ(screen.RowTrimmed(24), "");
+
+  // A screen that has put its own text on row 24 keeps it.
+  fake.printer_error = "Not ready";
+  PrintBytes(console, "line\r\n");
+  screen.Locate(24, 15);
+  screen.Write("HISTORY: Disk full");
+  fake.printer_error.clear();
+  PrintBytes(console, "ok\r\n");
+  EXPECT_EQ(screen.RowTrimmed(24), notice.substr(0, 14) + "HISTORY: Disk full" + notice.substr(32));
+  KeepPrinterNotice(console, fake.Epoch() + 1);
+  EXPECT_NE(screen.RowTrimmed(24), notice);
+  screen.BlankRows(24, 24);
+
+  // The next failure is a new one and is told again.
+  fake.printer_error = "Out of paper";
+  PrintBytes(console, "line\r\n");
+  EXPECT_EQ(screen.RowTrimmed(24), "Printer: Out of paper. The history file keeps the record.");
+}
+
+TEST_F(ConsoleTest, PrinterNoticeGoesAfterThirtySeconds) {
+  fake.printer_error = "Not ready";
+  PrintBytes(console, "line\r\n");
+  const double shown = fake.Epoch();
+  KeepPrinterNotice(console, shown + 29.9);
+  EXPECT_NE(screen.RowTrimmed(24), "");
+  screen.Locate(7, 7);
+  KeepPrinterNotice(console, shown + 30);
+  EXPECT_EQ(screen.RowTrimmed(24), "");
+  EXPECT_EQ(screen.Row(), 7);
+  // Gone for good: the printer is still down, and no new notice comes.
+  PrintBytes(console, "line\r\n");
+  KeepPrinterNotice(console, shown + 31);
+  EXPECT_EQ(screen.RowTrimmed(24), "");
+}
+
+TEST_F(ConsoleTest, MessageLineAndFailures) {
+  screen.Locate(12, 4);
+  screen.SetColor(2, 1);
+  ReportFailure(console, "Saving the comment", Status::Error("Disk full"));
+  EXPECT_EQ(screen.RowTrimmed(3), "Saving the comment: Disk full.");
+  EXPECT_EQ(screen.At(3, 1).fg, 28);
+  EXPECT_EQ(fake.tones, (std::vector<std::pair<int, int>>{{800, 8}, {400, 8}}));  // "bad"
+  EXPECT_NEAR(console.MessageClearTime, 8 * 3600 + 30, 0.01);
+  EXPECT_EQ(screen.Row(), 12);
+  EXPECT_EQ(screen.Col(), 4);
+  EXPECT_EQ(screen.Fg(), 2);
+  ShowMessage(console, std::string(100, 'x'));  // cut to the row, column 80 kept free
+  EXPECT_EQ(screen.RowText(3), std::string(79, 'x') + " ");
+  BlankMessageLine(console);
+  EXPECT_EQ(screen.RowTrimmed(3), "");
+  EXPECT_EQ(console.MessageClearTime, 86399);
+}
+
+TEST_F(ConsoleTest, TitledFrameAsTheMaintenanceScreensDrawIt) {
+  screen.SetColor(7, 5);
+  screen.Write("old text");
+  DrawTitledFrame(console, {.title = "Zentrova Maintenance", .function_title = "BACKUP",
+                            .function_col = 37});
+  EXPECT_EQ(screen.RowText(1).substr(26, 25), "\xC9" + std::string(23, '\xCD') + "\xBB");
+  EXPECT_EQ(screen.RowText(2).substr(26, 25), "\xBA Zentrova Maintenance  \xBA");
+  EXPECT_EQ(screen.RowText(3).substr(26, 25), "\xBA" + std::string(9, ' ') + "BACKUP" + std::string(8, ' ') + "\xBA");
+  EXPECT_EQ(screen.RowText(4).substr(26, 25), "\xC8" + std::string(23, '\xCD') + "\xBC");
+  EXPECT_EQ(screen.RowTrimmed(5), "");
+  EXPECT_EQ(screen.At(2, 29).fg, 14);
+  EXPECT_EQ(screen.At(2, 29).bg, 5);  // the background stays the caller's
+  EXPECT_EQ(screen.At(25, 80).bg, 5);
+  EXPECT_EQ(screen.Fg(), 14);
+
+  // Without a function title the frame has one inner row.
+  DrawTitledFrame(console, {.title = "ZENTROVA MAINTENANCE - REVIEW ALL WORK DONE",
+                            .function_title = {}, .left = 15, .inner_width = 46, .title_col = 17});
+  EXPECT_EQ(screen.RowText(2).substr(14, 48),
+            "\xBA ZENTROVA MAINTENANCE - REVIEW ALL WORK DONE  \xBA");
+  EXPECT_EQ(screen.RowText(3).substr(14, 48), "\xC8" + std::string(46, '\xCD') + "\xBC");
+  EXPECT_EQ(screen.RowTrimmed(4), "");
+}
+
+// The count-down both the line entry and the comment entry show.
+TEST_F(ConsoleTest, PollWithCountdownShowsTheSecondsLeft) {
+  const double deadline = fake.At("08:00:10");
+  fake.Press("k", fake.At("08:00:04.5"));
+  fake.CallAt(fake.At("08:00:02.5"), [&] {
+    EXPECT_EQ(screen.RowText(1).substr(73, 5), "  7  ");
+    EXPECT_EQ(screen.At(1, 75).fg, 7);
+  });
+  fake.CallAt(fake.At("08:00:03.5"), [&] { EXPECT_EQ(screen.RowText(1).substr(74, 3), " 6 "); });
+  EXPECT_EQ(PollWithCountdown(console, deadline), "k");
+  EXPECT_NEAR(fake.Epoch(), fake.At("08:00:04.5"), 0.01);
+  EXPECT_EQ(screen.RowText(1).substr(74, 3), " 5 ");
+
+  EXPECT_EQ(PollWithCountdown(console, deadline), "");
+  EXPECT_NEAR(fake.Epoch(), deadline, 0.01);
+  EXPECT_EQ(screen.RowText(1).substr(74, 3), " 0 ");
+  // A key already waiting at the deadline is still taken.
+  fake.PressNow("z");
+  EXPECT_EQ(PollWithCountdown(console, deadline), "z");
 }
 
 TEST(SoundCues, FixedSequencesAndSweeps) {
-  EXPECT_EQ(CueTones("pip"), (std::vector<Tone>{{1000, 1}}));
-  EXPECT_EQ(CueTones("bad"), (std::vector<Tone>{{800, 8}, {400, 8}}));
-  EXPECT_EQ(CueTones("wrong w/o"), (std::vector<Tone>{{800, 10}, {400, 10}, {200, 10}}));
-  EXPECT_EQ(CueTones("half hour beeps"), (std::vector<Tone>{{1000, 2}, {37, 2}, {1000, 2}}));
-  EXPECT_EQ(CueTones("new comment?"), (std::vector<Tone>{{1500, 3}, {1000, 2}, {1500, 3}}));
-  EXPECT_EQ(CueTones("invalid password").size(), 10u);
-  EXPECT_EQ(CueTones("cancelled"),
+  EXPECT_EQ(CueTones(Cue::kPip), (std::vector<Tone>{{1000, 1}}));
+  EXPECT_EQ(CueTones(Cue::kBad), (std::vector<Tone>{{800, 8}, {400, 8}}));
+  EXPECT_EQ(CueTones(Cue::kWrongWo), (std::vector<Tone>{{800, 10}, {400, 10}, {200, 10}}));
+  EXPECT_EQ(CueTones(Cue::kHalfHourBeeps), (std::vector<Tone>{{1000, 2}, {37, 2}, {1000, 2}}));
+  EXPECT_EQ(CueTones(Cue::kNewComment), (std::vector<Tone>{{1500, 3}, {1000, 2}, {1500, 3}}));
+  EXPECT_EQ(CueTones(Cue::kInvalidPassword).size(), 10u);
+  EXPECT_EQ(CueTones(Cue::kCancelled),
             (std::vector<Tone>{{1000, 1}, {800, 1}, {600, 1}, {400, 1}, {200, 1}}));
 
   struct Sweep {
     const char* name;
+    Cue cue;
     size_t count;
     int first, last;
   } sweeps[] = {
-      {"new", 10, 100, 1000},          {"forgot", 25, 200, 5000},
-      {"reopen", 10, 300, 3000},       {"reclose", 10, 3000, 300},
-      {"display open only", 6, 500, 3000}, {"display all", 6, 3000, 500},
-      {"close new", 10, 1000, 100},
+      {"new", Cue::kNew, 10, 100, 1000},
+      {"forgot", Cue::kForgot, 25, 200, 5000},
+      {"reopen", Cue::kReopen, 10, 300, 3000},
+      {"reclose", Cue::kReclose, 10, 3000, 300},
+      {"display open only", Cue::kDisplayOpenOnly, 6, 500, 3000},
+      {"display all", Cue::kDisplayAll, 6, 3000, 500},
+      {"close new", Cue::kCloseNew, 10, 1000, 100},
   };
   for (const Sweep& s : sweeps) {
-    auto tones = CueTones(s.name);
+    auto tones = CueTones(s.cue);
     ASSERT_EQ(tones.size(), s.count) << s.name;
     EXPECT_EQ(tones.front().hz, s.first) << s.name;
     EXPECT_EQ(tones.back().hz, s.last) << s.name;
@@ -232,23 +379,24 @@ TEST(SoundCues, FixedSequencesAndSweeps) {
   }
 }
 
-TEST(SoundCues, UnknownNamesAreSilent) {
-  for (const char* name : {"Pip", "pip ", "", "beep", "BAD"}) {
-    EXPECT_TRUE(CueTones(name).empty()) << name;
+// A name that is not a cue no longer compiles; what is left to check is that
+// every cue has its row in the table.
+TEST(SoundCues, EveryCueSounds) {
+  for (int n = 0; n < kCueCount; ++n) {
+    EXPECT_FALSE(CueTones(static_cast<Cue>(n)).empty()) << "cue " << n;
   }
 }
 
 TEST(SoundCues, SoundSwitchOffSilencesEveryCue) {
   FakePlatform fake(2027, 1, 5, "08:00:00");
-  State state(fake);
-  PlayCue(state, "bad");
+  Console console(fake);
+  PlayCue(console, Cue::kBad);
   EXPECT_EQ(fake.tones.size(), 2u);
-  state.SoundSwitch = "off";
-  PlayCue(state, "half hour beeps");
-  PlayCue(state, "bad");
+  console.SoundSwitch = Switch::kOff;
+  for (int n = 0; n < kCueCount; ++n) PlayCue(console, static_cast<Cue>(n));
   EXPECT_EQ(fake.tones.size(), 2u);
-  state.SoundSwitch = "OFF";  // only "off" counts as off
-  PlayCue(state, "pip");
+  console.SoundSwitch = Switch::kOn;
+  PlayCue(console, Cue::kPip);
   EXPECT_EQ(fake.tones.size(), 3u);
 }
 

@@ -1,12 +1,14 @@
 // The program-wide values of the time-clock program, in one object that every
-// operation receives by reference. Names follow the system's own (PendingKey,
-// CommandCode, LastEntry, ...). Start-up fills the configuration part; the
-// main loop and the dialogues keep the rest current.
+// operation receives by reference. What the console routines need is its
+// Console part; the rest is the time clock's own. Names follow the system's
+// own (PendingKey, CommandCode, LastEntry, ...). Start-up fills the
+// configuration part; the main loop and the dialogues keep the rest current.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "console/console.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -28,32 +30,33 @@ struct Employee {
   bool clocked_in = false;                  // clock status "in"
 };
 
-struct State {
-  explicit State(Platform& p) : platform(p) {}
-  Platform& platform;
-  ScreenGrid& screen() { return platform.Screen(); }
+// What the work-order list shows (ListMode).
+enum class ListFilter {
+  kOpenOnly,  // open work orders only
+  kAll,
+};
 
-  // Keyboard carry-over and line input (console routines).
-  std::string PendingKey;
+struct State : Console {
+  explicit State(Platform& p) : Console(p) {}
+
+  // The current command, and the pre-fill texts of the entry fields by
+  // command code.
   int CommandCode = 0;
   LastEntryTable LastEntry;
-  std::string InputResult;
 
   // Main clock screen.
-  std::string ListMode = "yes";
+  ListFilter ListMode = ListFilter::kOpenOnly;
   int ListPosition = 0;
   int ListNext = 0;
   int WorkOrderCount = 0;
   int InCount = 0;
-  double MessageClearTime = 86399;
   int NextHalfHour = 0;
-  std::string ShellAllowed;
+  bool ShellAllowed = false;  // Alt+X opens the DOS shell
   std::string SiteName = std::string(35, ' ');
 
-  // Switches set by the command-line options.
-  std::string SoundSwitch = "on";
-  std::string JournalSwitch;
-  std::string ClockPrintSwitch;
+  // Switches set by the command-line options (SoundSwitch is the Console's).
+  Switch JournalSwitch = Switch::kOff;
+  Switch ClockPrintSwitch = Switch::kOff;
 
   // Configuration loaded from the settings file, with its defaults.
   std::string ItemWord = "work order";
@@ -70,12 +73,6 @@ struct State {
   std::string Password = std::string(10, ' ');  // padded, as typed
 
   std::array<Employee, kEmployees + 1> Employees;  // 1 ... 33; [0] unused
-
-  // A printer failure is reported on the screen once per run. The dialogue
-  // that printed may draw over the message line, so the main loop shows it
-  // again once the dialogue is over.
-  bool printer_failure_shown = false;
-  std::string PendingNotice;
 };
 
 }  // namespace zv

@@ -1,15 +1,31 @@
 // Every event of interest has its own short sound, so that a good entry, a
 // refused one, a new work order or a forgotten comment can be told apart by
-// ear. Callers name the event; the table maps it to tones.
+// ear. Callers name the event; one table maps it to tones.
 #pragma once
 
-#include <string_view>
-#include <utility>
 #include <vector>
 
-#include "console/program_state.h"
+#include "console/console.h"
 
 namespace zv {
+
+enum class Cue {
+  kPip,              // an entry taken, a field left by a function key
+  kBad,              // a refusal, a failure, the midnight warning
+  kWrongWo,          // someone else's work order
+  kHalfHourBeeps,
+  kNewComment,       // a closed work order taken up for a comment
+  kInvalidPassword,
+  kNew,              // a new work order, a work order found
+  kForgot,           // the comment entry timed out
+  kReopen,
+  kReclose,
+  kDisplayOpenOnly,
+  kDisplayAll,
+  kCloseNew,
+  kCancelled,
+};
+constexpr int kCueCount = static_cast<int>(Cue::kCancelled) + 1;
 
 struct Tone {
   int hz;
@@ -17,11 +33,10 @@ struct Tone {
   bool operator==(const Tone&) const = default;
 };
 
-// The tones of a named event, in order; empty for a name not in the table
-// (names are compared exactly).
-std::vector<Tone> CueTones(std::string_view event);
+// The tones of a cue, in order.
+std::vector<Tone> CueTones(Cue cue);
 
-// Plays the cue in the background, unless SoundSwitch is "off".
-void PlayCue(State& state, std::string_view event);
+// Plays the cue in the background, unless SoundSwitch is off.
+void PlayCue(Console& console, Cue cue);
 
 }  // namespace zv

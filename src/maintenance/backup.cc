@@ -12,6 +12,7 @@
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/work_order_file.h"
+#include "platform/keys.h"
 
 namespace zv {
 
@@ -39,20 +40,14 @@ constexpr BackupFile kBackupFiles[] = {
 // lets 30 seconds pass.
 bool AskToStart(State& state) {
   ScreenGrid& screen = state.screen();
-  screen.Clear();
-  screen.SetColor(14);
-  screen.Locate(2, 29);
-  screen.Write(state.MaintenanceTitle);
-  screen.Locate(3, 37);
-  screen.Write("BACKUP");
-  DrawBox(state, 27, 23, 1, 2);
+  DrawTitledFrame(state, {.title = state.MaintenanceTitle, .function_title = "BACKUP", .function_col = 37});
   screen.SetColor(7);
   screen.Locate(10, 20);
   screen.Write(std::string("Backup drive is ") + state.BackupDrive + ".");
   screen.Locate(12, 20);
   screen.Write("Hit any key to start, or ESC to quit.");
-  WaitForKey(state, 30, "clear");
-  if (state.PendingKey.empty() || state.PendingKey == "\x1b") return false;
+  WaitForKey(state, 30, WaitMode::kClear);
+  if (state.PendingKey.empty() || state.PendingKey == keys::kEsc) return false;
   screen.BlankRows(12, 12);
   return true;
 }
@@ -104,8 +99,8 @@ void BackupToFloppy(State& state, int row) {
   }
   screen.Locate(kCopyingRow, 2);
   screen.BlankTo(80);
-  PlayCue(state, "cancelled");
-  WaitForKey(state, 5, "");
+  PlayCue(state, Cue::kCancelled);
+  WaitForKey(state, 5, WaitMode::kKeep);
 }
 
 }  // namespace zv

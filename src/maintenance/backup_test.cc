@@ -55,7 +55,7 @@ TEST_F(BackupTest, DirectFormCopiesAtOnceAndReportsOnItsRow) {
   EXPECT_EQ(screen.At(20, 15).fg, 15);
   EXPECT_EQ(screen.RowTrimmed(22), "");
   EXPECT_EQ(screen.RowTrimmed(3), "");  // no BACKUP screen
-  EXPECT_EQ(fake.tones, CueSequence({"cancelled"}));
+  EXPECT_EQ(fake.tones, CueSequence({Cue::kCancelled}));
   EXPECT_NEAR(fake.Epoch() - start, 5, 0.01);
   EXPECT_EQ(state.PendingKey, "");
 }
@@ -78,8 +78,9 @@ TEST_F(BackupTest, InteractiveFormAsksFirst) {
       {keys::kEsc, false}, {"", false}, {keys::kEnter, true}, {"n", true}, {keys::F(1), true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(keys::Scan(c.key) ? "F" + std::to_string(keys::Scan(c.key) - 58)
-                                   : "code " + std::to_string(c.key.empty() ? -1 : c.key[0]));
+    SCOPED_TRACE(keys::FunctionKeyNumber(c.key)
+                     ? "F" + std::to_string(keys::FunctionKeyNumber(c.key))
+                     : "code " + std::to_string(c.key.empty() ? -1 : c.key[0]));
     std::filesystem::remove_all(Drive('B'));
     const double start = fake.Epoch();
     bool asked = false;

@@ -59,7 +59,7 @@ void ShortenHistory(State& state) {
   if (!status.ok()) {
     screen.Write(std::string(kHistoryFile) + ": " + status.message() + ".");
     screen.BlankTo(79);
-    WaitForKey(state, 10, "clear");
+    WaitForKey(state, 10, WaitMode::kClear);
     return;
   }
   if (!limit_read.ok()) {
@@ -67,20 +67,20 @@ void ShortenHistory(State& state) {
     screen.Write(std::string(kHistoryFile) + " not shortened: " + kSettingsFile + ": " +
                  limit_read.message() + ".");
     screen.BlankTo(79);
-    WaitForKey(state, 10, "clear");
+    WaitForKey(state, 10, WaitMode::kClear);
     return;
   }
   if (length % kEntry != 0) {
     // Left as it is, for the owner to restore from the backup.
     screen.Write(std::string("Error in ") + kHistoryFile + " file, use the backup.");
     screen.BlankTo(79);
-    WaitForKey(state, 60, "clear");
+    WaitForKey(state, 60, WaitMode::kClear);
     return;
   }
   if (count <= limit) return;
 
   const int keep = KeepCount(limit);
-  PlayCue(state, "close new");
+  PlayCue(state, Cue::kCloseNew);
   screen.Write(std::string("The ") + kHistoryFile + " file is being shortened to" +
                ConsoleNumber(keep) + "records.");
   screen.BlankTo(79);
@@ -90,8 +90,8 @@ void ShortenHistory(State& state) {
     screen.Write(std::string("The ") + kHistoryFile + " file was not shortened: " +
                  status.message() + ".");
     screen.BlankTo(79);
-    PlayCue(state, "bad");
-    WaitForKey(state, 10, "clear");
+    PlayCue(state, Cue::kBad);
+    WaitForKey(state, 10, WaitMode::kClear);
   }
 }
 

@@ -52,7 +52,7 @@ TEST_F(ShortenHistoryTest, KeepsTheNewestNineTenthsOfTheLimit) {
     EXPECT_EQ(Bytes(kHistoryTemp), "(missing)");
     EXPECT_EQ(Row20(), "The HISTORY file is being shortened to " + std::to_string(c.kept) + " records.");
     EXPECT_EQ(screen.At(20, 15).fg, 15);
-    const auto cue = CueTones("close new");
+    const auto cue = CueTones(Cue::kCloseNew);
     EXPECT_EQ(fake.tones.size(), cue.size());
   }
 }

@@ -37,7 +37,7 @@ bool ReadSettings(State& state, std::string* data) {
 // failure shown, when it could not be stored; the employee then stays
 // clocked in, so that the next start settles it.
 bool ClockOutOnPaper(State& state, const std::string& data, int e) {
-  PlayCue(state, "pip");
+  PlayCue(state, Cue::kPip);
   const Stamp stamp = TimeStamp(state.platform);
   const std::string time5 = stamp.time.substr(0, 5);
   const std::string name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
@@ -46,7 +46,7 @@ bool ClockOutOnPaper(State& state, const std::string& data, int e) {
   if (!CommitEvent(state, MissedClockOutEvent(e, entry), "Missed clock-out not saved")) {
     return false;
   }
-  if (state.ClockPrintSwitch == "on") {
+  if (state.ClockPrintSwitch == Switch::kOn) {
     PrintBytes(state, Pad(name, 10) + "  Notice! " + stamp.date + "   " + time5 + "  " +
                           "Was not clocked out!\r\n");
   }

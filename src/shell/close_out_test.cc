@@ -56,8 +56,8 @@ TEST_F(CloseOutTest, DayTimeThatCannotBeFiledIsNotReset) {
 }
 
 TEST_F(CloseOutTest, MissedClockOutsAreSettledOnPaper) {
-  for (const char* print : {"on", ""}) {
-    SCOPED_TRACE(std::string("ClockPrintSwitch \"") + print + "\"");
+  for (const Switch print : {Switch::kOn, Switch::kOff}) {
+    SCOPED_TRACE(print == Switch::kOn ? "ClockPrintSwitch on" : "ClockPrintSwitch off");
     WriteSettings({{EmpRecord(1, kEmpInTime), "16:00:00"},
                    {EmpRecord(1, kEmpInDate), kFriday},
                    {EmpRecord(1, kEmpHours), " 12.5"},
@@ -84,10 +84,10 @@ TEST_F(CloseOutTest, MissedClockOutsAreSettledOnPaper) {
     EXPECT_EQ(Bytes(kHistoryFile),
               "ANNA      Notice!    1-11-2027 8:00       12.5     Was not clocked out!!  \r\n"
               "ZED       Notice!    1-11-2027 8:00       3.25+    Was not clocked out!!  \r\n");
-    EXPECT_EQ(fake.printed, *print ? "ANNA        Notice!  1-11-2027    8:00  Was not clocked out!\r\n"
+    EXPECT_EQ(fake.printed, print == Switch::kOn ? "ANNA        Notice!  1-11-2027    8:00  Was not clocked out!\r\n"
                                      "ZED         Notice!  1-11-2027    8:00  Was not clocked out!\r\n"
                                    : "");
-    const auto pip = CueTones("pip");
+    const auto pip = CueTones(Cue::kPip);
     EXPECT_EQ(fake.tones.size(), 2 * pip.size());
   }
 }
@@ -118,7 +118,7 @@ TEST_F(CloseOutTest, WorkOrdersLeftOpenOvernightAreClosed) {
   std::string file;
   for (const auto& r : records) file += r;
   Put(kWorkOrderFile, file);
-  state.JournalSwitch = "on";
+  state.JournalSwitch = Switch::kOn;
   CloseOvernightWorkOrders(state);
 
   std::string closed[3];

@@ -6,6 +6,7 @@
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "maintenance/backup.h"
+#include "platform/keys.h"
 #include "shell/main_screen.h"
 
 namespace zv {
@@ -27,8 +28,8 @@ bool WantsBackup(State& state) {
   screen.SetColor(15);
   screen.Write(" Y");
   screen.NewLine();
-  WaitForKey(state, 30, "clear");
-  return Upper(state.PendingKey) == "Y" || state.PendingKey == "\r";
+  WaitForKey(state, 30, WaitMode::kClear);
+  return Upper(state.PendingKey) == "Y" || state.PendingKey == keys::kEnter;
 }
 
 }  // namespace

@@ -19,9 +19,11 @@
 #include "clocking/work_order_list.h"
 #include "clocking/work_order_prompt.h"
 #include "console/console.h"
+#include "console/key_table.h"
 #include "console/sound_cues.h"
 #include "files/settings_file.h"
 #include "files/text.h"
+#include "platform/keys.h"
 #include "shell/exit.h"
 #include "shell/start_up.h"
 
@@ -36,44 +38,44 @@ constexpr double kPastTheSecond = 0.001;
 
 // --- Key commands
 
-void DosShellKey(State& state, int) {
-  if (state.ShellAllowed == "yes") RunDosShell(state);
+void DosShellKey(State& state, const std::string&) {
+  if (state.ShellAllowed) RunDosShell(state);
 }
 
-void ToggleListMode(State& state, int) {
-  if (state.ListMode == "no") {
-    state.ListMode = "yes";
-    PlayCue(state, "display open only");
+void ToggleListMode(State& state, const std::string&) {
+  if (state.ListMode == ListFilter::kAll) {
+    state.ListMode = ListFilter::kOpenOnly;
+    PlayCue(state, Cue::kDisplayOpenOnly);
   } else {
-    state.ListMode = "no";
-    PlayCue(state, "display all");
+    state.ListMode = ListFilter::kAll;
+    PlayCue(state, Cue::kDisplayAll);
   }
   state.ListPosition = state.WorkOrderCount;
   ShowWorkOrderList(state);
 }
 
-void EmployeeKey(State& state, int scan) {
-  state.CommandCode = scan - 58;
+void EmployeeKey(State& state, const std::string& key) {
+  state.CommandCode = keys::FunctionKeyNumber(key);
   WorkOrderPrompt(state, state.CommandCode);
 }
 
 // A letter picks employees 8 to 33; any other key stays in PendingKey and is
 // the next command.
-void LetterKey(State& state, int) {
+void LetterKey(State& state, const std::string&) {
   int letter = AskLetter(state);
   if (letter < 1 || letter > 26) return;
   state.CommandCode = letter + 7;
   WorkOrderPrompt(state, state.CommandCode);
 }
 
-void FindKey(State& state, int) {
+void FindKey(State& state, const std::string&) {
   state.CommandCode = -3;
   LookUpWorkOrder(state);
 }
 
 // The maintenance menu is not built yet: F10 does what surrounds it (its
 // entry field starts empty; the main screen is drawn anew afterwards).
-void MaintenanceKey(State& state, int) {
+void MaintenanceKey(State& state, const std::string&) {
   state.LastEntry[0].clear();
   ScreenGrid& screen = state.screen();
   screen.SetColor(screen.Fg(), 1);
@@ -82,56 +84,37 @@ void MaintenanceKey(State& state, int) {
 }
 
 // History browsing is not built yet; Del keeps its place in the table.
-void HistoryKey(State&, int) {}
+void HistoryKey(State&, const std::string&) {}
 
-void WhoIsInKey(State& state, int) { ShowWhoIsIn(state); }
+void WhoIsInKey(State& state, const std::string&) { ShowWhoIsIn(state); }
 
-void PageUp(State& state, int) { state.CommandCode = -1; }
-void PageDown(State& state, int) { state.CommandCode = -2; }
-void FirstPage(State& state, int) { state.CommandCode = -3; }
-void LastPage(State& state, int) { state.CommandCode = -4; }
+void PageUp(State& state, const std::string&) { state.CommandCode = -1; }
+void PageDown(State& state, const std::string&) { state.CommandCode = -2; }
+void FirstPage(State& state, const std::string&) { state.CommandCode = -3; }
+void LastPage(State& state, const std::string&) { state.CommandCode = -4; }
 
-// Keys are numbered for the table: an ordinary key by its character code, an
-// extended key by 256 + its scan code.
-constexpr int Extended(int scan) { return 256 + scan; }
-
-int KeyNumber(const std::string& key) {
-  if (key.size() == 1) return static_cast<unsigned char>(key[0]);
-  if (key.size() == 2 && key[0] == '\0') return Extended(static_cast<unsigned char>(key[1]));
-  return -1;
+// What each key does on the main screen; every other key (every ordinary one
+// but Tab) does nothing.
+const KeyTable<State>& MainScreenKeys() {
+  static const KeyTable<State> table = {
+      {"Alt+X", keys::kAltX, DosShellKey},
+      {"Tab", keys::kTab, ToggleListMode},
+      {"F1-F7", keys::F(1), keys::F(7), EmployeeKey},
+      {"F8", keys::F(8), LetterKey},
+      {"F9", keys::F(9), FindKey},
+      {"F10", keys::F(10), MaintenanceKey},
+      {"Home", keys::kHome, WhoIsInKey},
+      {"PgUp", keys::kPgUp, PageUp},
+      {"Ctrl+PgUp", keys::kCtrlPgUp, FirstPage},
+      {"PgDn", keys::kPgDn, PageDown},
+      {"Ctrl+PgDn", keys::kCtrlPgDn, LastPage},
+      {"Del", keys::kDel, HistoryKey},
+  };
+  return table;
 }
 
-struct KeyBinding {
-  const char* key;
-  int first, last;  // the range of key numbers
-  void (*command)(State&, int scan);
-};
-
-// What each key does on the main screen; every other key does nothing. The
-// rows are tried in order and at most one command runs.
-constexpr KeyBinding kMainScreenKeys[] = {
-    {"Alt+X", Extended(45), Extended(45), DosShellKey},
-    {"Tab", 9, 9, ToggleListMode},
-    {"F1-F7", Extended(59), Extended(65), EmployeeKey},
-    {"F8", Extended(66), Extended(66), LetterKey},
-    {"F9", Extended(67), Extended(67), FindKey},
-    {"F10", Extended(68), Extended(68), MaintenanceKey},
-    {"Home", Extended(71), Extended(71), WhoIsInKey},
-    {"PgUp", Extended(73), Extended(73), PageUp},
-    {"Ctrl+PgUp", Extended(132), Extended(132), FirstPage},
-    {"PgDn", Extended(81), Extended(81), PageDown},
-    {"Ctrl+PgDn", Extended(118), Extended(118), LastPage},
-    {"Del", Extended(83), Extended(83), HistoryKey},
-};
-
 void CarryOut(State& state, const std::string& key) {
-  const int number = KeyNumber(key);
-  for (const KeyBinding& binding : kMainScreenKeys) {
-    if (number >= binding.first && number <= binding.last) {
-      binding.command(state, number - 256);
-      break;
-    }
-  }
+  MainScreenKeys().CarryOut(state, key);
   // Paging commands, and F9 after its lookup, redraw the list.
   if (state.CommandCode > -5 && state.CommandCode < 0) ShowWorkOrderList(state);
 }
@@ -178,17 +161,10 @@ void DrawClock(State& state, const ClockReading& now) {
   screen.Write(TwelveHourClock(TimeStampAt(now).time) + "  ");
 }
 
-void BlankMessageLine(State& state) {
-  ScreenGrid& screen = state.screen();
-  screen.Locate(3, 1);
-  screen.BlankTo(79);
-  state.MessageClearTime = 86399;
-}
-
 // From 23:55 on, every pass.
 void ShowMidnightWarning(State& state) {
   ScreenGrid& screen = state.screen();
-  PlayCue(state, "bad");
+  PlayCue(state, Cue::kBad);
   screen.SetColor(30);
   screen.Locate(1, 16);
   screen.Write("Almost midnight!  Clock out now!");
@@ -227,6 +203,7 @@ std::string IdleUntilKey(State& state, int run_day) {
     }
 
     if (now.since_midnight > state.MessageClearTime) BlankMessageLine(state);
+    KeepPrinterNotice(state, now.epoch);
 
     if (now.hour * 60 + now.minute > 23 * 60 + 54) {  // after "23:54"
       ShowMidnightWarning(state);
@@ -234,7 +211,7 @@ std::string IdleUntilKey(State& state, int run_day) {
       // in hand skips the wait, so it is carried out rather than lost; the
       // warning comes back on the next pass.
       if (key.empty()) {
-        WaitForKey(state, 5, "clear");
+        WaitForKey(state, 5, WaitMode::kClear);
         key = std::exchange(state.PendingKey, "");
         waited = true;
         now = state.platform.Now();
@@ -271,7 +248,6 @@ void MainLoop(State& state) {
   for (;;) {
     DrawTitleRow(state);
     CarryOut(state, IdleUntilKey(state, run_day));
-    ShowPendingNotice(state);
   }
 }
 
@@ -279,16 +255,19 @@ void HalfHourTick(State& state) {
   ScreenGrid& screen = state.screen();
   screen.Locate(1, 2);
   screen.BlankTo(11);
-  PlayCue(state, "half hour beeps");
+  PlayCue(state, Cue::kHalfHourBeeps);
   // No file is ever left open between commands, so the save never has to
   // wait for one to be closed.
   SaveLastOrders(state);
   Pause(state, 1);
 
+  // From the whole seconds: the tick is then due on a whole second, and the
+  // loop, which wakes just after each second turns, fires it within the
+  // second it is due.
   const ClockReading now = state.platform.Now();
   int s = 3600 - now.second - 60 * now.minute;  // to the next full hour
   if (s > 1800) s -= 1800;                      // to the next half hour
-  state.NextHalfHour = static_cast<int>(std::lround(now.since_midnight + s));
+  state.NextHalfHour = now.hour * 3600 + now.minute * 60 + now.second + s;
 }
 
 void RunDosShell(State& state) {

@@ -160,11 +160,36 @@ TEST(HalfHourTick, SchedulesTheNextFullOrHalfHour) {
     s.screen().Write(" 8:00:00  X");
     HalfHourTick(s.state);
     EXPECT_EQ(s.state.NextHalfHour, c.next) << c.time;
-    EXPECT_EQ(CueCount(s.fake.tones, "half hour beeps"), 1) << c.time;
+    EXPECT_EQ(CueCount(s.fake.tones, Cue::kHalfHourBeeps), 1) << c.time;
     EXPECT_EQ(s.fake.tones.size(), 3u) << c.time;
     // The clock area (columns 2-11) is blanked; column 12 is not.
     EXPECT_EQ(s.Text(1, 1, 12), std::string(11, ' ') + "X") << c.time;
     EXPECT_NEAR(s.fake.Epoch(), s.At(c.time) + 1, 0.01) << c.time;
+  }
+}
+
+// The schedule is made from the whole seconds of the clock, so a tick whose
+// pause ends with a fraction of a second is still due on the half hour.
+TEST(HalfHourTick, IsDueOnTheWholeSecondWhateverTheFraction) {
+  for (double fraction : {0.0, 0.2, 0.5, 0.6, 0.999}) {
+    SCOPED_TRACE(fraction);
+    Session s("08:29:58");
+    s.fake.SetEpoch(s.At("08:29:58") + fraction);
+    HalfHourTick(s.state);  // the pause ends at 08:29:59 and the fraction
+    EXPECT_EQ(s.state.NextHalfHour, 8 * 3600 + 1800);
+  }
+}
+
+// In the running loop the tick sounds within the second it is due.
+TEST(HalfHourTick, FiresWithinTheSecondItIsDue) {
+  for (double fraction : {0.0, 0.3, 0.6, 0.9}) {
+    SCOPED_TRACE(fraction);
+    Session s("08:29:50");
+    s.fake.SetEpoch(s.At("08:29:50") + fraction);
+    auto ticks = [&] { return CueCount(s.fake.tones, Cue::kHalfHourBeeps); };
+    s.fake.CallAt(s.At("08:29:59.99"), [&] { EXPECT_EQ(ticks(), 1); });
+    s.fake.CallAt(s.At("08:30:00.99"), [&] { EXPECT_EQ(ticks(), 2); });
+    s.RunUntil("08:30:05");
   }
 }
 
@@ -192,7 +217,7 @@ TEST(HalfHourTick, FiresAtEveryFullAndHalfHourAndSavesTheLastOrders) {
   s.state.LastEntry[33] = "ABC7";
   const int last_order_7 = EmpRecord(7, kEmpLastOrder);
 
-  auto ticks = [&] { return CueCount(s.fake.tones, "half hour beeps"); };
+  auto ticks = [&] { return CueCount(s.fake.tones, Cue::kHalfHourBeeps); };
   s.fake.CallAt(s.At("11:29:59"), [&] {
     EXPECT_EQ(ticks(), 1);  // the tick on entry
     EXPECT_EQ(s.SettingsBytes(EmpRecord(1, kEmpLastOrder)), "642123    ");
@@ -250,7 +275,7 @@ TEST(HalfHourTick, NoonRunsOnlyFromTheTwelveOClockTick) {
 TEST(HalfHourTick, NoTickAfterHalfPastEleven) {
   Session s("23:29:55");
   s.RunUntil("23:54:59");
-  EXPECT_EQ(CueCount(s.fake.tones, "half hour beeps"), 2);  // entry and 23:30
+  EXPECT_EQ(CueCount(s.fake.tones, Cue::kHalfHourBeeps), 2);  // entry and 23:30
   EXPECT_EQ(s.state.NextHalfHour, 86400);
 }
 
@@ -260,7 +285,7 @@ TEST(HalfHourTick, AFailedSaveIsShownAndChangesNothing) {
   s.fake.faulty_files().FailWritesAfter(0, "Disk full");
   HalfHourTick(s.state);
   EXPECT_EQ(s.screen().RowTrimmed(3), "Saving the last work order numbers: Disk full.");
-  EXPECT_EQ(CueCount(s.fake.tones, "bad"), 1);
+  EXPECT_EQ(CueCount(s.fake.tones, Cue::kBad), 1);
   EXPECT_EQ(s.SettingsBytes(EmpRecord(1, kEmpLastOrder)), std::string(10, ' '));
   // The message goes away like any other.
   EXPECT_NEAR(s.state.MessageClearTime, 8 * 3600 + 30, 0.01);
@@ -284,7 +309,7 @@ TEST(MainScreenIdle, BlanksTheMessageLineThirtySecondsAfterAMessage) {
 
 TEST(MidnightWarning, BlinksFromFiveToMidnightAndSoundsEveryFiveSeconds) {
   Session s("23:54:50");
-  auto bad = [&] { return CueCount(s.fake.tones, "bad"); };
+  auto bad = [&] { return CueCount(s.fake.tones, Cue::kBad); };
   s.fake.CallAt(s.At("23:54:59"), [&] {
     EXPECT_EQ(s.Text(1, 16, 15), "Harwell Joinery");
     EXPECT_EQ(bad(), 0);
@@ -312,10 +337,10 @@ TEST(MidnightWarning, AKeyPressedDuringTheWarningIsCarriedOutOnce) {
   s.state.WorkOrderCount = 9;
   s.fake.Press(keys::kTab, s.At("23:56:02.5"));
   s.RunUntil("23:56:30");
-  EXPECT_EQ(s.state.ListMode, "no");
+  EXPECT_EQ(s.state.ListMode, ListFilter::kAll);
   EXPECT_EQ(s.state.ListPosition, 9);
-  EXPECT_EQ(CueCount(s.fake.tones, "display all"), 1);
-  EXPECT_EQ(CueCount(s.fake.tones, "display open only"), 0);
+  EXPECT_EQ(CueCount(s.fake.tones, Cue::kDisplayAll), 1);
+  EXPECT_EQ(CueCount(s.fake.tones, Cue::kDisplayOpenOnly), 0);
 }
 
 TEST(MidnightWarning, TheClockAndTheExitUseTheTimeAfterTheWarningsWait) {
@@ -369,17 +394,17 @@ TEST(MainScreenKeys, TabSwitchesBetweenOpenAndAllWorkOrders) {
   s.state.ListPosition = 3;
   s.fake.Press(keys::kTab, s.At("08:00:05"));
   s.fake.CallAt(s.At("08:00:06"), [&] {
-    EXPECT_EQ(s.state.ListMode, "no");
+    EXPECT_EQ(s.state.ListMode, ListFilter::kAll);
     EXPECT_EQ(s.state.ListPosition, 12);
-    EXPECT_EQ(CueCount(s.fake.tones, "display all"), 1);
+    EXPECT_EQ(CueCount(s.fake.tones, Cue::kDisplayAll), 1);
     s.state.ListPosition = 5;  // paged down meanwhile
   });
   s.fake.Press(keys::kTab, s.At("08:00:07"));
   s.RunUntil("08:00:10");
-  EXPECT_EQ(s.state.ListMode, "yes");
+  EXPECT_EQ(s.state.ListMode, ListFilter::kOpenOnly);
   EXPECT_EQ(s.state.ListPosition, 12);
-  EXPECT_EQ(CueCount(s.fake.tones, "display open only"), 1);
-  EXPECT_EQ(CueCount(s.fake.tones, "display all"), 1);
+  EXPECT_EQ(CueCount(s.fake.tones, Cue::kDisplayOpenOnly), 1);
+  EXPECT_EQ(CueCount(s.fake.tones, Cue::kDisplayAll), 1);
 }
 
 TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
@@ -388,11 +413,11 @@ TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
   const std::vector<std::string> pressed = {
       ";", "A", "B", "C", "D", "G", "I", "Q", "v", "S", "-", "\x84", "a", "1", "0", "x",
       " ", keys::kEnter, keys::kEsc, keys::kBackspace, keys::kUp, keys::kDown, keys::kLeft,
-      keys::kRight, keys::kEnd, keys::kIns, ExtendedKey(133), ExtendedKey(30)};
+      keys::kRight, keys::kEnd, keys::kIns, keys::F(11), keys::Alt('A')};
   Session quiet("08:00:00");
   Session typed("08:00:00");
   for (Session* s : {&quiet, &typed}) {
-    s->state.ShellAllowed = "yes";
+    s->state.ShellAllowed = true;
     s->state.WorkOrderCount = 5;
   }
   for (const std::string& key : pressed) typed.fake.Press(key, typed.At("08:00:05"));
@@ -408,7 +433,7 @@ TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
   EXPECT_EQ(typed.fake.tones, quiet.fake.tones);
   EXPECT_EQ(typed.fake.shells, 0);
   EXPECT_TRUE(typed.fake.runs.empty());
-  EXPECT_EQ(typed.state.ListMode, "yes");
+  EXPECT_EQ(typed.state.ListMode, ListFilter::kOpenOnly);
   EXPECT_EQ(typed.state.PendingKey, "");
   EXPECT_EQ(typed.fake.KeysLeft(), 0u);
 }
@@ -417,7 +442,7 @@ TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
 TEST(MainScreenKeys, PageKeysMoveThroughTheList) {
   Session s("08:00:00");
   s.AddWorkOrders(40, " 2", "DONE");
-  s.state.ListMode = "no";
+  s.state.ListMode = ListFilter::kAll;
   s.state.WorkOrderCount = 40;
   s.state.ListPosition = 40;
   struct Step {
@@ -445,9 +470,9 @@ TEST(MainScreenKeys, PageKeysMoveThroughTheList) {
 
 TEST(MainScreenKeys, AltXOpensTheShellOnlyWhenAllowed) {
   struct Case {
-    const char* allowed;
+    bool allowed;
     int shells;
-  } cases[] = {{"yes", 1}, {"", 0}, {"no", 0}, {"YES", 0}};
+  } cases[] = {{true, 1}, {false, 0}};
   for (const Case& c : cases) {
     Session s("08:00:00");
     s.state.ShellAllowed = c.allowed;
@@ -455,7 +480,7 @@ TEST(MainScreenKeys, AltXOpensTheShellOnlyWhenAllowed) {
     s.RunUntil("08:00:20");
     EXPECT_EQ(s.fake.shells, c.shells) << c.allowed;
     // Back from the shell the half-hour tick runs again.
-    EXPECT_EQ(CueCount(s.fake.tones, "half hour beeps"), 1 + c.shells) << c.allowed;
+    EXPECT_EQ(CueCount(s.fake.tones, Cue::kHalfHourBeeps), 1 + c.shells) << c.allowed;
     EXPECT_EQ(s.screen().At(25, 80).bg, 1) << c.allowed;
     EXPECT_EQ(s.Text(1, 16, 15), "Harwell Joinery") << c.allowed;
   }
@@ -466,7 +491,7 @@ TEST(RunDosShell, TellsHowToComeBackAndRestoresTheScreen) {
   s.state.NextHalfHour = 0;
   RunDosShell(s.state);
   EXPECT_EQ(s.fake.shells, 1);
-  EXPECT_EQ(CueCount(s.fake.tones, "half hour beeps"), 1);
+  EXPECT_EQ(CueCount(s.fake.tones, Cue::kHalfHourBeeps), 1);
   EXPECT_EQ(s.state.NextHalfHour, 8 * 3600 + 1800);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.screen().At(row, 40).bg, 1) << row;
 }
@@ -586,23 +611,46 @@ TEST(MainScreenKeys, F10EmptiesTheMaintenanceEntryAndRedrawsTheScreen) {
   EXPECT_EQ(s.state.LastEntry[0], "");
 }
 
-TEST(MainScreen, APrinterFailureDuringADialogueIsShownAfterIt) {
-  // The journal line fails; the dialogue's header line then takes row 3,
-  // so the loop brings the failure back once the dialogue is over.
+// The journal line of a new work order fails: the notice goes below the
+// list, and the header line of the work order stands on row 3 as ever.
+TEST(MainScreen, APrinterFailureLeavesTheHeaderLineAndGoesAfterThirtySeconds) {
   Session s("08:00:00");
-  s.state.JournalSwitch = "on";
+  s.state.JournalSwitch = Switch::kOn;
   s.fake.printer_error = "Not ready";
   s.fake.Press(keys::F(1), s.At("08:00:05"));
   s.fake.Type("123\r", s.At("08:00:06"));
+  const std::string notice = "Printer: Not ready. The history file keeps the record.";
   s.fake.CallAt(s.At("08:00:08"), [&] {
-    EXPECT_EQ(s.screen().RowTrimmed(3), "Printer: Not ready. The history file keeps the record.");
+    EXPECT_EQ(s.Text(3, 2, 3), "123");
+    EXPECT_EQ(s.screen().RowTrimmed(24), notice);
   });
-  s.fake.CallAt(s.At("08:00:30"), [&] {
-    EXPECT_NE(s.screen().RowTrimmed(3).find("Not ready"), std::string::npos);
-  });
+  // Home covers the whole screen; the notice comes back with the list.
+  s.fake.Press(keys::kHome, s.At("08:00:10"));
+  s.fake.CallAt(s.At("08:00:12"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), ""); });
+  s.fake.CallAt(s.At("08:00:27"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), notice); });
+  s.fake.CallAt(s.At("08:00:37"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), ""); });
   s.RunUntil("08:00:40");
-  // Shown once, not after every later command.
-  EXPECT_EQ(s.state.PendingNotice, "");
+  EXPECT_EQ(s.state.printer_notice, "");
+}
+
+TEST(MainScreen, APrintThatWorksAgainTakesThePrinterNoticeDown) {
+  Session s("08:00:00");
+  s.state.JournalSwitch = Switch::kOn;
+  s.fake.printer_error = "Not ready";
+  s.fake.Press(keys::F(1), s.At("08:00:05"));
+  s.fake.Type("123\r", s.At("08:00:06"));
+  s.fake.CallAt(s.At("08:00:09"), [&] {
+    EXPECT_NE(s.screen().RowTrimmed(24), "");
+    s.fake.printer_error.clear();
+  });
+  s.fake.Press(keys::F(1), s.At("08:00:10"));
+  s.fake.Type("124\r", s.At("08:00:11"));
+  s.fake.CallAt(s.At("08:00:13"), [&] {
+    EXPECT_EQ(s.Text(3, 2, 3), "124");
+    EXPECT_EQ(s.screen().RowTrimmed(24), "");
+  });
+  s.RunUntil("08:00:14");
+  EXPECT_NE(s.fake.printed.find("124"), std::string::npos);
 }
 
 // --- Golden screens: a person reviews them by eye. ZENTROVA_UPDATE_GOLDEN=1

@@ -47,8 +47,8 @@ void Progress(State& state, const std::string& text) {
 void SetFixedValues(State& state) {
   state.MaintenanceTitle = std::string(kProduct) + " Maintenance";
   state.EmployeeWord = " employee";
-  state.ListMode = "yes";
-  state.SoundSwitch = "on";
+  state.ListMode = ListFilter::kOpenOnly;
+  state.SoundSwitch = Switch::kOn;
 }
 
 // A character outside the option table shows the maintenance program's
@@ -61,17 +61,17 @@ Options ReadOptions(State& state, const std::string& command_tail) {
         options.backup = true;
         break;
       case 'C':
-        state.ClockPrintSwitch = "on";
+        state.ClockPrintSwitch = Switch::kOn;
         break;
       case 'J':
-        state.JournalSwitch = "on";
-        state.ClockPrintSwitch = "on";
+        state.JournalSwitch = Switch::kOn;
+        state.ClockPrintSwitch = Switch::kOn;
         break;
       case 'Q':
         options.quick = true;
         break;
       case 'S':
-        state.SoundSwitch = "off";
+        state.SoundSwitch = Switch::kOff;
         break;
       case 'R':
       case ' ':
@@ -109,9 +109,9 @@ void ShowStartScreen(State& state) {
 
 void ShowSwitches(State& state) {
   std::string line;
-  if (state.JournalSwitch == "on") line += "Journal is on     ";
-  if (state.SoundSwitch != "off") line += "Sound is on     ";
-  if (state.ClockPrintSwitch == "on" && state.JournalSwitch != "on") {
+  if (state.JournalSwitch == Switch::kOn) line += "Journal is on     ";
+  if (state.SoundSwitch != Switch::kOff) line += "Sound is on     ";
+  if (state.ClockPrintSwitch == Switch::kOn && state.JournalSwitch != Switch::kOn) {
     line += "Clock in/out printed.";
   }
   ScreenGrid& screen = state.screen();
@@ -175,7 +175,7 @@ bool CheckWorkOrderFile(State& state) {
   if (!status.ok()) ReportFailure(state, std::string("Renaming ") + kWorkOrderFile, status);
   // No time limit: nobody should miss this.
   state.PendingKey.clear();
-  while (state.PendingKey.empty()) WaitForKey(state, 3600, "clear");
+  while (state.PendingKey.empty()) WaitForKey(state, 3600, WaitMode::kClear);
   screen.SetColor(screen.Fg(), 1);
   state.WorkOrderCount = 0;
   state.ListPosition = 0;
@@ -203,7 +203,7 @@ void FinishUnfinishedChanges(State& state) {
   screen.Locate(21, 10);
   screen.Write("Hit any key to continue.");
   screen.BlankTo(79);
-  WaitForKey(state, 60, "clear");
+  WaitForKey(state, 60, WaitMode::kClear);
   state.PendingKey.clear();
   screen.SetColor(7, 1);
   screen.BlankRows(20, 21);
@@ -281,7 +281,7 @@ void LoadSettings(State& state) {
 
   const std::string backup_options = record(kBackupOptionsRecord);
   state.BackupDrive = DeriveBackupDrive(backup_options);
-  if (DeriveShellAllowed(backup_options)) state.ShellAllowed = "yes";
+  if (DeriveShellAllowed(backup_options)) state.ShellAllowed = true;
 
   for (int e = 1; e <= kEmployees; ++e) {
     state.Employees[e].name = record(EmpRecord(e, kEmpName));
@@ -338,7 +338,7 @@ void StartUp(State& state, const std::string& command_tail) {
     screen.Clear();
     return;
   }
-  if (state.JournalSwitch == "on") {
+  if (state.JournalSwitch == Switch::kOn) {
     Progress(state, "Printing journal header.");
     PrintBytes(state, JournalHeader(state));
   }

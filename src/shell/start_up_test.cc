@@ -40,19 +40,20 @@ class StartUpTest : public DayTest {
 };
 
 TEST_F(StartUpTest, OptionsSetTheSwitchesAndTheSwitchLine) {
+  constexpr Switch kOn = Switch::kOn, kOff = Switch::kOff;
   struct Case {
     std::string tail;
     bool logo;
-    std::string sound, journal, clock_print;
+    Switch sound, journal, clock_print;
     std::string switch_line;  // row 21 from column 15
   } cases[] = {
-      {"", true, "on", "", "", "Sound is on"},
-      {"/q s", false, "off", "", "", ""},
-      {"J C", true, "on", "on", "on", "Journal is on     Sound is on"},
-      {"C", true, "on", "", "on", "Sound is on     Clock in/out printed."},
-      {"jcs", true, "off", "on", "on", "Journal is on"},
-      {"sc", true, "off", "", "on", "Clock in/out printed."},
-      {"R/", true, "on", "", "", "Sound is on"},
+      {"", true, kOn, kOff, kOff, "Sound is on"},
+      {"/q s", false, kOff, kOff, kOff, ""},
+      {"J C", true, kOn, kOn, kOn, "Journal is on     Sound is on"},
+      {"C", true, kOn, kOff, kOn, "Sound is on     Clock in/out printed."},
+      {"jcs", true, kOff, kOn, kOn, "Journal is on"},
+      {"sc", true, kOff, kOff, kOn, "Clock in/out printed."},
+      {"R/", true, kOn, kOff, kOff, "Sound is on"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("tail \"" + c.tail + "\"");
@@ -304,7 +305,7 @@ TEST_F(StartUpTest, LoadsTheSettings) {
   EXPECT_EQ(state.JournalColumnHeader,
             "JOB NO.   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS");
   EXPECT_EQ(state.BackupDrive, 'C');
-  EXPECT_EQ(state.ShellAllowed, "yes");
+  EXPECT_TRUE(state.ShellAllowed);
   EXPECT_EQ(state.Macros, (std::array<std::string, 4>{"PARTS ", " ", "NEEDS ", " OK "}));
   EXPECT_EQ(state.Password, "SECRET1   ");
   EXPECT_EQ(state.Employees[1].name, "ANNA      ");
@@ -323,7 +324,7 @@ TEST_F(StartUpTest, LoadsTheSettings) {
   EXPECT_EQ(fresh.JournalColumnHeader,
             "W.ORDER   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS");
   EXPECT_EQ(fresh.BackupDrive, 'B');
-  EXPECT_EQ(fresh.ShellAllowed, "");
+  EXPECT_FALSE(fresh.ShellAllowed);
   EXPECT_EQ(fresh.Macros, (std::array<std::string, 4>{" ", " ", " ", " "}));
   EXPECT_EQ(fresh.Employees[1].name, std::string(10, ' '));
   EXPECT_EQ(fresh.SiteName, Pad("Zentrova Time Clock", 35));

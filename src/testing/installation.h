@@ -98,16 +98,16 @@ inline void WriteWorkOrders(FakePlatform& platform, State& state, std::string_vi
 using Tones = std::vector<std::pair<int, int>>;
 
 // The tones the named cues play, one after the other.
-inline Tones CueSequence(const std::vector<std::string>& cues) {
+inline Tones CueSequence(const std::vector<Cue>& cues) {
   Tones tones;
-  for (const std::string& cue : cues) {
+  for (const Cue cue : cues) {
     for (const Tone& t : CueTones(cue)) tones.emplace_back(t.hz, t.ticks);
   }
   return tones;
 }
 
 // How often the cue's tones stand in `played` back to back, without overlap.
-inline int CueCount(const Tones& played, const std::string& cue) {
+inline int CueCount(const Tones& played, Cue cue) {
   const Tones wanted = CueSequence({cue});
   if (wanted.empty()) return 0;
   int count = 0;
@@ -118,7 +118,7 @@ inline int CueCount(const Tones& played, const std::string& cue) {
   }
   return count;
 }
-inline bool Played(const Tones& played, const std::string& cue) {
+inline bool Played(const Tones& played, Cue cue) {
   return CueCount(played, cue) > 0;
 }
 

@@ -1,0 +1,148 @@
+#include "files/record_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/temp_dir_test_support.h"
+
+namespace zv {
+namespace {
+
+// The real file system in a folder of its own, with every ReadAt written
+// down and, on cue, failed.
+class ReadLog : public FileSystem {
+ public:
+  explicit ReadLog(const std::string& dir) : base_(NewPosixFileSystem(dir)) {}
+
+  struct Read {
+    int64_t offset;
+    size_t length;
+    bool operator==(const Read&) const = default;
+  };
+  std::vector<Read> reads;
+  std::string fail_reads;  // when not empty, every read fails with it
+
+  int64_t Size(const std::string& name) override { return base_->Size(name); }
+  Status ReadAll(const std::string& name, std::string* data) override {
+    return base_->ReadAll(name, data);
+  }
+  Status ReadAt(const std::string& name, int64_t offset, size_t length,
+                std::string* data) override {
+    reads.push_back({offset, length});
+    if (!fail_reads.empty()) return Status::Error(fail_reads);
+    return base_->ReadAt(name, offset, length, data);
+  }
+  Status WriteAt(const std::string& name, int64_t offset, std::string_view data) override {
+    return base_->WriteAt(name, offset, data);
+  }
+  Status Append(const std::string& name, std::string_view data) override {
+    return base_->Append(name, data);
+  }
+  Status Replace(const std::string& name, std::string_view data,
+                 const std::string& temp_name) override {
+    return base_->Replace(name, data, temp_name);
+  }
+  Status Copy(const std::string& from, const std::string& to) override {
+    return base_->Copy(from, to);
+  }
+  Status Truncate(const std::string& name, int64_t length) override {
+    return base_->Truncate(name, length);
+  }
+  Status CreateNew(const std::string& name, std::string_view data,
+                   const std::string& temp_name) override {
+    return base_->CreateNew(name, data, temp_name);
+  }
+  Status CreateIfMissing(const std::string& name) override { return base_->CreateIfMissing(name); }
+  Status Rename(const std::string& from, const std::string& to) override {
+    return base_->Rename(from, to);
+  }
+  Status Remove(const std::string& name) override { return base_->Remove(name); }
+
+ private:
+  std::unique_ptr<FileSystem> base_;
+};
+
+// Records of 10 bytes: "R" + the number in 7 digits + CR LF.
+std::string RecordText(int r) {
+  std::string digits = std::to_string(r);
+  return "R" + std::string(7 - digits.size(), '0') + digits + "\r\n";
+}
+
+class BackwardRecordReaderTest : public ::testing::Test {
+ protected:
+  static constexpr size_t kLength = 10;
+
+  // A file of `count` records, and `extra` bytes of one more cut short.
+  void WriteRecords(int count, size_t extra = 0) {
+    std::string data;
+    for (int r = 1; r <= count; ++r) data += RecordText(r);
+    data += RecordText(count + 1).substr(0, extra);
+    ASSERT_TRUE(files.Replace("DATA", data, "DATA.tmp").ok());
+  }
+  std::string Get(BackwardRecordReader& reader, int r) {
+    std::string_view record;
+    Status status = reader.Get(r, &record);
+    return status.ok() ? std::string(record) : "error: " + status.message();
+  }
+
+  TempDir dir;
+  ReadLog files{dir.path().string()};
+};
+
+TEST_F(BackwardRecordReaderTest, AWalkDownReadsEachBlockOnce) {
+  WriteRecords(20);
+  BackwardRecordReader reader(files, "DATA", kLength, 8);
+  for (int r = 20; r >= 1; --r) EXPECT_EQ(Get(reader, r), RecordText(r)) << r;
+  // Blocks end at the record asked for: 13-20, 5-12, and the short 1-4.
+  EXPECT_EQ(files.reads, (std::vector<ReadLog::Read>{{120, 80}, {40, 80}, {0, 40}}));
+}
+
+TEST_F(BackwardRecordReaderTest, FirstAndLastRecordAndThoseNotThere) {
+  WriteRecords(300);
+  BackwardRecordReader reader(files, "DATA", kLength);  // 256 a block
+  EXPECT_EQ(Get(reader, 300), RecordText(300));
+  EXPECT_EQ(Get(reader, 45), RecordText(45));
+  EXPECT_EQ(files.reads.size(), 1u);
+  EXPECT_EQ(Get(reader, 1), RecordText(1));
+  EXPECT_EQ(files.reads.size(), 2u);
+  EXPECT_EQ(Get(reader, 301), "error: Record 301 missing");
+  EXPECT_EQ(Get(reader, 0), "error: Record 0 missing");
+  EXPECT_EQ(Get(reader, 300), RecordText(300));  // read again after looking past the end
+}
+
+// The last record is cut short: the records before it come whole from the
+// same block; the cut one is missing.
+TEST_F(BackwardRecordReaderTest, ACutLastRecordIsMissing) {
+  WriteRecords(12, 6);
+  BackwardRecordReader reader(files, "DATA", kLength, 8);
+  EXPECT_EQ(Get(reader, 13), "error: Record 13 missing");
+  EXPECT_EQ(Get(reader, 12), RecordText(12));
+  EXPECT_EQ(Get(reader, 6), RecordText(6));
+  EXPECT_EQ(files.reads.size(), 1u);
+  EXPECT_EQ(Get(reader, 5), RecordText(5));
+}
+
+TEST_F(BackwardRecordReaderTest, AFailedReadIsReportedAndTriedAgain) {
+  WriteRecords(20);
+  BackwardRecordReader reader(files, "DATA", kLength, 8);
+  EXPECT_EQ(Get(reader, 20), RecordText(20));
+  files.fail_reads = "Drive not ready";
+  EXPECT_EQ(Get(reader, 19), RecordText(19));  // still in the block
+  EXPECT_EQ(Get(reader, 12), "error: Drive not ready");
+  EXPECT_EQ(Get(reader, 20), "error: Drive not ready");  // the old block is gone too
+  files.fail_reads.clear();
+  EXPECT_EQ(Get(reader, 12), RecordText(12));
+}
+
+TEST_F(BackwardRecordReaderTest, AMissingFileHoldsNoRecord) {
+  BackwardRecordReader reader(files, "NOTHERE", kLength);
+  const std::string got = Get(reader, 1);
+  EXPECT_EQ(got.rfind("error: ", 0), 0u) << got;
+}
+
+}  // namespace
+}  // namespace zv
