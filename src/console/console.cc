@@ -122,6 +122,40 @@ std::string PollWithCountdown(Console& console, double deadline) {
   }
 }
 
+std::string ReadPlainLine(Console& console) {
+  ScreenGrid& screen = console.screen();
+  const int row = screen.Row();
+  const int col = screen.Col();
+  const int fg = screen.Fg();
+  std::string text;
+  for (;;) {
+    // What fits before column 80 is shown; the rest is still taken.
+    const size_t room = static_cast<size_t>(ScreenGrid::kCols - col);
+    screen.SetColor(fg);
+    screen.Locate(row, col);
+    screen.Write(text.size() > room ? text.substr(text.size() - room) : text);
+    screen.BlankTo(ScreenGrid::kCols);
+    screen.Locate(row, col + static_cast<int>(std::min(text.size(), room)));
+    std::string key = console.platform.PollKey();
+    if (key.empty()) {
+      console.platform.WaitForInput(60);
+      continue;
+    }
+    if (key == keys::kEnter) return text;
+    if (key == keys::kEsc) {
+      screen.Locate(row, col);
+      screen.BlankTo(ScreenGrid::kCols);
+      return "";
+    }
+    if (key == keys::kBackspace) {
+      if (!text.empty()) text.pop_back();
+    } else if (!keys::IsExtended(key) && static_cast<unsigned char>(key[0]) >= 32 &&
+               key[0] != 127) {
+      text += key;
+    }
+  }
+}
+
 LineEntry InputLine(Console& console, std::string_view prefill, Echo mode) {
   ScreenGrid& screen = console.screen();
   const int row = screen.Row();

@@ -73,6 +73,13 @@ struct LineEntry {
 // that a function key pressed in a prompt is the next command.
 LineEntry InputLine(Console& console, std::string_view prefill, Echo mode);
 
+// The console's ordinary line editing at the cursor, in the current colour,
+// for the owner's entries that have no time limit (a corrected total, a
+// name): typed characters are echoed, Backspace takes the last one off,
+// Enter ends. No length limit while typing (the caller judges the length);
+// control bytes and extended keys are not taken. Esc ends it with nothing.
+std::string ReadPlainLine(Console& console);
+
 // Polls the keyboard until a key comes or `deadline` (an epoch) has passed,
 // showing the whole seconds left at row 1, column 75, in grey. The key, or ""
 // when the deadline came first.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/sound_cues.h"
+#include "files/text.h"
 #include "platform/fake_platform.h"
 #include "platform/keys.h"
 
@@ -40,6 +41,31 @@ TEST_F(ConsoleTest, WaitForKeyTakesTheKeyOrTimesOut) {
   WaitForKey(console, 5, WaitMode::kClear);  // drops it, then nothing comes
   EXPECT_EQ(console.PendingKey, "");
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:08"), 0.01);
+}
+
+TEST_F(ConsoleTest, PlainLineEditing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"typed as it is", {"1", "2", ".", "5", "\r"}, "12.5"},
+      {"Backspace takes the last off", {"a", "b", keys::kBackspace, "c", "\r"}, "ac"},
+      {"control bytes and extended keys are not taken", {"x", "\x01", "\x7f", keys::F(3), "y", "\r"}, "xy"},
+      {"Esc leaves nothing", {"a", "b", keys::kEsc}, ""},
+      {"no length limit", {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "\r"}, "ABCDEFGHIJK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double at = fake.Epoch() + 100;  // no time limit: keys an hour apart would do too
+    for (const std::string& k : c.keys) fake.Press(k, at += 50);
+    screen.Locate(11, 40);
+    screen.SetColor(15);
+    EXPECT_EQ(ReadPlainLine(console), c.text);
+    EXPECT_EQ(TrimRight(screen.RowText(11).substr(39)), c.text);
+    if (!c.text.empty()) EXPECT_EQ(screen.At(11, 40).fg, 15);
+  }
 }
 
 TEST_F(ConsoleTest, WaitForKeyEndsAcrossMidnight) {
