@@ -231,16 +231,36 @@ bool RunProgram(const std::string& path, const std::vector<std::string>& argv) {
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
 
-  pid_t pid = fork();
-  if (pid == 0) {
-    ResetSignalsForChild();
-    execv(path.c_str(), args.data());
-    _exit(127);
+  // The child tells through this pipe why its exec failed; an exec that
+  // works closes it (close-on-exec) with nothing said.
+  int report[2];
+  bool started = false;
+  if (pipe2(report, O_CLOEXEC) == 0) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      ::close(report[0]);
+      ResetSignalsForChild();
+      execv(path.c_str(), args.data());
+      int err = errno;
+      ssize_t ignored = ::write(report[1], &err, sizeof err);
+      (void)ignored;
+      _exit(127);
+    }
+    ::close(report[1]);
+    if (pid > 0) {
+      int err = 0;
+      ssize_t n;
+      do {
+        n = ::read(report[0], &err, sizeof err);
+      } while (n < 0 && errno == EINTR);
+      started = n == 0;
+      WaitFor(pid);
+    }
+    ::close(report[0]);
   }
-  if (pid > 0) WaitFor(pid);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
-  return pid > 0;
+  return started;
 }
 
 bool SendToPrinter(const std::string& target, const std::string& bytes, std::string* error) {

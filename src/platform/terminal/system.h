@@ -15,7 +15,9 @@ std::string FindProgram(const std::string& program_dir, const std::string& name)
 
 // Runs `path` with the argument vector `argv` (argv[0] included; never
 // through a shell) and waits for it to end. Ctrl+C typed for it does not
-// reach us meanwhile. False when it could not be started.
+// reach us meanwhile. False when it could not be started, the exec failing
+// included (a script whose interpreter is missing, a file that is no
+// program); true once it ran, whatever its exit status.
 bool RunProgram(const std::string& path, const std::vector<std::string>& argv);
 
 // Appends `bytes` to the printer named by `target`: a path (a device, a

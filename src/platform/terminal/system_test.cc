@@ -196,6 +196,32 @@ TEST_F(SystemTest, ArgumentsReachTheProgramAsTheyAre) {
   EXPECT_FALSE(fs::exists(dir_ / "x"));
 }
 
+// A program that cannot be carried out was not started ("Bad command or
+// file name"); one that ran was, whatever it returned.
+TEST_F(SystemTest, AProgramThatCannotBeExecutedWasNotStarted) {
+  // Executable files: one whose first line names an interpreter that is
+  // not there, and one that is no program at all.
+  std::ofstream(dir_ / "no-interpreter") << "#!/no/such/interpreter\nexit 0\n";
+  std::ofstream(dir_ / "not-a-program") << "\x01\x02 plain bytes\n";
+  for (const char* name : {"no-interpreter", "not-a-program"}) {
+    fs::permissions(dir_ / name, fs::perms::owner_all);
+  }
+  WriteScript(dir_ / "fails", "exit 127");
+  struct Case {
+    std::string path;
+    bool started;
+  } cases[] = {
+      {(dir_ / "no-interpreter").string(), false},
+      {(dir_ / "not-a-program").string(), false},
+      {(dir_ / "missing").string(), false},
+      {(dir_ / "fails").string(), true},
+      {"/bin/true", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunProgram(c.path, {fs::path(c.path).filename().string()}), c.started) << c.path;
+  }
+}
+
 TEST_F(SystemTest, DriveFolders) {
   env_.Set("ZENTROVA_DRIVE_A", (dir_ / "stick").string().c_str());
   env_.Set("ZENTROVA_DRIVE_B", nullptr);
