@@ -37,7 +37,11 @@ class KeyDecoder {
   // True while the bytes held may be the start of a longer sequence (a lone
   // Esc, "ESC [ 1", half a UTF-8 character): the caller waits up to
   // kEscapeTimeoutMs for more bytes and then calls Expire().
-  bool Waiting() const { return !held_.empty(); }
+  // So is the rest of a sequence that was too long, which is dropped until
+  // its final byte or the time-out.
+  bool Waiting() const { return !held_.empty() || dropping_; }
+  // The bytes held, never more than kMaxHeldBytes.
+  size_t held_bytes() const { return held_.size(); }
   // The time-out has passed: the bytes held are taken as they stand (Esc
   // alone is the Esc key, Esc and a letter is Alt and that letter).
   void Expire();

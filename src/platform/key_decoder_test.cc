@@ -199,16 +199,16 @@ TEST(KeyDecoder, ASequenceThatNeverEndsIsDropped) {
   const std::string endless = "\x1b[" + std::string(1000, '1') + ";";
   for (size_t piece : {size_t{1}, size_t{7}, endless.size()}) {
     KeyDecoder decoder;
-    bool held_too_long = false;
-    for (size_t fed = 0; fed < endless.size();) {
+    size_t most_held = 0;
+    for (size_t fed = 0; fed < endless.size(); fed += piece) {
       decoder.Feed(endless.substr(fed, piece));
-      fed = std::min(fed + piece, endless.size());
-      // Held only while it may still be a key.
-      if (decoder.Waiting() && fed > kMaxHeldBytes) held_too_long = true;
+      most_held = std::max(most_held, decoder.held_bytes());
     }
-    EXPECT_FALSE(held_too_long) << "pieces of " << piece;
+    EXPECT_LE(most_held, kMaxHeldBytes) << "pieces of " << piece;
+    EXPECT_TRUE(decoder.Waiting()) << "pieces of " << piece;  // for the rest of it
+    EXPECT_FALSE(decoder.HasKey()) << "pieces of " << piece;
+    decoder.Feed("~");  // its final byte goes with it
     EXPECT_FALSE(decoder.Waiting()) << "pieces of " << piece;
-    decoder.Feed("~");    // its final byte goes with it
     decoder.Feed("a\x1bOP");
     EXPECT_EQ(Take(decoder), (Keys{"a", keys::F(1)})) << "pieces of " << piece;
   }
@@ -216,7 +216,9 @@ TEST(KeyDecoder, ASequenceThatNeverEndsIsDropped) {
   // keys of their own, even those that could continue it.
   KeyDecoder decoder;
   decoder.Feed("\x1b[" + std::string(40, '2'));
+  EXPECT_TRUE(decoder.Waiting());  // so the caller times it out
   decoder.Expire();
+  EXPECT_FALSE(decoder.Waiting());
   decoder.Feed("12~");
   EXPECT_EQ(Take(decoder), (Keys{"1", "2", "~"}));
   // A complete sequence longer than any key is dropped whole.

@@ -74,6 +74,10 @@ TEST_F(SystemTest, PrinterCommandGetsTheBytesOnItsStdin) {
     sent = SendToPrinter(fifo.string(), report, &error);
     if (!sent) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  if (!sent) {  // lets the reader go
+    int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  }
   reader.join();
   EXPECT_TRUE(sent) << error;
   EXPECT_EQ(received, report);
