@@ -169,7 +169,8 @@ Step ReadSequence(std::string_view s, bool expired, int extra_mod) {
     return {s.size(), ""};
   }
   unsigned char final = static_cast<unsigned char>(s[i]);
-  if (final < 0x20 || final > 0x7E || i > 24) return {i, ""};  // broken: drop what came so far
+  if (final < 0x20 || final > 0x7E) return {i, ""};  // broken: drop what came so far
+  if (i > 24) return {i + 1, ""};                    // no key is that long
   return {i + 1, KeyOfSequence(s.substr(0, i + 1), extra_mod)};
 }
 
@@ -225,14 +226,36 @@ void KeyDecoder::Feed(std::string_view bytes) {
 void KeyDecoder::Expire() { Decode(true); }
 
 void KeyDecoder::Decode(bool expired) {
+  // Only an unfinished sequence stays held, and never longer than
+  // kMaxHeldBytes, so each byte is looked at a bounded number of times.
+  std::string_view bytes(held_);
   size_t pos = 0;
-  while (pos < held_.size()) {
-    Step step = ReadOne(std::string_view(held_).substr(pos), expired);
+  while (pos < bytes.size()) {
+    if (dropping_) {
+      unsigned char c = static_cast<unsigned char>(bytes[pos]);
+      if (c >= 0x20 && c <= 0x3F) {  // parameters and intermediates
+        ++pos;
+        continue;
+      }
+      dropping_ = false;
+      if (c >= 0x40 && c <= 0x7E) ++pos;  // its final byte
+      continue;
+    }
+    Step step = ReadOne(bytes.substr(pos), expired);
     if (step.used == 0) break;
     pos += step.used;
-    if (!step.key.empty()) keys_.push_back(std::move(step.key));
+    if (!step.key.empty()) Add(std::move(step.key));
   }
   held_.erase(0, pos);
+  if (held_.size() > kMaxHeldBytes) {
+    held_.clear();
+    dropping_ = true;
+  }
+  if (expired) dropping_ = false;  // nothing came for a while: it is over
+}
+
+void KeyDecoder::Add(std::string key) {
+  if (keys_.size() < kMaxKeys) keys_.push_back(std::move(key));
 }
 
 bool KeyDecoder::Next(std::string* key) {

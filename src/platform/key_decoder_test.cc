@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/keys.h"
@@ -179,6 +182,105 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   EXPECT_EQ(key, "b");
   EXPECT_FALSE(decoder.Next(&key));
   EXPECT_TRUE(decoder.Waiting());
+}
+
+// The keys that are ready, taken.
+Keys Take(KeyDecoder& decoder) {
+  Keys keys;
+  std::string key;
+  while (decoder.Next(&key)) keys.push_back(key);
+  return keys;
+}
+
+// A sequence that never ends is not held on to: past the longest a key can
+// be it is dropped, with the rest of it up to its final byte, and what
+// follows is read as usual.
+TEST(KeyDecoder, ASequenceThatNeverEndsIsDropped) {
+  const std::string endless = "\x1b[" + std::string(1000, '1') + ";";
+  for (size_t piece : {size_t{1}, size_t{7}, endless.size()}) {
+    KeyDecoder decoder;
+    size_t most_held = 0;
+    for (size_t fed = 0; fed < endless.size(); fed += piece) {
+      decoder.Feed(endless.substr(fed, piece));
+      most_held = std::max(most_held, decoder.held_bytes());
+    }
+    EXPECT_LE(most_held, kMaxHeldBytes) << "pieces of " << piece;
+    EXPECT_TRUE(decoder.Waiting()) << "pieces of " << piece;  // for the rest of it
+    EXPECT_FALSE(decoder.HasKey()) << "pieces of " << piece;
+    decoder.Feed("~");  // its final byte goes with it
+    EXPECT_FALSE(decoder.Waiting()) << "pieces of " << piece;
+    decoder.Feed("a\x1bOP");
+    EXPECT_EQ(Take(decoder), (Keys{"a", keys::F(1)})) << "pieces of " << piece;
+  }
+  // A sequence cut off by a pause: after the time-out the next bytes are
+  // keys of their own, even those that could continue it.
+  KeyDecoder decoder;
+  decoder.Feed("\x1b[" + std::string(40, '2'));
+  EXPECT_TRUE(decoder.Waiting());  // so the caller times it out
+  decoder.Expire();
+  EXPECT_FALSE(decoder.Waiting());
+  decoder.Feed("12~");
+  EXPECT_EQ(Take(decoder), (Keys{"1", "2", "~"}));
+  // A complete sequence longer than any key is dropped whole.
+  EXPECT_EQ(Decode("\x1b[" + std::string(26, '1') + "~x"), (Keys{"x"}));
+}
+
+// Keys the program has not taken yet are kept up to a bound; the rest of a
+// huge paste is dropped, not buffered.
+TEST(KeyDecoder, KeysWaitingAreBounded) {
+  KeyDecoder decoder;
+  std::string paste;
+  for (int i = 0; i < 100000; ++i) paste += static_cast<char>('a' + i % 26);
+  for (size_t i = 0; i < paste.size(); i += 4096) decoder.Feed(paste.substr(i, 4096));
+  Keys keys = Take(decoder);
+  ASSERT_EQ(keys.size(), kMaxKeys);
+  EXPECT_EQ(keys.front(), "a");
+  EXPECT_EQ(keys.back(), std::string(1, static_cast<char>('a' + (kMaxKeys - 1) % 26)));
+  // Taken, there is room again.
+  decoder.Feed("\x1b[6;5~");
+  EXPECT_EQ(Take(decoder), (Keys{keys::kCtrlPgDn}));
+}
+
+// A long stream of every kind of key, cut into reads of every size, gives
+// the same keys as each key alone.
+TEST(KeyDecoder, ALongInputInPiecesOfAnySize) {
+  const std::pair<std::string, std::string> kinds[] = {
+      {"a", "a"},
+      {"\r", keys::kEnter},
+      {"\x7f", keys::kBackspace},
+      {"\x1bOP", keys::F(1)},
+      {"\x1b[21~", keys::F(10)},
+      {"\x1b[5;5~", keys::kCtrlPgUp},
+      {"\x1b[1;5F", keys::kCtrlPgDn},
+      {"\x1b[[E", keys::F(5)},
+      {"\x1b\x1b[A", ExtendedKey(152)},
+      {"\x1bx", keys::kAltX},
+      {"\xC3\xBC", "\x81"},
+      {"\xE2\x95\x94", "\xC9"},
+      {"\x1b[200~", ""},  // no PC key: nothing
+      {"7", "7"},
+  };
+  std::string bytes;
+  Keys want;
+  unsigned seed = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    const auto& [in, key] = kinds[(seed >> 16) % std::size(kinds)];
+    bytes += in;
+    if (!key.empty()) want.push_back(key);
+  }
+  for (size_t piece = 1; piece <= 13; piece += 3) {
+    KeyDecoder decoder;
+    Keys got;
+    for (size_t i = 0; i < bytes.size(); i += piece) {
+      decoder.Feed(bytes.substr(i, piece));
+      Keys taken = Take(decoder);
+      got.insert(got.end(), taken.begin(), taken.end());
+    }
+    EXPECT_FALSE(decoder.Waiting()) << "pieces of " << piece;
+    EXPECT_EQ(got.size(), want.size()) << "pieces of " << piece;
+    EXPECT_TRUE(got == want) << "pieces of " << piece;
+  }
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 
 #include "console/program_state.h"
 #include "platform/cp437.h"
+#include "platform/directory_lock.h"
 #include "platform/terminal/terminal_platform.h"
 #include "shell/exit.h"
 #include "shell/main_screen.h"
 
 namespace {
+
+// The exit status when another clock holds the data directory.
+constexpr int kAlreadyRunning = 3;
 
 // Start-up fills LastEntry from the settings file. Before that it holds
 // nothing, and saving it "as at exit" would blank every employee's last
@@ -61,6 +65,21 @@ int main(int argc, char** argv) {
     tail += argv[i];
   }
   tail = zv::Utf8ToCp437(tail);
+
+  // One clock per data directory, settled before the terminal is touched,
+  // so that a second one leaves the first one's screen and files alone. A
+  // folder where no lock can be made at all (read-only, a file system
+  // without locks) runs without one: its writes say what is wrong.
+  int holder = 0;
+  zv::Status lock = zv::HoldDirectoryLock(".", &holder);
+  if (lock.message() == zv::kDirectoryLocked) {
+    if (holder > 0) {
+      std::fprintf(stderr, "Zentrova is already running in this folder (process %d).\n", holder);
+    } else {
+      std::fputs("Zentrova is already running in this folder.\n", stderr);
+    }
+    return kAlreadyRunning;
+  }
 
   try {
     return Run(tail);

@@ -2,9 +2,11 @@
 
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -21,6 +23,9 @@ constexpr int16_t kLoudness = 6000;
 // How long the card stays open after the last tone, so that cues in quick
 // succession do not reopen it.
 constexpr auto kLinger = std::chrono::milliseconds(300);
+// How long the tones still queued at the end may keep the program from
+// ending.
+constexpr auto kFinishTime = std::chrono::seconds(2);
 
 // ALSA writes its complaints (no card, no configuration) to stderr, which
 // is the screen.
@@ -68,6 +73,7 @@ SoundPlayer::~SoundPlayer() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
+    finish_by_ = std::chrono::steady_clock::now() + kFinishTime;
   }
   wake_.notify_all();
   if (player_.joinable()) player_.join();
@@ -104,7 +110,18 @@ void SoundPlayer::Tone(int hz, int ticks) {
       return;
     }
     queue_.push_back({hz, ticks});
-    if (!player_.joinable()) player_ = std::thread(&SoundPlayer::PlayLoop, this);
+    if (!player_.joinable()) {
+      // Signals are the main thread's business (their handlers and the
+      // flags they set): the player takes none. Only a crash of its own
+      // still reaches the handler that restores the terminal (a blocked
+      // fault would kill the process without it).
+      sigset_t all, old;
+      sigfillset(&all);
+      for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, crash);
+      pthread_sigmask(SIG_SETMASK, &all, &old);
+      player_ = std::thread(&SoundPlayer::PlayLoop, this);
+      pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    }
   }
   wake_.notify_one();
 }
@@ -119,12 +136,14 @@ void SoundPlayer::PlayLoop() {
   snd_pcm_t* pcm = nullptr;
   double phase = 0;
   std::vector<int16_t> chunk(1024);
+  bool cut_short = false;  // the end came before the last cue was played
+  // True once the player is to end and its time to finish is up.
+  auto overdue = [&] { return stop_ && std::chrono::steady_clock::now() >= finish_by_; };
   std::unique_lock<std::mutex> lock(mutex_);
-  while (!stop_) {
-    if (queue_.empty() && pcm != nullptr) {
+  for (;;) {
+    if (queue_.empty() && pcm != nullptr && !stop_) {
       wake_.wait_for(lock, kLinger, [&] { return stop_ || !queue_.empty(); });
-      if (stop_) break;
-      if (queue_.empty()) {
+      if (queue_.empty() && !stop_) {
         lock.unlock();
         snd_pcm_drain(pcm);
         snd_pcm_close(pcm);
@@ -134,7 +153,11 @@ void SoundPlayer::PlayLoop() {
       }
     }
     wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-    if (stop_) break;
+    if (queue_.empty()) break;  // to end, and all played
+    if (overdue()) {
+      cut_short = true;
+      break;
+    }
     Note note = queue_.front();
     queue_.pop_front();
     lock.unlock();
@@ -170,14 +193,22 @@ void SoundPlayer::PlayLoop() {
       }
       frames -= n;
       lock.lock();
-      bool stopping = stop_;
+      cut_short = overdue();
       lock.unlock();
-      if (stopping) break;
+      if (cut_short) break;
     }
     lock.lock();
+    if (cut_short) break;
   }
+  lock.unlock();
   if (pcm != nullptr) {
-    snd_pcm_drop(pcm);
+    // The last cue sounds to its end, as the speaker played it; only one
+    // that would keep the program from ending is cut off.
+    if (cut_short) {
+      snd_pcm_drop(pcm);
+    } else {
+      snd_pcm_drain(pcm);
+    }
     snd_pcm_close(pcm);
   }
 }

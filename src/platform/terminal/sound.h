@@ -5,6 +5,7 @@
 // per tone ("FREQ TICKS") and per bell ("bell") whatever the device.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,9 +20,11 @@ class SoundPlayer {
   enum class Device { kAlsa, kBell, kOff };
 
   // `ring_bell` sounds the terminal bell; it is called from the caller's
-  // thread only. `card` is the ALSA device the tones go to.
+  // thread only. `card` is the ALSA device the tones go to. The thread that
+  // plays them takes no signals.
   SoundPlayer(const char* mode, const char* log_path, std::function<void()> ring_bell,
               std::string card = "default");
+  // Lets the tones still queued sound to their end (2 seconds at most).
   ~SoundPlayer();
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -58,6 +61,7 @@ class SoundPlayer {
   std::condition_variable wake_;
   std::deque<Note> queue_;
   bool stop_ = false;
+  std::chrono::steady_clock::time_point finish_by_;  // once stop_: the queue's last moment
   bool card_failed_ = false;  // guarded by mutex_
   std::thread player_;
 };

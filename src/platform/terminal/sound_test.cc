@@ -1,8 +1,12 @@
 #include "platform/terminal/sound.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,6 +88,50 @@ TEST_F(SoundTest, ALogThatCannotBeWrittenDoesNotStopTheSound) {
   player.Bell();
   EXPECT_EQ(rings_, 2);
   EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+}
+
+// At the end the last cue sounds to its end instead of being cut off. The
+// ALSA "file" device writes what it is given into a file, at once.
+TEST_F(SoundTest, TheLastCueSoundsToItsEnd) {
+  std::string raw = (dir_ / "played.raw").string();
+  std::string card = "file:'" + raw + "',raw";
+  if (SoundPlayer("auto", nullptr, [] {}, card).device() != SoundPlayer::Device::kAlsa) {
+    GTEST_SKIP() << "ALSA's file device cannot be opened here";
+  }
+  fs::remove(raw);
+  {
+    SoundPlayer player("alsa", nullptr, [this] { ++rings_; }, card);
+    player.Tone(1000, 18);
+    player.Tone(500, 9);
+  }  // the program ends right after the cue
+  const auto frames = [](int ticks) { return std::lround(ticks / 18.2 * 22050); };
+  ASSERT_TRUE(fs::exists(raw));
+  EXPECT_EQ(static_cast<long>(fs::file_size(raw)), (frames(18) + frames(9)) * 2);
+  EXPECT_EQ(rings_, 0);
+}
+
+// The handlers of SIGTERM, SIGWINCH and the rest run on the main thread:
+// the sound thread blocks them.
+TEST_F(SoundTest, ThePlayerThreadTakesNoSignals) {
+  SoundPlayer player("alsa", nullptr, [] {}, kNoCard);
+  player.Tone(1000, 1);  // starts the player thread
+  const std::string main_tid = std::to_string(gettid());
+  int others = 0;
+  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == main_tid) continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    unsigned long long blocked = 0;
+    while (std::getline(status, line)) {
+      if (line.rfind("SigBlk:", 0) == 0) blocked = std::stoull(line.substr(7), nullptr, 16);
+    }
+    ++others;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGPIPE, SIGCHLD, SIGALRM}) {
+      EXPECT_TRUE(blocked & (1ull << (sig - 1))) << "signal " << sig << " reaches thread "
+                                                 << task.path().filename();
+    }
+  }
+  EXPECT_EQ(others, 1);
 }
 
 }  // namespace

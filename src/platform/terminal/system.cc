@@ -1,16 +1,22 @@
 #include "platform/terminal/system.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "platform/posix_util.h"
 
@@ -36,7 +42,107 @@ int WaitFor(pid_t pid) {
   return status;
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// The printer must never hold the clock still: a device or file gets this
+// long for a whole job, a printer command this long to take the bytes and
+// end.
+constexpr auto kPrinterDeadline = std::chrono::seconds(3);
+constexpr auto kPrinterCommandDeadline = std::chrono::seconds(5);
+
+int MsUntil(SteadyClock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+  return left.count() <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left.count() + 1, 60'000));
+}
+
+// While it lives, a write to a pipe whose reader is gone fails with EPIPE
+// instead of killing us; the SIGPIPE it raises in this thread is taken
+// back unless one was pending already.
+class SigpipeHeld {
+ public:
+  SigpipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+  }
+  ~SigpipeHeld() {
+    if (!was_pending_) {
+      timespec none{};
+      while (sigtimedwait(&pipe_, nullptr, &none) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  SigpipeHeld(const SigpipeHeld&) = delete;
+  SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+ private:
+  sigset_t pipe_, old_;
+  bool was_pending_ = false;
+};
+
+// All of `bytes` to the non-blocking `fd` by `deadline`. False with errno
+// set when not (ETIMEDOUT: the deadline passed first).
+bool WriteByDeadline(int fd, std::string_view bytes, SteadyClock::time_point deadline) {
+  size_t done = 0;
+  bool said_ready = false;  // poll said there was room
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      said_ready = false;
+      continue;
+    }
+    if (n == 0) {
+      errno = ENOSPC;  // a device that takes nothing is full
+      return false;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    int ms = MsUntil(deadline);
+    if (ms == 0) {
+      errno = ETIMEDOUT;
+      return false;
+    }
+    // A driver without a poll of its own always says there is room: do not
+    // spin on it.
+    if (said_ready) ms = std::min(ms, 20);
+    pollfd p{fd, POLLOUT, 0};
+    int ready = poll(said_ready ? nullptr : &p, said_ready ? 0 : 1, ms);
+    if (ready < 0 && errno != EINTR) return false;
+    said_ready = ready > 0;
+  }
+  return true;
+}
+
+// Waits for `pid` to end, up to `deadline`. False when it has not.
+bool WaitByDeadline(pid_t pid, SteadyClock::time_point deadline, int* status) {
+  int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  bool ended = false;
+  for (;;) {
+    pid_t r = waitpid(pid, status, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) {
+      ended = r == pid;
+      break;
+    }
+    int ms = MsUntil(deadline);
+    if (ms == 0) break;
+    if (pidfd >= 0) {
+      pollfd p{pidfd, POLLIN, 0};
+      poll(&p, 1, ms);
+    } else {  // a kernel without pidfd: look again now and then
+      poll(nullptr, 0, std::min(ms, 20));
+    }
+  }
+  if (pidfd >= 0) ::close(pidfd);
+  return ended;
+}
+
 bool PipeToCommand(const std::string& command, const std::string& bytes) {
+  const auto deadline = SteadyClock::now() + kPrinterCommandDeadline;
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
   pid_t pid = fork();
@@ -46,6 +152,8 @@ bool PipeToCommand(const std::string& command, const std::string& bytes) {
     return false;
   }
   if (pid == 0) {
+    // A group of its own, so that what it starts goes when it is killed.
+    setpgid(0, 0);
     ResetSignalsForChild();
     ::dup2(pipe_fds[0], STDIN_FILENO);
     int null_fd = ::open("/dev/null", O_WRONLY);
@@ -56,18 +164,28 @@ bool PipeToCommand(const std::string& command, const std::string& bytes) {
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  setpgid(pid, pid);  // the same, in case we get there first
   ::close(pipe_fds[0]);
-  // A command that ends before it has read everything is a failure, not
-  // the end of us.
-  struct sigaction ignore {}, old_pipe {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, &old_pipe);
-  bool written = WriteFully(pipe_fds[1], bytes);
-  sigaction(SIGPIPE, &old_pipe, nullptr);
+  fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK);
+  bool written;
+  {
+    // A command that ends before it has read everything is a failure, not
+    // the end of us.
+    SigpipeHeld held;
+    written = WriteByDeadline(pipe_fds[1], bytes, deadline);
+  }
   ::close(pipe_fds[1]);
-  int status = WaitFor(pid);
-  return written && status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  int status = 0;
+  bool ended = written && WaitByDeadline(pid, deadline, &status);
+  if (!ended) {
+    // Still at it after its time, or it did not take the bytes: the
+    // command and all it started go. Unreaped, its pid (the group's) cannot
+    // have been given to another process.
+    ::kill(-pid, SIGKILL);
+    WaitFor(pid);
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -113,16 +231,36 @@ bool RunProgram(const std::string& path, const std::vector<std::string>& argv) {
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
 
-  pid_t pid = fork();
-  if (pid == 0) {
-    ResetSignalsForChild();
-    execv(path.c_str(), args.data());
-    _exit(127);
+  // The child tells through this pipe why its exec failed; an exec that
+  // works closes it (close-on-exec) with nothing said.
+  int report[2];
+  bool started = false;
+  if (pipe2(report, O_CLOEXEC) == 0) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      ::close(report[0]);
+      ResetSignalsForChild();
+      execv(path.c_str(), args.data());
+      int err = errno;
+      ssize_t ignored = ::write(report[1], &err, sizeof err);
+      (void)ignored;
+      _exit(127);
+    }
+    ::close(report[1]);
+    if (pid > 0) {
+      int err = 0;
+      ssize_t n;
+      do {
+        n = ::read(report[0], &err, sizeof err);
+      } while (n < 0 && errno == EINTR);
+      started = n == 0;
+      WaitFor(pid);
+    }
+    ::close(report[0]);
   }
-  if (pid > 0) WaitFor(pid);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
-  return pid > 0;
+  return started;
 }
 
 bool SendToPrinter(const std::string& target, const std::string& bytes, std::string* error) {
@@ -136,11 +274,18 @@ bool SendToPrinter(const std::string& target, const std::string& bytes, std::str
     return PipeToCommand(target.substr(1), bytes) ? true : fail("Not ready");
   }
   // A device is opened as it is; only a plain file is made when missing.
-  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
+  // Nothing waits on it: a FIFO that nobody reads (ENXIO) or a printer that
+  // is busy or off is not ready.
+  const auto deadline = SteadyClock::now() + kPrinterDeadline;
+  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (target.rfind("/dev/", 0) != 0) flags |= O_CREAT;
   int fd = ::open(target.c_str(), flags, 0644);
   if (fd < 0) return fail(ReasonOf(errno));
-  bool ok = WriteFully(fd, bytes);
+  bool ok;
+  {
+    SigpipeHeld held;  // a FIFO's reader that goes away
+    ok = WriteByDeadline(fd, bytes, deadline);
+  }
   int err = errno;
   struct stat st {};
   if (ok && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fdatasync(fd) != 0) {

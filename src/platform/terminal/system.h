@@ -15,12 +15,18 @@ std::string FindProgram(const std::string& program_dir, const std::string& name)
 
 // Runs `path` with the argument vector `argv` (argv[0] included; never
 // through a shell) and waits for it to end. Ctrl+C typed for it does not
-// reach us meanwhile. False when it could not be started.
+// reach us meanwhile. False when it could not be started, the exec failing
+// included (a script whose interpreter is missing, a file that is no
+// program); true once it ran, whatever its exit status.
 bool RunProgram(const std::string& path, const std::vector<std::string>& argv);
 
-// Appends `bytes` to the printer named by `target`: a path (a device or a
-// plain file), or "|COMMAND", run by /bin/sh with the bytes on its stdin.
-// False, with the reason in plain words, when they could not be delivered.
+// Appends `bytes` to the printer named by `target`: a path (a device, a
+// FIFO or a plain file), or "|COMMAND", run by /bin/sh in a process group of
+// its own with the bytes on its stdin. False, with the reason in plain
+// words, when they could not be delivered. It never waits long: a path that
+// has not taken every byte within 3 seconds, or a command that has not taken
+// them and ended within 5 (it is then killed with all it started), is "Not
+// ready"; so is a FIFO that nobody reads.
 bool SendToPrinter(const std::string& target, const std::string& bytes, std::string* error);
 
 // The folder standing for floppy drive `letter`: $ZENTROVA_DRIVE_X, else

@@ -1,15 +1,20 @@
 #include "platform/terminal/system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/temp_dir_test_support.h"
 #include "platform/terminal/terminal_test_support.h"
@@ -53,6 +58,93 @@ TEST_F(SystemTest, PrinterCommandGetsTheBytesOnItsStdin) {
   ASSERT_TRUE(SendToPrinter("|cat >> '" + out + "'", "A\r\n", &error)) << error;
   ASSERT_TRUE(SendToPrinter("|cat >> '" + out + "'", "B\r\n", &error)) << error;
   EXPECT_EQ(ReadFile(out), "A\r\nB\r\n");
+  // More than a pipe holds at once, and more than a FIFO does.
+  std::string report;
+  for (int line = 0; report.size() < (1u << 20); ++line) report += "line " + std::to_string(line) + "\r\n";
+  ASSERT_TRUE(SendToPrinter("|cat > '" + out + "'", report, &error)) << error;
+  EXPECT_EQ(ReadFile(out), report);
+  fs::path fifo = dir_ / "lp-fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = ReadFile(fifo); });
+  // The reader may not have opened it yet: then it is not ready, and the
+  // next job goes through.
+  bool sent = false;
+  for (int i = 0; i < 100 && !sent; ++i) {
+    sent = SendToPrinter(fifo.string(), report, &error);
+    if (!sent) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!sent) {  // lets the reader go
+    int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  }
+  reader.join();
+  EXPECT_TRUE(sent) << error;
+  EXPECT_EQ(received, report);
+}
+
+// A printer that does not take the bytes, or a printer command that does
+// not end, gives "Not ready" within its few seconds; the clock does not
+// wait for it. (Run side by side: each case takes its few seconds.)
+TEST_F(SystemTest, APrinterThatHangsIsNotReadySoon) {
+  fs::path unread = dir_ / "unread-fifo";
+  fs::path full = dir_ / "full-fifo";
+  fs::path left_behind = dir_ / "left-behind";
+  ASSERT_EQ(mkfifo(unread.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(full.c_str(), 0600), 0);
+  // A reader that never reads: the FIFO fills and then takes nothing.
+  int reader = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const std::string line = "x\r\n";
+  const std::string big(1 << 20, 'x');
+  struct Case {
+    std::string what;
+    std::string target;
+    const std::string& bytes;
+  } cases[] = {
+      {"a FIFO nobody reads", unread.string(), line},
+      {"a FIFO whose reader never reads", full.string(), big},
+      {"a command that never reads", "|sleep 30", big},
+      {"a command that never reads a line", "|sleep 30", line},
+      {"a command that reads but never ends", "|cat > /dev/null; sleep 30", big},
+      {"a command whose child never ends",
+       "|sleep 30 & echo $! > '" + left_behind.string() + "'; cat > /dev/null; wait", line},
+  };
+  struct Outcome {
+    bool sent;
+    std::string error;
+    double seconds;
+  };
+  std::vector<std::future<Outcome>> outcomes;
+  for (const Case& c : cases) {
+    outcomes.push_back(std::async(std::launch::async, [&c] {
+      auto start = std::chrono::steady_clock::now();
+      Outcome o{};
+      o.sent = SendToPrinter(c.target, c.bytes, &o.error);
+      o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      return o;
+    }));
+  }
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    Outcome o = outcomes[i].get();
+    EXPECT_FALSE(o.sent) << cases[i].what;
+    EXPECT_EQ(o.error, "Not ready") << cases[i].what;
+    EXPECT_LT(o.seconds, 20) << cases[i].what;  // the command alone would take 30
+  }
+  ::close(reader);
+  // The command's own child went with it (once its parent reaps it).
+  std::string pid = ReadFile(left_behind);
+  ASSERT_FALSE(pid.empty());
+  pid.erase(pid.find_last_not_of("\n") + 1);
+  fs::path stat = "/proc/" + pid + "/stat";
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {
+    std::string text = ReadFile(stat);
+    size_t close_paren = text.rfind(')');
+    gone = text.empty() || (close_paren != std::string::npos && text.substr(close_paren + 2, 1) == "Z");
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(gone) << "the command's child " << pid << " still runs";
 }
 
 TEST_F(SystemTest, PrinterFailuresSayWhyInPlainWords) {
@@ -106,6 +198,32 @@ TEST_F(SystemTest, ArgumentsReachTheProgramAsTheyAre) {
   ASSERT_TRUE(RunProgram(script.string(), {"show", "\x0f" "A", "two words", "; touch x", "$(id)"}));
   EXPECT_EQ(ReadFile(out), "[\x0f" "A][two words][; touch x][$(id)]");
   EXPECT_FALSE(fs::exists(dir_ / "x"));
+}
+
+// A program that cannot be carried out was not started ("Bad command or
+// file name"); one that ran was, whatever it returned.
+TEST_F(SystemTest, AProgramThatCannotBeExecutedWasNotStarted) {
+  // Executable files: one whose first line names an interpreter that is
+  // not there, and one that is no program at all.
+  std::ofstream(dir_ / "no-interpreter") << "#!/no/such/interpreter\nexit 0\n";
+  std::ofstream(dir_ / "not-a-program") << "\x01\x02 plain bytes\n";
+  for (const char* name : {"no-interpreter", "not-a-program"}) {
+    fs::permissions(dir_ / name, fs::perms::owner_all);
+  }
+  WriteScript(dir_ / "fails", "exit 127");
+  struct Case {
+    std::string path;
+    bool started;
+  } cases[] = {
+      {(dir_ / "no-interpreter").string(), false},
+      {(dir_ / "not-a-program").string(), false},
+      {(dir_ / "missing").string(), false},
+      {(dir_ / "fails").string(), true},
+      {"/bin/true", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunProgram(c.path, {fs::path(c.path).filename().string()}), c.started) << c.path;
+  }
 }
 
 TEST_F(SystemTest, DriveFolders) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -28,9 +29,13 @@ namespace zv {
 namespace {
 
 // What the signal handlers share with the platform. There is one terminal,
-// so there is one set.
-volatile sig_atomic_t g_termination_signal = 0;
-volatile sig_atomic_t g_resized = 0;
+// so there is one set. The handlers run on the main thread only (the sound
+// thread blocks every signal), and the main thread alone reads the flags;
+// lock-free atomics are safe in a handler all the same, and keep them so
+// should a handler ever run elsewhere.
+std::atomic<int> g_termination_signal{0};
+std::atomic<int> g_resized{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 int g_wake_pipe[2] = {-1, -1};
 // For a crash: the terminal's modes before we took it, and the bytes that
 // undo what ncurses set up, ready to be written without ncurses' help.
@@ -75,7 +80,10 @@ void SetHandler(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a signal ends the poll at once
+  // A write to the terminal or a file goes on after the handler; the poll
+  // for input is never restarted (and the wake pipe ends it anyway), so a
+  // signal still ends a wait at once.
+  action.sa_flags = SA_RESTART;
   sigaction(sig, &action, nullptr);
 }
 
@@ -164,13 +172,12 @@ void TerminalPlatform::Present() {
 
 void TerminalPlatform::HandleSignals() {
   if (closed_) return;
-  if (g_resized) {
-    g_resized = 0;
+  if (g_resized.exchange(0) != 0) {
     screen_->Resize();
     screen_->Present(grid_);
   }
   if (termination_thrown_) return;
-  int sig = g_termination_signal;
+  int sig = g_termination_signal.load();
   if (sig == 0 && input_closed_) sig = SIGHUP;  // the terminal went away
   if (sig != 0) {
     termination_thrown_ = true;

@@ -5,15 +5,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/keys.h"
@@ -146,6 +150,43 @@ TEST_F(TerminalPlatformTest, ATerminalThatGoesAwayIsAHangUp) {
     }
   }
   EXPECT_EQ(signal, SIGHUP);
+}
+
+// A resize or a termination signal that comes while the program reads or
+// writes a file or the terminal does not cut the call short: the call goes
+// on after the handler. (A wait for keys still ends, through the wake pipe.)
+TEST_F(TerminalPlatformTest, ASignalDoesNotCutAReadOrWriteShort) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ssize_t got = 0;
+  int err = 0;
+  bool woken = false;
+  {
+    PtyAsTerminal pty;
+    TerminalPlatform platform;
+    const pthread_t main_thread = pthread_self();
+    std::thread poke([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      pthread_kill(main_thread, SIGWINCH);
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      pthread_kill(main_thread, SIGTERM);
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    });
+    char c = 0;
+    got = ::read(fds[0], &c, 1);  // blocks until the third poke
+    err = errno;
+    poke.join();
+    try {
+      platform.WaitForInput(5);
+    } catch (const TerminationRequest&) {
+      woken = true;
+    }
+  }
+  ::close(fds[0]);
+  ::close(fds[1]);
+  EXPECT_EQ(got, 1) << std::strerror(err);
+  EXPECT_TRUE(woken);
 }
 
 TEST_F(TerminalPlatformTest, CloseLeavesTheScreenTextForTheUser) {
