@@ -70,7 +70,7 @@ for name in "${names[@]}"; do
     echo "$name: ok, ${runs:-?} runs, $(find "$corpus" -type f | wc -l) inputs"
   else
     echo "$name: FAILED; the input is in $build/artifacts/$name/" >&2
-    grep -m 5 -E 'property failed|ERROR: |runtime error|SUMMARY' "$log" >&2
+    grep -m 3 -A 1 -E 'property failed|ERROR: |runtime error' "$log" >&2
     failed+=("$name")
   fi
 done
