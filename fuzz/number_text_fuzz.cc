@@ -2,7 +2,9 @@
 // number change nothing, a sign negates. NumberText: the form the files use
 // (a blank or "-", digits, at most one point, no exponent, no trailing zero,
 // no "0" before the point), and a figure of up to seven significant digits
-// reads back as the same float.
+// reads back as the same float, or as the whole number of hundredths that it
+// lies within 1/2048 of.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -60,13 +62,17 @@ void CheckForm(double value) {
   }
   FUZZ_CHECK(digits == "0" || digits[0] != '0', where());  // " .5", not " 0.5"
   if (value == 0) FUZZ_CHECK(text == " 0", where());
-  if (std::isfinite(value) && value != 0) {
+  // A value that comes out as 0 (noise around it) is " 0", never "-0".
+  if (std::isfinite(value) && value != 0 && text != " 0") {
     FUZZ_CHECK((text[0] == '-') == (value < 0), where());
   }
   const double size = std::fabs(value);
   if (size > 1e-30 && size < 1e30) {
     const double back = ReadNumber(text);
-    FUZZ_CHECK(std::fabs(back - value) <= 1e-6 * size, where() + " reads " + FloatText(back));
+    // Seven significant digits, or the hundredths a value below 10000 lies
+    // within 1/2048 of.
+    const double allowed = std::max(1e-6 * size, size < 10000 ? 1.0 / 2048 : 0.0);
+    FUZZ_CHECK(std::fabs(back - value) <= allowed, where() + " reads " + FloatText(back));
   }
 }
 
@@ -89,7 +95,12 @@ void CheckReadBack(FuzzInput& in) {
   if (in.Bool()) text = "-" + text;
   const float value = ReadNumber(text);
   const std::string written = NumberText(value);
-  FUZZ_CHECK(Same(ReadNumber(written), value),
+  // Either the same float, or the whole number of hundredths the value lies
+  // within 1/2048 of (how float noise is kept out of the files).
+  const double back = ReadNumber(written);
+  const bool clean_hundredths = std::fabs(back - value) < 1.0 / 2048 &&
+                                std::fabs(back * 100 - std::nearbyint(back * 100)) < 1e-6;
+  FUZZ_CHECK(Same(back, value) || clean_hundredths,
              Show(text) + " read " + FloatText(value) + ", written " + Show(written));
   std::string significant;
   for (char c : written) {
