@@ -1,0 +1,134 @@
+// Every operation that changes the data files, with one of its read calls
+// failing, for each read it does in turn. A failed read must never be taken
+// for data: the operation writes nothing on a guess, so the files afterwards
+// are those before or of one complete ending (the change was stored before
+// the read failed), and when it could not do what was asked it says so in
+// plain words on row 3. The next start then finds nothing to undo.
+#include <gtest/gtest.h>
+
+#include "platform/child_process_test_support.h"
+#include "shell/store_operations_test_support.h"
+
+namespace zv::store_test {
+namespace {
+
+constexpr const char* kFault = "Read fault";
+
+class StoreReadFaultTest : public StoreOperationTest {
+ protected:
+  struct Ending {
+    std::string name;
+    Stored files;        // as the operation leaves them
+    Stored after_start;  // and as the next start leaves them
+  };
+
+  std::vector<Ending> Endings(const Operation& op) {
+    std::vector<Ending> endings;
+    LayOut(op);
+    Stored before = Read();
+    NextStart(op);
+    endings.push_back({"not done", before, Read()});
+    std::vector<Script> scripts = {op.run};
+    scripts.insert(scripts.end(), op.endings.begin(), op.endings.end());
+    for (size_t i = 0; i < scripts.size(); ++i) {
+      LayOut(op);
+      EXPECT_EQ(test_support::RunInChild([&] { RunHere(scripts[i]); }),
+                test_support::RunEnd::kFinished);
+      Stored files = Read();
+      NextStart(op);
+      endings.push_back({i == 0 ? "done" : "other ending", files, Read()});
+    }
+    // A pass of several changes goes on after one that fails: the files as
+    // the pass leaves them when a write of one change is refused (the change
+    // put back and told, the others done), with the log at its end.
+    for (int n = 1;; ++n) {
+      LayOut(op);
+      const std::string ran = InChild([&] {
+        FaultyFileSystem& files = fake.faulty_files();
+        const int base = files.calls();
+        files.FailCall(base + n);
+        RunHere(op.run);
+        return files.calls() - base < n ? std::string("-") : std::string("ran");
+      });
+      if (ran != "ran") break;
+      Stored files = Read();
+      std::string mark;
+      EXPECT_TRUE(SettingsFile(fake.Files()).Read(kLogMarkRecord, &mark).ok());
+      if (std::to_string(HistoryLength(fake.Files())) != TrimRight(mark)) continue;
+      bool known = false;
+      for (const Ending& e : endings) known = known || WithoutLogMark(e.files) == WithoutLogMark(files);
+      if (known) continue;
+      NextStart(op);
+      endings.push_back({"one change refused", files, Read()});
+    }
+    return endings;
+  }
+
+  // Runs the operation in a child with read call `n` of the operation (the
+  // loading of the state not counted) failing; "-" when the operation did
+  // fewer reads, else row 3 as it left the screen.
+  std::string RunFailingRead(const Operation& op, int n) {
+    return InChild([&] {
+      State s(fake);
+      LoadAsStartUpDoes(s);
+      FaultyFileSystem& files = fake.faulty_files();
+      const int base = files.read_calls();
+      files.FailReadCall(base + n, kFault);
+      op.run(s, fake);
+      return files.read_calls() - base < n ? std::string("-") : "3:" + fake.Screen().RowTrimmed(3);
+    });
+  }
+
+  // Fails each read of each operation of `family` in turn.
+  void FailEachRead(const std::string& family) {
+    int operations = 0;
+    for (const Operation& op : kOperations) {
+      if (op.family != family) continue;
+      ++operations;
+      SCOPED_TRACE(op.name);
+      const std::vector<Ending> endings = Endings(op);
+      int reads = 0, told = 0, done_all_the_same = 0;
+      for (int n = 1;; ++n) {
+        SCOPED_TRACE("read " + std::to_string(n) + " fails");
+        ASSERT_LT(n, 200) << "the operation never stops reading";
+        LayOut(op);
+        const std::string row3 = RunFailingRead(op, n);
+        if (row3 == "-") break;
+        ASSERT_TRUE(row3.starts_with("3:")) << row3;  // the child ran to its end
+        ++reads;
+        const Stored now = Read();
+        const Ending* matched = nullptr;
+        for (const Ending& e : endings) {
+          if (WithoutLogMark(now) == WithoutLogMark(e.files)) matched = &e;
+        }
+        if (matched == nullptr) {
+          ADD_FAILURE() << "written on a guess: " << FirstDifference(now, endings[1].files);
+          continue;
+        }
+        // Not done as asked: the screen says why.
+        const bool as_asked = now == endings[1].files;
+        if (as_asked) {
+          ++done_all_the_same;
+        } else {
+          EXPECT_NE(row3.find(kFault), std::string::npos)
+              << "ended as \"" << matched->name << "\" with row 3: " << row3.substr(2);
+          ++told;
+        }
+        NextStart(op);
+        EXPECT_EQ(Read(), matched->after_start) << FirstDifference(Read(), matched->after_start);
+      }
+      EXPECT_GT(reads, 0);
+      std::printf("read faults: %-38s reads %2d  told on row 3 %2d  done all the same %2d\n",
+                  op.name, reads, told, done_all_the_same);
+    }
+    EXPECT_GT(operations, 0);
+  }
+};
+
+TEST_F(StoreReadFaultTest, Opening) { FailEachRead("opening"); }
+TEST_F(StoreReadFaultTest, Closing) { FailEachRead("closing"); }
+TEST_F(StoreReadFaultTest, Clocking) { FailEachRead("clocking"); }
+TEST_F(StoreReadFaultTest, CloseOutPasses) { FailEachRead("close-out"); }
+
+}  // namespace
+}  // namespace zv::store_test
