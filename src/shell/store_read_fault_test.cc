@@ -130,5 +130,36 @@ TEST_F(StoreReadFaultTest, Closing) { FailEachRead("closing"); }
 TEST_F(StoreReadFaultTest, Clocking) { FailEachRead("clocking"); }
 TEST_F(StoreReadFaultTest, CloseOutPasses) { FailEachRead("close-out"); }
 
+// The missed clock-out pass that cannot read the settings leaves the clock
+// status in memory unknown ("out" for all). Bob, clocked in this morning,
+// then clocks out: the stored clock-in time decides, not the memory, and he
+// is clocked out once, with one entry.
+TEST_F(StoreReadFaultTest, ClockStatusComesFromTheFileAfterAPassThatCouldNotReadIt) {
+  const Operation& missed = kOperations[8];
+  ASSERT_EQ(std::string(missed.name), "missed clock-outs");
+  LayOut(missed);
+  const std::string history = Bytes(kHistoryFile);
+  State s(fake);
+  LoadSettings(s);
+  fake.faulty_files().FailReadCall(fake.faulty_files().read_calls() + 1);
+  SettleMissedClockOuts(s);
+  EXPECT_EQ(screen.RowTrimmed(3), "Reading the settings: Read fault.");
+  EXPECT_FALSE(s.Employees[2].clocked_in);
+
+  fake.SetEpoch(fake.At("10:30:00"));
+  fake.StopAt(fake.At("11:00:00"));
+  fake.Press(keys::kHome, fake.At("10:30:01"));
+  fake.CallAt(fake.At("10:30:02"), [&] {
+    EXPECT_EQ(screen.RowText(1).substr(11, 13), "CLOCKING OUT.");
+  });
+  s.CommandCode = 2;
+  WorkOrderPrompt(s, 2);
+  EXPECT_EQ(Bytes(kHistoryFile),
+            history + ClockingEntry("BOB", " 1-11-2027", "10:30", " 3.00", "Clocking out. (3)") + "\r\n");
+  EXPECT_EQ(Record(EmpRecord(2, kEmpHours)), " 3.00     ");
+  EXPECT_EQ(Record(EmpRecord(2, kEmpInTime)), std::string(10, ' '));
+  EXPECT_FALSE(s.Employees[2].clocked_in);
+}
+
 }  // namespace
 }  // namespace zv::store_test
