@@ -218,11 +218,12 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   if (IsCancelledRecord(event.entry)) return RemoveWorkOrders(files_, after.woNumber);
 
   WorkOrderFile file(files_);
-  if (event.insertion && event.position > 0) return file.InsertWorkOrder(event.position, after);
-
   int position = 0;
   WorkOrder before;
-  if (event.position > 0 && file.Read(event.position, &before).ok() &&
+  // An insertion is looked up again: the place was found before the store
+  // finished an unfinished change, which may have put the same work order
+  // in since.
+  if (!event.insertion && event.position > 0 && file.Read(event.position, &before).ok() &&
       before.woNumber == after.woNumber) {
     position = event.position;
   } else {

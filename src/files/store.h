@@ -36,8 +36,9 @@ struct Event {
   std::string entry;  // 76 bytes, as the history holds it
   int employee = 0;   // slot 1 ... 33; 0: the slot whose EmpName the entry names
 
-  // kWorkOrder: where the record stands, or where it is inserted, when the
-  // caller knows it (0: looked up by its number).
+  // kWorkOrder: where the record stands, when the caller knows it (0: looked
+  // up by its number). A new work order (insertion) is always looked up:
+  // its place is found when the change is carried out.
   int position = 0;
   bool insertion = false;
   // kClockIn: EmpInTime and EmpInDate as the system clock gives them (from

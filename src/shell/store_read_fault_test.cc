@@ -163,3 +163,45 @@ TEST_F(StoreReadFaultTest, ClockStatusComesFromTheFileAfterAPassThatCouldNotRead
 
 }  // namespace
 }  // namespace zv::store_test
+
+namespace zv::store_test {
+namespace {
+
+// A new work order killed after its entry was filed; the next start cannot
+// read the history to finish it and says so. Anna types the number again:
+// the store finishes the first open before the second, and the file holds
+// the work order once, in its place.
+TEST_F(StoreReadFaultTest, AnOpenLeftUnfinishedIsNotInsertedTwice) {
+  const Operation& open = kOperations[0];
+  ASSERT_EQ(std::string(open.name), "open a new work order in the middle");
+  LayOut(open);
+  ASSERT_EQ(test_support::RunKilledAt(fake.faulty_files(), 1, test_support::KillPoint::kAfterWrite,
+                                      [&] { RunHere(open.run); }),
+            test_support::RunEnd::kKilled);
+  ASSERT_EQ(Entries(Read()), 4u);  // the entry, past the log mark
+
+  FaultyFileSystem& files = fake.faulty_files();
+  files.before_read = [](int, const std::string& what) {
+    return what == "ReadAt HISTORY" ? Status::Error(kFault) : Status::OK();
+  };
+  State s(fake);
+  std::string said;
+  fake.CallAt(fake.At("10:30:00"), [&] { said = screen.RowText(20).substr(9); });
+  fake.Press(" ", fake.At("10:30:01"));  // the key the message waits for
+  StartUp(s, "/q");
+  files.HealReads();
+  EXPECT_EQ(TrimRight(said), "The last change could not be finished: Read fault.");
+
+  fake.SetEpoch(fake.At("10:31:00"));
+  RunHere(AtPrompt(kAnna, {{"250\r", 1}}));
+  const Stored now = Read();
+  size_t found = 0;
+  for (size_t at = 0; at < now.work_orders.size(); at += 76) {
+    found += now.work_orders.compare(at, 10, Pad("250", 10)) == 0;
+  }
+  EXPECT_EQ(found, 1u) << now.work_orders;
+  EXPECT_EQ(now.work_orders.substr(2 * 76, 10), Pad("250", 10));
+}
+
+}  // namespace
+}  // namespace zv::store_test
