@@ -105,9 +105,10 @@ class Store {
 
  private:
   struct Undo;
-  Status Apply(const Event& event, Undo* undo);
+  // `live`: a change being made now, not one carried out again.
+  Status Apply(const Event& event, Undo* undo, bool live);
   Status ApplyWorkOrder(const Event& event, Undo* undo);
-  Status ApplyEmployee(const Event& event, Undo* undo);
+  Status ApplyEmployee(const Event& event, Undo* undo, bool live);
   Status ApplyDailyReset(const Event& event, Undo* undo);
   Status Carry(const std::vector<Event>& events, bool move_mark);
   Status Settled(int64_t* length);

@@ -161,11 +161,6 @@ TEST_F(StoreReadFaultTest, ClockStatusComesFromTheFileAfterAPassThatCouldNotRead
   EXPECT_FALSE(s.Employees[2].clocked_in);
 }
 
-}  // namespace
-}  // namespace zv::store_test
-
-namespace zv::store_test {
-namespace {
 
 // A new work order killed after its entry was filed; the next start cannot
 // read the history to finish it and says so. Anna types the number again:
@@ -201,6 +196,39 @@ TEST_F(StoreReadFaultTest, AnOpenLeftUnfinishedIsNotInsertedTwice) {
   }
   EXPECT_EQ(found, 1u) << now.work_orders;
   EXPECT_EQ(now.work_orders.substr(2 * 76, 10), Pad("250", 10));
+}
+
+// The same for a clock-in: Carl presses Home again after the start that
+// could not finish his first one. He is clocked in once, with one entry, and
+// the second press is refused in plain words.
+TEST_F(StoreReadFaultTest, AClockInLeftUnfinishedIsNotFiledTwice) {
+  const Operation& clock_in = kOperations[6];
+  ASSERT_EQ(std::string(clock_in.name), "clock in");
+  LayOut(clock_in);
+  ASSERT_EQ(test_support::RunKilledAt(fake.faulty_files(), 1, test_support::KillPoint::kAfterWrite,
+                                      [&] { RunHere(clock_in.run); }),
+            test_support::RunEnd::kKilled);
+  FaultyFileSystem& files = fake.faulty_files();
+  files.before_read = [](int, const std::string& what) {
+    return what == "ReadAt HISTORY" ? Status::Error(kFault) : Status::OK();
+  };
+  State s(fake);
+  fake.Press(" ", fake.At("10:30:01"));
+  StartUp(s, "/q");
+  files.HealReads();
+
+  fake.SetEpoch(fake.At("10:31:00"));
+  std::string said;
+  fake.CallAt(fake.At("10:31:02"), [&] { said = screen.RowTrimmed(3); });
+  RunHere(AtPrompt(kCarl, {{keys::kHome, 1}}));
+  const Stored now = Read();
+  size_t entries = 0;
+  for (size_t at = 0; at < now.history.size(); at += 76) {
+    entries += now.history.substr(at, 76).find("Clocking in.") != std::string::npos;
+  }
+  EXPECT_EQ(entries, 1u);
+  EXPECT_EQ(Record(EmpRecord(kCarl, kEmpInTime)), "10:30:00  ");
+  EXPECT_EQ(said, "Could not clock in: CARL is clocked in already.");
 }
 
 }  // namespace
