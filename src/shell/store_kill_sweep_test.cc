@@ -50,6 +50,17 @@ std::map<std::string, int> EntryCounts(const Stored& files) {
   return counts;
 }
 
+// One line of figures on stdout.
+void Print(const char* sweep, const Operation& op, const Figures& f) {
+  std::string apart;
+  if (f.clock_in_seconds > 0) {
+    apart = "  (clock-in to the minute: " + std::to_string(f.clock_in_seconds) + ")";
+  }
+  std::printf("%-17s %-38s kill points %3d  losses %d  duplicates %d  other mismatches %d%s\n",
+              (std::string(sweep) + ":").c_str(), op.name, f.kill_points, f.losses, f.duplicates,
+              f.other, apart.c_str());
+}
+
 class StoreKillSweep : public StoreOperationTest, public ::testing::WithParamInterface<size_t> {
  protected:
   // What a kill left, after the next start: sound files, no leftovers, and
@@ -162,12 +173,100 @@ TEST_P(StoreKillSweep, EveryKillPointLeavesOneWholeOutcome) {
   EXPECT_EQ(figures.losses, 0);
   EXPECT_EQ(figures.duplicates, 0);
   EXPECT_EQ(figures.other, 0);
-  std::printf("kill sweep: %-38s kill points %3d  losses %d  duplicates %d  other mismatches %d%s\n",
-              op.name, figures.kill_points, figures.losses, figures.duplicates, figures.other,
-              figures.clock_in_seconds == 0
-                  ? ""
-                  : ("  (clock-in to the minute: " + std::to_string(figures.clock_in_seconds) + ")")
-                        .c_str());
+  Print("kill sweep", op, figures);
+}
+
+// The next start killed too, at each of its writes, after each kill of the
+// operation that left it something to finish; a third start then finishes.
+TEST_P(StoreKillSweep, TheStartThatFinishesIsKilledToo) {
+  const Operation& op = kOperations[GetParam()];
+  SCOPED_TRACE(op.name);
+  std::vector<Outcome> outcomes;
+  LayOut(op);
+  NextStart(op);
+  outcomes.push_back({"not done", Read()});
+  std::vector<Script> endings = {op.run};
+  endings.insert(endings.end(), op.endings.begin(), op.endings.end());
+  for (const Script& ending : endings) {
+    LayOut(op);
+    ASSERT_EQ(test_support::RunInChild([&] { RunHere(ending); }), test_support::RunEnd::kFinished);
+    NextStart(op);
+    outcomes.push_back({"done", Read()});
+  }
+
+  Figures figures;
+  int first_kills = 0;
+  for (test_support::KillPoint point :
+       {test_support::KillPoint::kBeforeWrite, test_support::KillPoint::kAfterWrite}) {
+    for (int n = 1;; ++n) {
+      LayOut(op);
+      if (test_support::RunKilledAt(fake.faulty_files(), n, point, [&] { RunHere(op.run); }) !=
+          test_support::RunEnd::kKilled) {
+        break;
+      }
+      std::string mark;
+      ASSERT_TRUE(SettingsFile(fake.Files()).Read(kLogMarkRecord, &mark).ok());
+      if (TrimRight(mark) == std::to_string(HistoryLength(fake.Files()))) continue;
+      ++first_kills;
+      const auto killed = Keep();
+      const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+          fake.faulty_files(), [&] { PutBack(killed); }, [&] { NextStart(op); },
+          [&](const std::string& when) {
+            NextStart(op);
+            Judge(outcomes, test_support::KillPointName(point, n) + ", the start " + when,
+                  &figures);
+          });
+      figures.kill_points += runs.kill_points;
+      EXPECT_TRUE(runs.finished);
+      EXPECT_EQ(runs.broken, "");
+    }
+  }
+  EXPECT_GT(first_kills, 0);
+  EXPECT_EQ(figures.losses, 0);
+  EXPECT_EQ(figures.duplicates, 0);
+  EXPECT_EQ(figures.other, 0);
+  Print("start killed too", op, figures);
+}
+
+// A new work order in a file of 5000, killed by the parent after a delay,
+// which can land inside the writing of the new file: the next start leaves
+// no temporary file behind, and the work order is there once or not at all.
+TEST_F(StoreOperationTest, NewWorkOrderInALongFileKilledAtAnyMoment) {
+  static const Operation open = {
+      "open a new work order in a long file", "opening", "10:30:00",
+      [](FakePlatform& fake) {
+        OpeningLayout(fake);
+        std::string records;
+        for (int n = 1; n <= 5000; ++n) records += ClosedBy(std::to_string(1000 + n), "BOB");
+        test_support::PutFile(fake, kWorkOrderFile, records);
+      },
+      AtPrompt(kAnna, {{"250\r", 1}}), {}, 1};
+  LayOut(open);
+  NextStart(open);
+  const Stored not_done = Read();
+  LayOut(open);
+  ASSERT_EQ(test_support::RunInChild([&] { RunHere(open.run); }), test_support::RunEnd::kFinished);
+  NextStart(open);
+  const Stored done = Read();
+  ASSERT_NE(done, not_done);
+
+  int outcomes[2] = {0, 0};
+  int left_over = 0;  // runs that left a temporary file for the next start
+  const int killed = test_support::KillAtAnyMoment(
+      [&] { LayOut(open); }, [&] { RunHere(open.run); },
+      [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        left_over += !Leftovers().empty();
+        NextStart(open);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        const Stored now = Read();
+        EXPECT_TRUE(now == not_done || now == done) << FirstDifference(now, done);
+        ++outcomes[now == done ? 1 : 0];
+      });
+  EXPECT_GT(killed, 0);
+  std::printf("killed at any moment: %s: %d runs killed, %d left a temporary file, %d not done, "
+              "%d done\n",
+              open.name, killed, left_over, outcomes[0], outcomes[1]);
 }
 
 std::string OperationName(const ::testing::TestParamInfo<size_t>& info) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -222,6 +223,25 @@ class StoreOperationTest : public testing_day::DayTest {
       ADD_FAILURE() << "the next start ended the program with code " << end.exit_code;
     } catch (const SessionOver&) {
       ADD_FAILURE() << "the next start waited for a key";
+    }
+  }
+
+  // Every file of the data directory, and back.
+  std::map<std::string, std::string> Keep() {
+    std::map<std::string, std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(fake.DataDir())) {
+      const std::string name = e.path().filename().string();
+      kept[name] = Bytes(name);
+    }
+    return kept;
+  }
+  void PutBack(const std::map<std::string, std::string>& kept) {
+    for (const auto& e : std::filesystem::directory_iterator(fake.DataDir())) {
+      std::filesystem::remove_all(e.path());
+    }
+    for (const auto& [name, data] : kept) {
+      std::ofstream out(fake.DataPath(name), std::ios::binary);
+      out << data;
     }
   }
 
