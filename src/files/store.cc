@@ -315,11 +315,21 @@ Status Store::ApplyEmployee(const Event& event, Undo* undo, bool live) {
 // Every EmpDayTime back to "0.00", then the new LastStartDate: a kill in
 // between leaves the old date, and the next start does the reset again.
 Status Store::ApplyDailyReset(const Event& event, Undo* undo) {
-  if (event.today.empty()) return Status::Error("The date of the daily reset is missing");
   SettingsFile settings(files_);
   std::string data;
   Status s = settings.ReadAll(&data);
   if (!s.ok()) return s;
+  if (event.today.empty()) {
+    // Carried out again by a later change, which has no system date: a
+    // LastStartDate moved on from the day the entry books says it is done
+    // (resetting again would wipe out what was booked since).
+    const std::string booked_day = SystemDateOf(Slice(event.entry, 20, 10));
+    if (!event.entry.empty() &&
+        SettingsRecordOf(data, kLastStartDateRecord) != Pad(booked_day, kSettingsRecordLength)) {
+      return Status::OK();
+    }
+    return Status::Error("The date of the daily reset is missing");
+  }
   std::vector<std::pair<int, std::string>> records;
   for (int e = 1; e <= kEmployeeSlots; ++e) records.emplace_back(EmpRecord(e, kEmpDayTime), "0.00");
   s = settings.WriteMany(records);
