@@ -8,7 +8,7 @@
 // all. Each step is written so that doing it again changes nothing: a close
 // books its time on the holder's day only when the booking mark beside
 // EmpDayTime says it has not been booked yet. The order of writes of each
-// operation, and why it is safe, is in docs/file-formats.md.
+// operation, and how that is proved, is in docs/reliability.md.
 //
 // The store holds nothing between calls; every call opens, works and closes.
 #pragma once
@@ -76,7 +76,9 @@ class Store {
   // Appends the events' entries in one append, carries them out and moves
   // the mark. Finishes an earlier unfinished change first. When carrying
   // them out fails, what was done is put back and the entries are taken off
-  // the history again, so that a failure changes nothing.
+  // the history again, so that a failure changes nothing. A clock event
+  // that the stored clock status contradicts (a clock-in of one who is in)
+  // is refused so.
   Status Commit(const std::vector<Event>& events);
   Status Commit(const Event& event) { return Commit(std::vector<Event>{event}); }
 
