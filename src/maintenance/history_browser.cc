@@ -44,6 +44,18 @@ struct Browse {
   int pointer = 0;     // the next entry to read, counting down
 };
 
+// Whether the entry's key column, its letters taken in upper case, is the
+// search text; compared in place, as most entries of a search are passed by.
+bool KeyMatches(std::string_view entry, std::string_view search) {
+  if (search.size() != 10 || entry.size() < 10) return false;
+  for (size_t i = 0; i < 10; ++i) {
+    char c = entry[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != search[i]) return false;
+  }
+  return true;
+}
+
 // A hint on a row of its own: a blank, then the hint from column 20.
 void WriteHint(ScreenGrid& screen, int row, const std::string& hint) {
   screen.SetColor(13);
@@ -88,9 +100,7 @@ PageEnd ShowPage(Browse& browse) {
     failure = entries.Get(browse.pointer, &entry);
     if (!failure.ok()) break;
     --browse.pointer;
-    if (browse.mode == HistoryMode::kSome && Upper(Field(entry, 0, 10)) != browse.search) {
-      continue;
-    }
+    if (browse.mode == HistoryMode::kSome && !KeyMatches(entry, browse.search)) continue;
     screen.SetColor(7);
     screen.Locate(row++, 1);
     screen.Write(ScreenLine(entry));
