@@ -56,7 +56,7 @@ LastClearing ReadLastClearing(FileSystem& files) {
   if (status.ok()) status = settings.Read(kHoursClearedDateRecord, &last.date);
   if (!status.ok()) {
     last.status =
-        Status::Error("When the hours were last cleared could not be read: " + status.message());
+        Status::Error("The time of the last clearing could not be read: " + status.message());
   }
   return last;
 }
@@ -283,8 +283,6 @@ void ClockedHoursReport(State& state) {
                           .title_col = 29});
   LastClearing last = ReadLastClearing(files);
   for (;;) {
-    // A read that failed is tried again: the disc may answer now.
-    if (!last.status.ok()) last = ReadLastClearing(files);
     DrawHoursGrid(state);
     DrawChoices(state, last);
     WaitForKey(state, 60, WaitMode::kClear);
@@ -307,6 +305,8 @@ void ClockedHoursReport(State& state) {
     } else {
       PrintReport(state, report);
     }
+    // A read that failed is tried again: the disc may answer now.
+    if (!last.status.ok()) last = ReadLastClearing(files);
   }
 }
 
