@@ -4,12 +4,7 @@
 // outcomes of an uninterrupted run: no record torn, and the hours cleared
 // only with the report that held them filed.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,16 +13,15 @@
 #include "maintenance/hours_report.h"
 #include "platform/keys.h"
 #include "testing/day_test_fixture.h"
+#include "testing/kill_harness.h"
 
 namespace zv {
 namespace {
 
 using testing_day::DayTest;
 
-enum class KillPoint { kBeforeWrite, kAfterWrite };
-
-// The run killed at each write in turn, as in crash_test.cc; each suite
-// lays out its files, names the work and checks what a kill left.
+// Each suite lays out its files, names the work and checks what a kill left;
+// the killing is the shared harness's (testing/kill_harness.h).
 class KillSweep : public DayTest {
  protected:
   virtual void LayOut() = 0;
@@ -43,22 +37,17 @@ class KillSweep : public DayTest {
     Work(s);
   }
 
-  // Kills the work just before, then just after, its n-th write call, for
-  // n = 1, 2 ... until a run gets to its end.
   void KillAtEveryWrite() {
-    for (KillPoint point : {KillPoint::kBeforeWrite, KillPoint::kAfterWrite}) {
-      bool finished = false;
-      int kills = 0;
-      for (int n = 1; n <= 50 && !finished; ++n) {
-        LayOut();
-        finished = !RunKilledAt(n, point);
-        if (!finished) ++kills;
-        CheckAfterCrash((point == KillPoint::kBeforeWrite ? "before write " : "after write ") +
-                        std::to_string(n));
-      }
-      EXPECT_TRUE(finished);
-      EXPECT_GT(kills, 0);
-    }
+    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+        fake.faulty_files(), [this] { LayOut(); },
+        [this] {
+          State s(fake);
+          Work(s);
+        },
+        [this](const std::string& when) { CheckAfterCrash(when); }, 50);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_GT(runs.kill_points, 0);
+    EXPECT_EQ(runs.broken, "");
   }
 
   // As start-up takes them: the names and the clock status.
@@ -78,40 +67,6 @@ class KillSweep : public DayTest {
     for (const std::string& k : keys) fake.Press(k, at += 1);
   }
 
- private:
-  bool RunKilledAt(int n, KillPoint point) {
-    const int base = fake.faulty_files().calls();
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      try {
-        auto die_at = [base, n](int call) {
-          if (call - base == n) raise(SIGKILL);
-        };
-        if (point == KillPoint::kBeforeWrite) {
-          fake.faulty_files().before = [die_at](int call, const std::string&) {
-            die_at(call);
-            return Status::OK();
-          };
-        } else {
-          fake.faulty_files().after = [die_at](int call, const std::string&) { die_at(call); };
-        }
-        State s(fake);
-        Work(s);
-      } catch (...) {
-        _exit(2);
-      }
-      _exit(0);  // no destructors: the data directory belongs to the parent
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    if (WIFSIGNALED(status)) {
-      EXPECT_EQ(WTERMSIG(status), SIGKILL);
-      return true;
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return false;
-  }
 };
 
 class NameCrashTest : public KillSweep {
