@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 
-#include "clocking/time_text.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -35,6 +35,14 @@ constexpr const char* kHelp[] = {
 std::string NextKey(Console& console, double seconds) {
   WaitForKey(console, std::max(seconds, 0.0), WaitMode::kClear);
   return std::exchange(console.PendingKey, std::string());
+}
+
+// The system date "mm-dd-yyyy", for a daily reset the clock left unfinished.
+std::string Today(Console& console) {
+  const ClockReading now = console.platform.Now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month, now.day, now.year);
+  return text;
 }
 
 bool IsKey(const std::string& key, char letter) {
@@ -109,7 +117,7 @@ class Ordscan {
     // A change the time clock left unfinished is finished first, so that no
     // half-done file is copied.
     Store store(files_);
-    Status s = store.Recover(SystemDate(console_.platform.Now()));
+    Status s = store.Recover(Today(console_));
     if (s.ok()) s = store.RemoveLeftovers();
     if (!s.ok()) {
       return Fail("A change the time clock left unfinished could not be finished: " +
@@ -127,8 +135,8 @@ class Ordscan {
     }
     // A partial record would be lost with the replacement.
     if (old_.size() % kRecord != 0) {
-      return Fail("The work order file is damaged: its length of " + std::to_string(old_.size()) +
-                      " bytes is not a whole number of work orders.",
+      return Fail("The work order file is damaged: " + std::to_string(old_.size()) +
+                      " bytes, not a whole number of records.",
                   end);
     }
     count_ = static_cast<int>(old_.size() / kRecord);
@@ -263,7 +271,7 @@ class Ordscan {
     Status s = ReplaceWorkOrderFile();
     if (!s.ok()) {
       screen_.NewLine();
-      screen_.Write("The work orders could not be saved: " + s.message() + ".");
+      screen_.Write("The changes could not be saved: " + s.message() + ".");
       screen_.NewLine();
       screen_.Write("The work order file is as it was.");
       screen_.NewLine();
@@ -284,12 +292,12 @@ class Ordscan {
     Status s = files_.ReadAll(kOrdscanFile, &written);
     if (!s.ok()) return s;
     if (written != kept_) {
-      return Status::Error(std::string(kOrdscanFile) + " does not hold what was written to it");
+      return Status::Error(std::string(kOrdscanFile) + " is not as it was written");
     }
     std::string now;
     s = files_.ReadAll(kWorkOrderFile, &now);
     if (!s.ok()) return s;
-    if (now != old_) return Status::Error("the work order file has changed since ORDSCAN read it");
+    if (now != old_) return Status::Error(std::string(kWorkOrderFile) + " was changed meanwhile");
     return files_.Copy(kOrdscanFile, kWorkOrderFile);
   }
 

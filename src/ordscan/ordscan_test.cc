@@ -615,13 +615,17 @@ TEST_F(OrdscanTest, UnusableSettingsFileEndsSilently) {
 }
 
 TEST_F(OrdscanTest, FinishesWhatTheClockLeftUnfinishedFirst) {
-  // The clock had filed the close of 102 in the history and was killed
-  // before it wrote the record; it also left an insertion's new file.
+  // The clock had filed the close of 102 and the daily reset in the
+  // history and was killed before it wrote them out; it also left an
+  // insertion's new file.
   const std::string orders = Order("101") + Order("102", kOpenMarker) + Order("103");
   const std::string closed = Order("102", "DONE AT LAST");
   PutOrders(orders);
   PutFile(fake, kHistoryFile, orders);  // marks it done
-  ASSERT_TRUE(AppendHistory(fake.Files(), std::string_view(closed)).ok());
+  ASSERT_TRUE(SettingsFile(fake.Files()).Write(EmpRecord(1, kEmpDayTime), " 2.50").ok());
+  ASSERT_TRUE(AppendHistory(fake.Files(), {closed, DailyTimeEntry("Anna", "01-04-2027", " 2.50") +
+                                                       "\r\n"})
+                  .ok());
   PutFile(fake, kWorkOrderNew, "half of an insertion");
   Password();
   ShotAt(5);
@@ -637,9 +641,14 @@ TEST_F(OrdscanTest, FinishesWhatTheClockLeftUnfinishedFirst) {
   const std::string expected = Order("101") + closed + Order("103");
   EXPECT_EQ(Bytes(kWorkOrderFile), expected);
   EXPECT_EQ(Bytes(kWorkOrderNew), "(missing)");
-  std::string mark;
-  ASSERT_TRUE(SettingsFile(fake.Files()).Read(kLogMarkRecord, &mark).ok());
-  EXPECT_EQ(TrimRight(mark), std::to_string(4 * kWorkOrderRecordLength));
+  std::string mark, last_start, day_time;
+  SettingsFile settings(fake.Files());
+  ASSERT_TRUE(settings.Read(kLogMarkRecord, &mark).ok());
+  ASSERT_TRUE(settings.Read(kLastStartDateRecord, &last_start).ok());
+  ASSERT_TRUE(settings.Read(EmpRecord(1, kEmpDayTime), &day_time).ok());
+  EXPECT_EQ(TrimRight(mark), std::to_string(5 * kWorkOrderRecordLength));
+  EXPECT_EQ(last_start, "01-05-2027");
+  EXPECT_EQ(day_time, Pad("0.00", 10));
 }
 
 TEST_F(OrdscanTest, ReplacesTheFileOfAnOlderInstallationUnderItsName) {
