@@ -126,30 +126,31 @@ Event WorkOrderEvent(const WorkOrder& order, int position, bool insertion, int e
   return event;
 }
 
-Event ClockInEvent(int employee, std::string entry, std::string in_time, std::string in_date) {
+namespace {
+
+Event EmployeeEvent(Event::Kind kind, int employee, std::string entry) {
   Event event;
-  event.kind = Event::Kind::kClockIn;
+  event.kind = kind;
   event.employee = employee;
   event.entry = std::move(entry);
+  return event;
+}
+
+}  // namespace
+
+Event ClockInEvent(int employee, std::string entry, std::string in_time, std::string in_date) {
+  Event event = EmployeeEvent(Event::Kind::kClockIn, employee, std::move(entry));
   event.in_time = std::move(in_time);
   event.in_date = std::move(in_date);
   return event;
 }
 
 Event ClockOutEvent(int employee, std::string entry) {
-  Event event;
-  event.kind = Event::Kind::kClockOut;
-  event.employee = employee;
-  event.entry = std::move(entry);
-  return event;
+  return EmployeeEvent(Event::Kind::kClockOut, employee, std::move(entry));
 }
 
 Event MissedClockOutEvent(int employee, std::string entry) {
-  Event event;
-  event.kind = Event::Kind::kMissedClockOut;
-  event.employee = employee;
-  event.entry = std::move(entry);
-  return event;
+  return EmployeeEvent(Event::Kind::kMissedClockOut, employee, std::move(entry));
 }
 
 std::vector<Event> DailyResetEvents(const std::vector<std::string>& entries,

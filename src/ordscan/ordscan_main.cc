@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "ordscan/ordscan.h"
-#include "platform/cp437.h"
 #include "platform/directory_lock.h"
+#include "platform/process.h"
 #include "platform/terminal/terminal_platform.h"
 
 namespace {
@@ -32,13 +32,7 @@ int Run(const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The command tail as DOS gave it: the arguments joined by single blanks.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  tail = zv::Utf8ToCp437(tail);
+  const std::string tail = zv::CommandTail(argc, argv);
 
   // The time clock writes the work-order file while it runs: the two never
   // run together on one folder.
