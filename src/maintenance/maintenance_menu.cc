@@ -156,8 +156,9 @@ void RereadSharedSettings(State& state) {
   state.Macros[3] = DeriveMacro(SettingsRecordOf(data, kMacroLeftRecord));
 }
 
-// Runs ZVb.exe's function for the key as typed and waits for it. When it
-// cannot be run, the menu goes on all the same: the platform has said so.
+// Runs ZVb.exe's function for the key as typed and waits for it, then
+// counts the work orders again. When it cannot be run, the menu goes on all
+// the same, once what was said about it has stood long enough to be read.
 void RunMaintenanceFunction(State& state, const std::string& typed) {
   ScreenGrid& screen = state.screen();
   screen.SetColor(23);
@@ -165,11 +166,12 @@ void RunMaintenanceFunction(State& state, const std::string& typed) {
   screen.Write("Please wait ...");
   screen.BlankTo(80);
   state.platform.Present();
-  RunCommand(state, kMaintenanceProgram, {std::string(1, kFunctionMark) + typed});
+  if (!RunCommand(state, kMaintenanceProgram, {std::string(1, kFunctionMark) + typed})) {
+    WaitForKey(state, 5, WaitMode::kClear);
+  }
   screen.Clear();
   state.WorkOrderCount = WorkOrderFile(state.platform.Files()).CountWorkOrders();
   state.ListPosition = state.WorkOrderCount;
-  RereadSharedSettings(state);
 }
 
 // --- The entries
@@ -193,6 +195,7 @@ void BackupEntry(MenuVisit& visit, const std::string&) {
 
 void MaintenanceFunctionEntry(MenuVisit& visit, const std::string&) {
   RunMaintenanceFunction(visit.state, visit.typed);
+  RereadSharedSettings(visit.state);
 }
 
 // The files put back from the backup replace everything the clock holds:
