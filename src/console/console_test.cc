@@ -64,7 +64,9 @@ TEST_F(ConsoleTest, PlainLineEditing) {
     screen.SetColor(15);
     EXPECT_EQ(ReadPlainLine(console), c.text);
     EXPECT_EQ(TrimRight(screen.RowText(11).substr(39)), c.text);
-    if (!c.text.empty()) EXPECT_EQ(screen.At(11, 40).fg, 15);
+    if (!c.text.empty()) {
+      EXPECT_EQ(screen.At(11, 40).fg, 15);
+    }
   }
 }
 

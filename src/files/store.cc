@@ -1,5 +1,6 @@
 #include "files/store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -338,8 +339,15 @@ Status Store::ReadMark(int64_t* mark, bool* blank) {
   return Status::OK();
 }
 
-Status Store::WriteMark(int64_t length) {
-  return SettingsFile(files_).Write(kLogMarkRecord, std::to_string(length));
+Status Store::WriteMark(int64_t length, bool sync) {
+  const std::string text = Pad(std::to_string(length), kSettingsRecordLength);
+  const int64_t at = static_cast<int64_t>(kLogMarkRecord - 1) * kSettingsRecordLength;
+  if (files_.Size(kSettingsFile) != kSettingsLength) {
+    return Status::Error("The settings file is not " + std::to_string(kSettingsLength) +
+                         " bytes long");
+  }
+  return sync ? files_.WriteAt(kSettingsFile, at, text)
+              : files_.WriteAtUnsynced(kSettingsFile, at, text);
 }
 
 Status Store::AppendEntries(const std::vector<Event>& events) {
@@ -369,6 +377,16 @@ Status Store::Carry(const std::vector<Event>& events, bool move_mark) {
   int64_t length = 0;
   Status s = Settled(&length);
   if (!s.ok()) return s;
+  // Recovery takes the entries past the mark for one unfinished change only
+  // when that change appended several at once (a daily reset): the mark must
+  // then stand on the disc right before them.
+  const bool several = std::count_if(events.begin(), events.end(), [](const Event& e) {
+                         return !e.entry.empty();
+                       }) > 1;
+  if (several) {
+    s = WriteMark(length, true);
+    if (!s.ok()) return s;
+  }
   s = AppendEntries(events);
   if (!s.ok()) return s;
   Undo undo;
@@ -389,9 +407,11 @@ Status Store::Carry(const std::vector<Event>& events, bool move_mark) {
     }
     return s;
   }
-  // A mark that could not be moved only makes the next change carry these
-  // events out once more, which changes nothing.
-  if (move_mark) WriteMark(HistoryLength(files_));
+  // A mark that could not be moved, or that a power cut takes back, only
+  // makes the next start carry the last change out once more, which changes
+  // nothing. It is not synced here: the next synced write of the settings
+  // file carries it along, and recovery needs no more than the last change.
+  if (move_mark) WriteMark(HistoryLength(files_), several);
   return Status::OK();
 }
 
@@ -419,25 +439,35 @@ Status Store::Amend(const Event& begun, const Event& event) {
       }
     }
   }
-  WriteMark(length);
+  WriteMark(length, false);
   return s;
 }
 
+namespace {
+
+bool IsDailyTime(std::string_view entry) {
+  return EventOfEntry(entry).kind == Event::Kind::kDailyTime;
+}
+
+}  // namespace
+
+// Only the last change can be unfinished: each change is carried out, its
+// writes synced, before the next one appends. The mark may stand further
+// back (it is moved without a sync), so of the entries past it only the last
+// change's are carried out again: the last entry, or the daily time entries
+// that one reset appended together.
 Status Store::Recover(const std::string& today, int* finished) {
   if (finished) *finished = 0;
   int64_t mark = 0;
   bool blank = false;
   Status s = ReadMark(&mark, &blank);
   if (!s.ok()) return s;
-  const int64_t length = HistoryLength(files_);
+  int64_t length = HistoryLength(files_);
   const int64_t entry = static_cast<int64_t>(kEntry);
   // No mark yet (a file of an older version), or a history that was put in
   // place as a whole since: nothing in it is unfinished.
-  if (blank || length < mark || mark % entry != 0) return WriteMark(length);
+  if (blank || length < mark || mark % entry != 0) return WriteMark(length, true);
   if (length == mark) return Status::OK();
-  // An append cut off in the middle: the change it began was never carried
-  // out, so its entries go.
-  if ((length - mark) % entry != 0) return files_.Truncate(kHistoryFile, mark);
 
   std::string tail;
   s = files_.ReadAt(kHistoryFile, mark, static_cast<size_t>(length - mark), &tail);
@@ -445,9 +475,31 @@ Status Store::Recover(const std::string& today, int* finished) {
   if (static_cast<int64_t>(tail.size()) != length - mark) {
     return Status::Error("The history file could not be read to its end");
   }
+  // An append cut off in the middle: the change it began was never carried
+  // out, so its entries go: the cut-off one, or all of a reset's.
+  if ((length - mark) % entry != 0) {
+    int64_t keep = length - (length - mark) % entry;
+    bool all_daily = keep > mark;
+    for (int64_t at = 0; at < keep - mark; at += entry) {
+      all_daily = all_daily && IsDailyTime(std::string_view(tail).substr(static_cast<size_t>(at), kEntry));
+    }
+    if (all_daily) keep = mark;
+    s = files_.Truncate(kHistoryFile, keep);
+    if (!s.ok()) return s;
+    tail.resize(static_cast<size_t>(keep - mark));
+    length = keep;
+    if (length == mark) return WriteMark(length, true);
+  }
+
+  size_t first = tail.size() - kEntry;
+  if (IsDailyTime(std::string_view(tail).substr(first, kEntry))) {
+    while (first >= kEntry && IsDailyTime(std::string_view(tail).substr(first - kEntry, kEntry))) {
+      first -= kEntry;
+    }
+  }
   std::vector<Event> events;
   bool work_order_change = false;
-  for (size_t at = 0; at < tail.size(); at += kEntry) {
+  for (size_t at = first; at < tail.size(); at += kEntry) {
     Event event = EventOfEntry(std::string_view(tail).substr(at, kEntry));
     event.today = today;
     work_order_change = work_order_change || event.kind == Event::Kind::kWorkOrder;
@@ -472,10 +524,10 @@ Status Store::Recover(const std::string& today, int* finished) {
     if (!s.ok()) return s;
   }
   if (finished) *finished = static_cast<int>(events.size());
-  return WriteMark(length);
+  return WriteMark(length, true);
 }
 
-Status Store::MarkHistoryReplaced() { return WriteMark(HistoryLength(files_)); }
+Status Store::MarkHistoryReplaced() { return WriteMark(HistoryLength(files_), true); }
 
 Status Store::RemoveLeftovers() {
   for (const char* name : {kWorkOrderNew, kHistoryTemp, kHoursNew, kSettingsNew}) {

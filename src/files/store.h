@@ -2,10 +2,13 @@
 // its log. A change first appends its history entries, then does to the
 // work-order and settings files what the entries say, then moves the log
 // mark (settings record 16: the history's length in bytes up to which all is
-// done) past them. An entry past the mark is a change that may be unfinished:
-// Recover() finishes it from the entry itself, so that after a kill at any
+// done) past them. Only the last change can be unfinished, since each one
+// is carried out (its writes synced) before the next one appends: Recover()
+// finishes it from its entries, so that after a kill or a power cut at any
 // moment every event is done completely, with one history entry, or not at
-// all. Each step is written so that doing it again changes nothing: a close
+// all. The mark is moved without a sync (the next synced write of the
+// settings file carries it): a mark that a power cut takes back only makes
+// recovery look at the last change again. Each step is written so that doing it again changes nothing: a close
 // books its time on the holder's day only when the booking mark beside
 // EmpDayTime says it has not been booked yet. The order of writes of each
 // operation, and why it is safe, is in docs/file-formats.md.
@@ -112,7 +115,7 @@ class Store {
   Status Carry(const std::vector<Event>& events, bool move_mark);
   Status Settled(int64_t* length);
   Status ReadMark(int64_t* mark, bool* blank);
-  Status WriteMark(int64_t length);
+  Status WriteMark(int64_t length, bool sync);
   Status AppendEntries(const std::vector<Event>& events);
 
   FileSystem& files_;

@@ -81,8 +81,10 @@ TEST_F(StoreTest, CommitFilesTheEntryThenTheRecordThenMovesTheMark) {
   std::vector<std::string> order;
   platform.faulty_files().after = [&](int, const std::string& what) { order.push_back(what); };
   ASSERT_TRUE(store.Commit(WorkOrderEvent(WorkOrder::FromRecord(kOpen), 2, true, 1)).ok());
+  // Two syncs: the entry and the record. The mark is not synced (a power cut
+  // that takes it back only makes the next start look at this change again).
   EXPECT_EQ(order, (std::vector<std::string>{"Append HISTORY", "Append WORKORDE.rs",
-                                             "WriteAt zvstuff"}));
+                                             "WriteAtUnsynced zvstuff"}));
   EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
   EXPECT_EQ(Bytes(kHistoryFile), kOpen);
   EXPECT_EQ(Mark(), 76);
@@ -188,6 +190,44 @@ TEST_F(StoreTest, RecoveryFinishesEachKindOfEvent) {
   EXPECT_EQ(Emp(2, kEmpDayTime), "0.00      ");
   EXPECT_EQ(Record(kLastStartDateRecord), kToday);
   EXPECT_EQ(Mark(), static_cast<int64_t>(Bytes(kHistoryFile).size()));
+}
+
+// The mark may stand several changes back (a power cut took its unsynced
+// writes); every change but the last was done before the next one began, so
+// only the last is carried out again. Carrying out the older ones against
+// today's record would book a close's time once more.
+TEST_F(StoreTest, OnlyTheLastChangePastTheMarkIsCarriedOutAgain) {
+  WorkOrder closed = WorkOrder::FromRecord(kClosed);
+  WorkOrder reopened = closed;
+  reopened.woDate = Pad(" 1-05-2027", 10);
+  reopened.woTime = Pad("10:00", 5);
+  reopened.woComment = Pad(kReopenMarker, 23);
+  ClassifyWorkOrder(reopened);
+  WorkOrder changed = reopened;
+  changed.woTotal = Pad(" 5.00", 10);
+  Put(kWorkOrderFile, changed.Record());
+  SetRecord(EmpRecord(1, kEmpDayTime), " 2.50");
+  SetRecord(EmpRecord(1, kEmpBookingMark), BookingMark("642123", " 1-05-2027", " 8:00", " 3.75"));
+  const std::string settings = Bytes(kSettingsFile);
+  AppendUnfinished(closed.Record() + reopened.Record() + changed.Record());
+  int finished = 0;
+  ASSERT_TRUE(store.Recover(kToday, &finished).ok());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(Bytes(kWorkOrderFile), changed.Record());
+  EXPECT_EQ(Emp(1, kEmpDayTime), " 2.50     ");
+}
+
+// A reset appends its daily time entries at once, with the mark synced
+// right before them: cut off in the middle, all of them go, and the next
+// start files them again.
+TEST_F(StoreTest, ACutOffResetTakesAllItsEntriesOff) {
+  Put(kHistoryFile, kOther);
+  const std::string day = DailyTimeEntry(Pad("Anna", 10), "01-04-2027", " 2.50") + "\r\n";
+  const std::string day2 = DailyTimeEntry(Pad("Bruno", 10), "01-04-2027", " 1.00") + "\r\n";
+  AppendUnfinished(day + day2.substr(0, 50));
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Bytes(kHistoryFile), kOther);
+  EXPECT_EQ(Mark(), 76);
 }
 
 TEST_F(StoreTest, AWipeOutRemovesEveryRecordOfTheNumberAndKeepsTheCopy) {

@@ -1,7 +1,7 @@
 // A file system that forwards to another and lets a test watch and fail its
 // writes, for what a full or read-only disc, a drive that is not ready or a
 // crash in the middle of a write does. `before` runs ahead of every write
-// call (WriteAt, Truncate, Append, Replace, CreateNew, Copy, CreateIfMissing
+// call (WriteAt, WriteAtUnsynced, Truncate, Append, Replace, CreateNew, Copy, CreateIfMissing
 // of a missing file, Rename, Remove) with the number of the call, counted
 // from 1 since the file system was made, and what it is ("Copy HISTORY"); an
 // error it returns fails the call, which then changes nothing. `after` runs
@@ -82,6 +82,9 @@ class FaultyFileSystem : public FileSystem {
   }
   Status WriteAt(const std::string& name, int64_t offset, std::string_view data) override {
     return Hook("WriteAt " + name, [&] { return base_->WriteAt(name, offset, data); });
+  }
+  Status WriteAtUnsynced(const std::string& name, int64_t offset, std::string_view data) override {
+    return Hook("WriteAtUnsynced " + name, [&] { return base_->WriteAtUnsynced(name, offset, data); });
   }
   Status Truncate(const std::string& name, int64_t length) override {
     return Hook("Truncate " + name, [&] { return base_->Truncate(name, length); });

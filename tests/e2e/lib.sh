@@ -105,6 +105,11 @@ RUN
   args=$(printf ' %q' "$@")
   mkdir -p "$E2E_DIR"/drive-{A,B,C,D}
   rm -f "$E2E_PID_FILE"
+  # A sanitizer build's options (make sanitize) reach the programs in the pane.
+  local sanitizer_env=() var
+  for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    if [ -n "${!var:-}" ]; then sanitizer_env+=(-e "$var=${!var}"); fi
+  done
   tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" new-session -d -s zv -x 80 -y 25 \
     -c "$E2E_DATA" \
     -e "E2E_PID_FILE=$E2E_PID_FILE" -e "E2E_FAKETIME_LIB=$E2E_FAKETIME_LIB" \
@@ -115,7 +120,7 @@ RUN
     -e "ZENTROVA_PRINTER=$E2E_PRINTER" \
     -e "ZENTROVA_DRIVE_A=$E2E_DIR/drive-A" -e "ZENTROVA_DRIVE_B=$E2E_DIR/drive-B" \
     -e "ZENTROVA_DRIVE_C=$E2E_DIR/drive-C" -e "ZENTROVA_DRIVE_D=$E2E_DIR/drive-D" \
-    -e "XDG_DATA_HOME=$E2E_DIR/xdg" \
+    -e "XDG_DATA_HOME=$E2E_DIR/xdg" "${sanitizer_env[@]}" \
     "exec '$E2E_DIR/run.sh'$args"
   e2e_wait_until 5 "zentrova did not start" test -s "$E2E_PID_FILE"
 }

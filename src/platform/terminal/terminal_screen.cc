@@ -153,10 +153,7 @@ void TerminalScreen::DrawCell(int row, int col, const Cell& cell) {
     if (fg >= 8) attr |= A_BOLD;
     if (colours_ == Colours::kEight) pair = PairOf(fg & 7, bg);
   }
-  // 0 and 255 are blanks on the PC; the no-break space would be one too,
-  // but a plain blank is what every terminal draws alike.
-  char32_t glyph = (cell.ch == 0 || cell.ch == 255) ? U' ' : Cp437CodePoint(cell.ch);
-  wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  wchar_t text[2] = {static_cast<wchar_t>(CellCodePoint(cell.ch)), L'\0'};
   cchar_t cc;
   setcchar(&cc, text, attr, static_cast<short>(pair), nullptr);
   mvadd_wch(row, col, &cc);
