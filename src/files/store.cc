@@ -180,14 +180,14 @@ std::vector<Event> DailyResetEvents(const std::vector<std::string>& entries,
 
 // --- Carrying events out
 
-Status Store::Apply(const Event& event, Undo* undo) {
+Status Store::Apply(const Event& event, Undo* undo, bool live) {
   switch (event.kind) {
     case Event::Kind::kWorkOrder:
       return ApplyWorkOrder(event, undo);
     case Event::Kind::kClockIn:
     case Event::Kind::kClockOut:
     case Event::Kind::kMissedClockOut:
-      return ApplyEmployee(event, undo);
+      return ApplyEmployee(event, undo, live);
     case Event::Kind::kDailyTime:
       return ApplyDailyReset(event, undo);
     case Event::Kind::kOther:
@@ -225,11 +225,12 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   if (IsCancelledRecord(event.entry)) return RemoveWorkOrders(files_, after.woNumber);
 
   WorkOrderFile file(files_);
-  if (event.insertion && event.position > 0) return file.InsertWorkOrder(event.position, after);
-
   int position = 0;
   WorkOrder before;
-  if (event.position > 0 && file.Read(event.position, &before).ok() &&
+  // An insertion is looked up again: the place was found before the store
+  // finished an unfinished change, which may have put the same work order
+  // in since.
+  if (!event.insertion && event.position > 0 && file.Read(event.position, &before).ok() &&
       before.woNumber == after.woNumber) {
     position = event.position;
   } else {
@@ -275,7 +276,7 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   return s;
 }
 
-Status Store::ApplyEmployee(const Event& event, Undo* undo) {
+Status Store::ApplyEmployee(const Event& event, Undo* undo, bool live) {
   std::string settings;
   Status s = SettingsFile(files_).ReadAll(&settings);
   if (!s.ok()) return s;
@@ -287,6 +288,13 @@ Status Store::ApplyEmployee(const Event& event, Undo* undo) {
                                 [&](int slot) { return is_in(slot) != in_event; });
   // A slot renamed or emptied since has nobody to carry it out for.
   if (e == 0) return Status::OK();
+
+  // A clock event made now that the stored status contradicts was decided
+  // on files that an unfinished change has changed since (the store
+  // finished it first): it is refused, not filed without effect.
+  const std::string name = TrimRight(RecordOf(settings, e, kEmpName));
+  if (live && in_event && is_in(e)) return Status::Error(name + " is clocked in already");
+  if (live && !in_event && !is_in(e)) return Status::Error(name + " is not clocked in");
 
   std::vector<std::pair<int, std::string>> records;
   const std::string hours = Pad(Slice(event.entry, 41, 10), kSettingsRecordLength);
@@ -314,11 +322,21 @@ Status Store::ApplyEmployee(const Event& event, Undo* undo) {
 // Every EmpDayTime back to "0.00", then the new LastStartDate: a kill in
 // between leaves the old date, and the next start does the reset again.
 Status Store::ApplyDailyReset(const Event& event, Undo* undo) {
-  if (event.today.empty()) return Status::Error("The date of the daily reset is missing");
   SettingsFile settings(files_);
   std::string data;
   Status s = settings.ReadAll(&data);
   if (!s.ok()) return s;
+  if (event.today.empty()) {
+    // Carried out again by a later change, which has no system date: a
+    // LastStartDate moved on from the day the entry books says it is done
+    // (resetting again would wipe out what was booked since).
+    const std::string booked_day = SystemDateOf(Slice(event.entry, 20, 10));
+    if (!event.entry.empty() &&
+        SettingsRecordOf(data, kLastStartDateRecord) != Pad(booked_day, kSettingsRecordLength)) {
+      return Status::OK();
+    }
+    return Status::Error("The date of the daily reset is missing");
+  }
   std::vector<std::pair<int, std::string>> records;
   for (int e = 1; e <= kEmployeeSlots; ++e) records.emplace_back(EmpRecord(e, kEmpDayTime), "0.00");
   s = settings.WriteMany(records);
@@ -397,7 +415,7 @@ Status Store::Carry(const std::vector<Event>& events, bool move_mark) {
       if (daily_reset_done) continue;
       daily_reset_done = true;
     }
-    s = Apply(event, &undo);
+    s = Apply(event, &undo, true);
     if (s.ok()) continue;
     // Put back what was done and take the entries off again; when that
     // fails too, the entries stay past the mark and the next change (or
@@ -430,7 +448,7 @@ Status Store::Amend(const Event& begun, const Event& event) {
   s = files_.WriteAt(kHistoryFile, at, event.entry);
   if (s.ok()) {
     Undo undo;
-    s = Apply(event, &undo);
+    s = Apply(event, &undo, true);
     if (!s.ok()) {
       // The first entry, done, stands; if even that cannot be put back, the
       // amended one stays past the mark for the next start to carry out.
@@ -520,7 +538,7 @@ Status Store::Recover(const std::string& today, int* finished) {
       if (daily_reset_done) continue;
       daily_reset_done = true;
     }
-    s = Apply(event, &undo);
+    s = Apply(event, &undo, false);
     if (!s.ok()) return s;
   }
   if (finished) *finished = static_cast<int>(events.size());

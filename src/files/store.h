@@ -11,7 +11,7 @@
 // recovery look at the last change again. Each step is written so that doing it again changes nothing: a close
 // books its time on the holder's day only when the booking mark beside
 // EmpDayTime says it has not been booked yet. The order of writes of each
-// operation, and why it is safe, is in docs/file-formats.md.
+// operation, and how that is proved, is in docs/reliability.md.
 //
 // The store holds nothing between calls; every call opens, works and closes.
 #pragma once
@@ -39,8 +39,9 @@ struct Event {
   std::string entry;  // 76 bytes, as the history holds it
   int employee = 0;   // slot 1 ... 33; 0: the slot whose EmpName the entry names
 
-  // kWorkOrder: where the record stands, or where it is inserted, when the
-  // caller knows it (0: looked up by its number).
+  // kWorkOrder: where the record stands, when the caller knows it (0: looked
+  // up by its number). A new work order (insertion) is always looked up:
+  // its place is found when the change is carried out.
   int position = 0;
   bool insertion = false;
   // kClockIn: EmpInTime and EmpInDate as the system clock gives them (from
@@ -79,7 +80,9 @@ class Store {
   // Appends the events' entries in one append, carries them out and moves
   // the mark. Finishes an earlier unfinished change first. When carrying
   // them out fails, what was done is put back and the entries are taken off
-  // the history again, so that a failure changes nothing.
+  // the history again, so that a failure changes nothing. A clock event
+  // that the stored clock status contradicts (a clock-in of one who is in)
+  // is refused so.
   Status Commit(const std::vector<Event>& events);
   Status Commit(const Event& event) { return Commit(std::vector<Event>{event}); }
 
@@ -108,9 +111,10 @@ class Store {
 
  private:
   struct Undo;
-  Status Apply(const Event& event, Undo* undo);
+  // `live`: a change being made now, not one carried out again.
+  Status Apply(const Event& event, Undo* undo, bool live);
   Status ApplyWorkOrder(const Event& event, Undo* undo);
-  Status ApplyEmployee(const Event& event, Undo* undo);
+  Status ApplyEmployee(const Event& event, Undo* undo, bool live);
   Status ApplyDailyReset(const Event& event, Undo* undo);
   Status Carry(const std::vector<Event>& events, bool move_mark);
   Status Settled(int64_t* length);

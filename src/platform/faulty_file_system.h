@@ -8,6 +8,13 @@
 // behind every call that went ahead. Reads (ReadAll, ReadAt) have a hook and
 // a count of their own, `before_read`, for a disc that cannot be read: an
 // error it returns fails the read, which then gives no data.
+//
+// A full disc (FillDiscFrom): from a given write call on, the calls that
+// need new space fail with "Disk full" as a real full disc fails them:
+// Append, Replace, CreateNew, Copy, CreateIfMissing of a missing file and a
+// WriteAt that would lengthen its file. A WriteAt inside a file, Truncate,
+// Rename and Remove need no new space and go through. It is checked after
+// `before`, and a call it fails does not reach `after`.
 #pragma once
 
 #include <functional>
@@ -46,6 +53,12 @@ class FaultyFileSystem : public FileSystem {
   }
   // Writes go ahead again.
   void Heal() { before = nullptr; }
+
+  // From write call number `call` on, the disc is full (above); 0: never.
+  void FillDiscFrom(int call) { full_from_ = call; }
+  // The disc is full from the next write call on.
+  void FillDisc() { full_from_ = calls_ + 1; }
+  void EmptyDisc() { full_from_ = 0; }
   // Write calls so far, the failed ones included.
   int calls() const { return calls_; }
 
@@ -81,13 +94,15 @@ class FaultyFileSystem : public FileSystem {
     return refused.ok() ? base_->ReadAt(name, offset, length, data) : refused;
   }
   Status WriteAt(const std::string& name, int64_t offset, std::string_view data) override {
-    return Hook("WriteAt " + name, [&] { return base_->WriteAt(name, offset, data); });
+    const int64_t size = base_->Size(name);  // a missing file fails as it is
+    const bool lengthens = size >= 0 && offset + static_cast<int64_t>(data.size()) > size;
+    return Hook("WriteAt " + name, [&] { return base_->WriteAt(name, offset, data); }, lengthens);
   }
   Status WriteAtUnsynced(const std::string& name, int64_t offset, std::string_view data) override {
     return Hook("WriteAtUnsynced " + name, [&] { return base_->WriteAtUnsynced(name, offset, data); });
   }
   Status Truncate(const std::string& name, int64_t length) override {
-    return Hook("Truncate " + name, [&] { return base_->Truncate(name, length); });
+    return Hook("Truncate " + name, [&] { return base_->Truncate(name, length); }, false);
   }
   Status Append(const std::string& name, std::string_view data) override {
     return Hook("Append " + name, [&] { return base_->Append(name, data); });
@@ -108,20 +123,22 @@ class FaultyFileSystem : public FileSystem {
     return Hook("Create " + name, [&] { return base_->CreateIfMissing(name); });
   }
   Status Rename(const std::string& from, const std::string& to) override {
-    return Hook("Rename " + from, [&] { return base_->Rename(from, to); });
+    return Hook("Rename " + from, [&] { return base_->Rename(from, to); }, false);
   }
   Status Remove(const std::string& name) override {
-    return Hook("Remove " + name, [&] { return base_->Remove(name); });
+    return Hook("Remove " + name, [&] { return base_->Remove(name); }, false);
   }
 
  private:
+  // `needs_space`: the call fails on a full disc.
   template <typename Call>
-  Status Hook(const std::string& what, Call call) {
+  Status Hook(const std::string& what, Call call, bool needs_space = true) {
     const int n = ++calls_;
     if (before) {
       Status refused = before(n, what);
       if (!refused.ok()) return refused;
     }
+    if (needs_space && full_from_ > 0 && n >= full_from_) return Status::Error("Disk full");
     Status status = call();
     if (after) after(n, what);
     return status;
@@ -138,6 +155,7 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<FileSystem> base_;
   int calls_ = 0;
   int read_calls_ = 0;
+  int full_from_ = 0;
 };
 
 }  // namespace zv

@@ -23,6 +23,7 @@
 #include "console/sound_cues.h"
 #include "files/settings_file.h"
 #include "files/text.h"
+#include "maintenance/history_browser.h"
 #include "maintenance/maintenance_menu.h"
 #include "platform/keys.h"
 #include "shell/exit.h"
@@ -85,8 +86,7 @@ void MaintenanceKey(State& state, const std::string&) {
   ShowWorkOrderList(state);
 }
 
-// History browsing is not built yet; Del keeps its place in the table.
-void HistoryKey(State&, const std::string&) {}
+void HistoryKey(State& state, const std::string&) { ShowHistory(state, HistoryMode::kSome); }
 
 void WhoIsInKey(State& state, const std::string&) { ShowWhoIsIn(state); }
 

@@ -1,6 +1,5 @@
-// Golden screens: a screen as a person reviews it by eye (the 25 rows as
-// UTF-8, then the runs of colours of each row), compared with a file kept
-// beside the test. ZENTROVA_UPDATE_GOLDEN=1 writes the files anew.
+// Golden screens: a screen as text and colours in a file beside the test,
+// for a person to review by eye. ZENTROVA_UPDATE_GOLDEN=1 writes them anew.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,11 +15,10 @@
 
 namespace zv::test_support {
 
+// The 25 rows as UTF-8, then each row's runs of colours.
 inline std::string ScreenPicture(const ScreenGrid& screen) {
   std::ostringstream out;
-  for (int row = 1; row <= ScreenGrid::kRows; ++row) {
-    out << Cp437ToUtf8(screen.RowText(row)) << "\n";
-  }
+  for (int row = 1; row <= ScreenGrid::kRows; ++row) out << Cp437ToUtf8(screen.RowText(row)) << "\n";
   out << "\ncolours (row: columns foreground/background)\n";
   for (int row = 1; row <= ScreenGrid::kRows; ++row) {
     out << row << ":";
@@ -39,10 +37,11 @@ inline std::string ScreenPicture(const ScreenGrid& screen) {
   return out.str();
 }
 
-// `folder` is the test's testdata folder (from its __FILE__).
-inline void ExpectGolden(const std::filesystem::path& folder, const std::string& name,
+// Compares `picture` with the file `name` in `testdata` (pass the test's own
+// folder: std::filesystem::path(__FILE__).parent_path() / "testdata").
+inline void ExpectGolden(const std::filesystem::path& testdata, const std::string& name,
                          const std::string& picture) {
-  const std::filesystem::path path = folder / name;
+  const std::filesystem::path path = testdata / name;
   const char* update = std::getenv("ZENTROVA_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     std::filesystem::create_directories(path.parent_path());
