@@ -16,6 +16,9 @@
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "maintenance/backup.h"
+#include "maintenance/employee_names.h"
+#include "maintenance/history_browser.h"
+#include "maintenance/hours_report.h"
 #include "shell/exit.h"
 #include "shell/start_up.h"
 
@@ -206,6 +209,12 @@ void RestoreEntry(MenuVisit& visit, const std::string&) {
   visit.state.InCount = CountClockedIn(visit.state);
 }
 
+void HoursReportEntry(MenuVisit& visit, const std::string&) { ClockedHoursReport(visit.state); }
+
+void ReviewEntry(MenuVisit& visit, const std::string&) { ReviewAllWorkDone(visit.state); }
+
+void NamesEntry(MenuVisit& visit, const std::string&) { EmployeeNames(visit.state); }
+
 void PasswordEntry(MenuVisit& visit, const std::string&) {
   ChangeMaintenancePassword(visit.state);
 }
@@ -216,6 +225,8 @@ const KeyTable<MenuVisit>& MaintenanceKeys() {
       {"W", "W", WipeOutEntry},
       {"T", "T", TotalTimeEntry},
       {"E", "E", ExitEntry},
+      {"V", "V", HoursReportEntry},
+      {"A", "A", ReviewEntry},
       {"B", "B", BackupEntry},
       {"U", "U", RestoreEntry},
       {"S", "S", MaintenanceFunctionEntry},
@@ -223,6 +234,7 @@ const KeyTable<MenuVisit>& MaintenanceKeys() {
       {"P", "P", MaintenanceFunctionEntry},
       {"M", "M", MaintenanceFunctionEntry},
       {"D", "D", MaintenanceFunctionEntry},
+      {"N", "N", NamesEntry},
       {"C", "C", PasswordEntry},
   };
   return table;

@@ -260,7 +260,7 @@ TEST_F(MenuTest, AnyOtherKeyLeavesAndStaysForTheMainScreen) {
     const char* name;
     std::string key;
   } cases[] = {
-      {"Esc", keys::kEsc}, {"Enter", keys::kEnter}, {"a letter", "x"}, {"V, not there yet", "V"},
+      {"Esc", keys::kEsc}, {"Enter", keys::kEnter}, {"a letter", "x"}, {"a digit", "1"},
       {"a function key", keys::F(1)}, {"a cursor key", keys::kUp},
   };
   for (const Case& c : cases) {
@@ -331,6 +331,33 @@ TEST_F(MenuTest, EveryFunctionOfZVbIsStartedAndAMissingProgramIsSaid) {
   MaintenanceMenu(state);
   EXPECT_EQ(fake.runs, std::vector<std::string>{"ZVb.exe \x0fS"});
   EXPECT_NEAR(fake.Epoch(), At("08:03:07"), 0.1);
+}
+
+// V, A and N show their own screens and come back to the menu.
+TEST_F(MenuTest, TheReportTheReviewAndTheNamesComeBackToTheMenu) {
+  struct Case {
+    const char* key;
+    int row;
+    const char* shows;  // on row `row` of the entry's screen
+  } cases[] = {
+      {"v", 3, "CLOCKED"},
+      {"A", 2, "REVIEW ALL WORK DONE"},
+      {"n", 3, "NAMES"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const double t = fake.Epoch();
+    fake.Type(std::string(kPassword) + keys::kEnter, t + 1);
+    fake.Press(c.key, t + 2);
+    fake.CallAt(t + 3, [&] {
+      EXPECT_NE(Upper(screen.RowTrimmed(c.row)).find(c.shows), std::string::npos) << screen.RowTrimmed(c.row);
+    });
+    fake.Press(keys::kEsc, t + 4);  // leaves the entry
+    fake.CallAt(t + 5, [&] { EXPECT_TRUE(MenuShown()); });
+    fake.Press(keys::kEsc, t + 6);  // leaves the menu
+    MaintenanceMenu(state);
+    EXPECT_NEAR(fake.Epoch(), t + 6, 0.01);
+  }
 }
 
 TEST_F(MenuTest, ExitAsksForTheBackupAndEnds) {
