@@ -74,8 +74,14 @@ struct Store::Undo {
 };
 
 bool IsCancelledRecord(std::string_view record) {
-  return record.size() == kWorkOrderRecordLength &&
-         Slice(record, 10, 64) == Pad(kCancelled, 64);
+  if (record.size() != kWorkOrderRecordLength || Slice(record, 74, 2) != "\r\n") return false;
+  // The status colour that every written record gets from its comment
+  // stands inside the cancelled bytes: " 2", or blank in a record that
+  // never got one.
+  std::string body(Slice(record, 10, 64));
+  const std::string colour = body.substr(25, 6);
+  if (colour == Pad(" 2", 6)) body.replace(25, 6, 6, ' ');
+  return body == Pad(kCancelled, 64);
 }
 
 std::string BookingMark(std::string_view number, std::string_view date, std::string_view time5,

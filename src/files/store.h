@@ -64,7 +64,8 @@ Event MissedClockOutEvent(int employee, std::string entry);
 std::vector<Event> DailyResetEvents(const std::vector<std::string>& entries,
                                     const std::string& today);
 
-// A wiped-out work order's record: its number, then "CANCELLED".
+// A wiped-out work order's record: its number, then "CANCELLED" padded to
+// 64 bytes (with the status colour " 2" in its place, or without), CR LF.
 bool IsCancelledRecord(std::string_view record);
 
 // Identifies one close for the booking mark: the number, the stamp the time

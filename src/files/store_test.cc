@@ -240,6 +240,36 @@ TEST_F(StoreTest, AWipeOutRemovesEveryRecordOfTheNumberAndKeepsTheCopy) {
   EXPECT_EQ(Bytes(kWorkOrderTemp), twice);
 }
 
+// The journal gives every record its colour, the cancelled one " 2": that
+// record is still a wipe-out. A comment or another colour in its place is
+// an ordinary record.
+TEST(IsCancelledRecord, TakesTheColourOfTheJournalAndNothingElse) {
+  const std::string plain = Pad("642123", 10) + Pad("CANCELLED", 64) + "\r\n";
+  std::string coloured = plain;
+  coloured.replace(35, 6, Pad(" 2", 6));
+  std::string other_colour = plain;
+  other_colour.replace(35, 6, Pad(" 13", 6));
+  std::string comment = plain;
+  comment.replace(51, 4, "DONE");
+  EXPECT_TRUE(IsCancelledRecord(plain));
+  EXPECT_TRUE(IsCancelledRecord(coloured));
+  EXPECT_FALSE(IsCancelledRecord(other_colour));
+  EXPECT_FALSE(IsCancelledRecord(comment));
+  EXPECT_FALSE(IsCancelledRecord(plain.substr(0, 74) + "\n\n"));
+  EXPECT_FALSE(IsCancelledRecord(plain.substr(0, 75)));
+}
+
+TEST_F(StoreTest, ACommittedWipeOutWithItsColourRemovesTheNumber) {
+  Put(kWorkOrderFile, kOpen + kOther);
+  WorkOrder cancelled = WorkOrder::FromRecord(Pad("642123", 10) + Pad("CANCELLED", 64) + "\r\n");
+  ClassifyWorkOrder(cancelled);
+  ASSERT_EQ(cancelled.woColour, Pad(" 2", 6));
+  ASSERT_TRUE(store.Commit(WorkOrderEvent(cancelled, 1, false)).ok());
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther);
+  EXPECT_EQ(Bytes(kWorkOrderTemp), kOpen + kOther);
+  EXPECT_EQ(Bytes(kHistoryFile), cancelled.Record());
+}
+
 TEST_F(StoreTest, ACutOffAppendIsTakenOffAndAReplacedHistoryIsTrusted) {
   Put(kHistoryFile, kOther);
   AppendUnfinished(kOpen.substr(0, 40));

@@ -652,11 +652,19 @@ TEST(MainScreenKeys, F10EmptiesTheMaintenanceEntryAndRedrawsTheScreen) {
   s.state.LastEntry[0] = "OLD";
   s.AddWorkOrders(2, " 7", "\x0f\x0f\x0f OPENED \x0f\x0f\x0f");
   s.fake.Press(keys::F(10), s.At("08:00:05"));
-  s.fake.CallAt(s.At("08:00:06"), [&] {
+  // The password field starts empty: no stars for what was there.
+  s.fake.CallAt(s.At("08:00:05.5"), [&] {
+    EXPECT_EQ(s.screen().RowText(1).substr(0, 31), "   Enter maintanance password: ");
+    EXPECT_EQ(s.screen().RowText(1).find('*'), std::string::npos);
+  });
+  s.fake.Press(keys::kEsc, s.At("08:00:06"));
+  // The pause after the refusal, cut short by a key.
+  s.fake.Press(" ", s.At("08:00:08"));
+  s.fake.CallAt(s.At("08:00:09"), [&] {
     EXPECT_EQ(s.Text(6, 2, 4), "1002");
     EXPECT_EQ(s.screen().At(25, 80).bg, 1);
   });
-  s.RunUntil("08:00:07");
+  s.RunUntil("08:00:10");
   EXPECT_EQ(s.state.LastEntry[0], "");
 }
 

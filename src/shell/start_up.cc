@@ -301,6 +301,18 @@ void LoadSettings(State& state) {
       Field(data, static_cast<size_t>((kSiteNameRecord - 1) * kSettingsRecordLength), 35));
 }
 
+void TakeUpRestoredFiles(State& state) {
+  FinishUnfinishedChanges(state);
+  WorkOrderFile file(state.platform.Files());
+  state.WorkOrderCount = file.CountWorkOrders();
+  state.ListPosition = state.WorkOrderCount;
+  CheckSettingsFile(state);
+  LoadSettings(state);
+  DailyReset(state);
+  SettleMissedClockOuts(state);
+  CloseOvernightWorkOrders(state);
+}
+
 void StartUp(State& state, const std::string& command_tail) {
   ScreenGrid& screen = state.screen();
   screen.SetColor(7, 1);
