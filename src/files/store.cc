@@ -221,6 +221,22 @@ Status RemoveWorkOrders(FileSystem& files, const std::string& number) {
 
 }  // namespace
 
+// The last record that holds `number`, in a walk over the whole file; not
+// found leaves `found` as it was.
+Status Store::FindAnywhere(const std::string& number, FindResult* found) {
+  WorkOrderFile file(files_);
+  std::string data;
+  Status s = files_.ReadAll(kWorkOrderFile, &data);
+  if (!s.ok()) return s;
+  for (int p = static_cast<int>(data.size() / kWorkOrderRecordLength); p >= 1; --p) {
+    if (std::string_view(data).substr((p - 1) * kWorkOrderRecordLength, 10) == number) {
+      *found = FindResult{true, p};
+      break;
+    }
+  }
+  return Status::OK();
+}
+
 Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   const WorkOrder after = WorkOrder::FromRecord(event.entry);
   if (IsCancelledRecord(event.entry)) return RemoveWorkOrders(files_, after.woNumber);
@@ -238,6 +254,14 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
     FindResult found;
     Status s = file.FindWorkOrder(after.woNumber, &found);
     if (!s.ok()) return s;
+    // Carried out again from its entry alone, a change may concern a record
+    // outside its sorted place (a hand edit), which the sorted lookup misses
+    // but the dialogue had in hand: look at every record before taking it
+    // for a new one.
+    if (!found.found && event.position == 0 && !event.insertion) {
+      s = FindAnywhere(after.woNumber, &found);
+      if (!s.ok()) return s;
+    }
     if (!found.found) return file.InsertWorkOrder(found.position, after);
     position = found.position;
     s = file.Read(position, &before);

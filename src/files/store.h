@@ -114,6 +114,7 @@ class Store {
   // `live`: a change being made now, not one carried out again.
   Status Apply(const Event& event, Undo* undo, bool live);
   Status ApplyWorkOrder(const Event& event, Undo* undo);
+  Status FindAnywhere(const std::string& number, FindResult* found);
   Status ApplyEmployee(const Event& event, Undo* undo, bool live);
   Status ApplyDailyReset(const Event& event, Undo* undo);
   Status Carry(const std::vector<Event>& events, bool move_mark);

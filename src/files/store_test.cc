@@ -231,6 +231,20 @@ TEST_F(StoreTest, ACutOffResetTakesAllItsEntriesOff) {
   EXPECT_EQ(Mark(), 76);
 }
 
+// A total changed on a record out of its sorted place (a hand edit): the
+// change carried out again writes that record, not a second one.
+TEST_F(StoreTest, RecoveryFindsARecordOutOfItsSortedPlace) {
+  const std::string high = WorkOrderRecord("900", "Bruno", " 1-04-2027", "16:00", " 2", " 1.00", "DONE");
+  const std::string low = WorkOrderRecord("50", "Bruno", " 1-04-2027", "16:00", " 2", " 1.00", "DONE");
+  // 900 before 50: the sorted lookup of 900 stops at 50, the smaller value.
+  Put(kWorkOrderFile, high + low);
+  WorkOrder changed = WorkOrder::FromRecord(high);
+  changed.woTotal = Pad(" 7.00", 10);
+  AppendUnfinished(changed.Record());
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Bytes(kWorkOrderFile), changed.Record() + low);
+}
+
 TEST_F(StoreTest, AWipeOutRemovesEveryRecordOfTheNumberAndKeepsTheCopy) {
   const std::string twice = kOpen + kOther + kOpen;
   Put(kWorkOrderFile, twice);
