@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The maintenance menu in the real program: F10 with a wrong password, then
-# with the right one; the menu; a wipe-out; a total changed; and the exit
+# with the right one; the menu; a wipe-out; a total changed; a new name that
+# the who-is-in screen shows; the clocked hours filed and cleared; and the exit
 # through E, answered "N", which leaves the goodbye in its colours on a
 # terminal cleared of what the DOS shell left there.
 . "$(dirname "$0")/lib.sh" "$1"
@@ -95,6 +96,47 @@ cmp -s "$E2E_DATA/WORKORDE.rs" "$E2E_DIR/orders-after" || {
   e2e_fail "the total of 700000 is not 7.00"
 }
 e2e_pass "total changed"
+
+# --- N: slot 2 becomes Bruno, and the who-is-in screen shows him.
+open_menu
+e2e_keys n
+e2e_wait_for "Change which employee name?"
+e2e_keys 2
+e2e_wait_for "What is the new name?"
+e2e_type Bruno
+e2e_keys Enter
+e2e_wait_for "Employee F2: Bruno"
+[ "$(dd if="$E2E_DATA/zvstuff" bs=10 skip=26 count=1 status=none)" = "Bruno     " ] ||
+  e2e_fail "EmpName of slot 2 is not Bruno"
+e2e_keys Escape
+e2e_wait_for "Hit any other key to leave Maintenance."
+e2e_keys Escape
+e2e_wait_for "OPEN WORK ORDERS"
+e2e_keys Home
+e2e_wait_for "EMPLOYEES CLOCKED IN"
+e2e_screen_has "Bruno" || e2e_fail "the who-is-in screen does not show Bruno"
+e2e_keys Space
+e2e_wait_for "OPEN WORK ORDERS"
+e2e_pass "a new name on the who-is-in screen"
+
+# --- V: the clocked hours filed, then cleared.
+e2e_write_settings_record 22 ' 7.25'  # Anna's EmpHours
+open_menu
+e2e_keys v
+e2e_wait_for "Hit any other key to leave here."
+e2e_keys c
+e2e_wait_for "Hit 'Y' to confirm."
+e2e_keys y
+e2e_wait_for "Clocked hours were last cleared to zero at  8:"
+[ "$(dd if="$E2E_DATA/zvstuff" bs=10 skip=21 count=1 status=none)" = " 0.00     " ] ||
+  e2e_fail "Anna's hours are not cleared"
+grep -qF "7.25" "$E2E_DATA/HOURS" || e2e_fail "the filed report does not hold Anna's 7.25 hours"
+grep -qF "clocked hours cleared at" "$E2E_PRINTER" || e2e_fail "no journal line for the clearing"
+e2e_keys Escape
+e2e_wait_for "Hit any other key to leave Maintenance."
+e2e_keys Escape
+e2e_wait_for "OPEN WORK ORDERS"
+e2e_pass "the hours report cleared"
 
 # --- E, then N: no backup, the goodbye on a cleared terminal.
 open_menu
