@@ -290,29 +290,112 @@ void ReportFailure(Console& console, const std::string& what, const Status& stat
   PlayCue(console, Cue::kBad);
 }
 
-void PrintBytes(Console& console, const std::string& bytes) {
-  std::string reason;
-  if (console.platform.Print(bytes, &reason)) {
-    console.printer_failing = false;
-    if (!console.printer_notice.empty()) {
-      // Only the notice goes: a screen drawn since may have put its own
-      // text on the row.
-      ScreenGrid& screen = console.screen();
-      if (screen.RowTrimmed(kPrinterNoticeRow) == TrimRight(Field(console.printer_notice, 0, 79))) {
-        BlankNoticeRow(screen, kPrinterNoticeRow);
-      }
-      console.printer_notice.clear();
+namespace {
+
+constexpr double kFirstRetrySeconds = 30;
+constexpr double kLongestRetrySeconds = 300;
+
+// A print went through: the failure is over.
+void PrinterTookAll(Console& console) {
+  console.printer_failing = false;
+  console.spool_waiting = false;
+  console.spool_retry_wait = 0;
+  if (!console.printer_notice.empty()) {
+    // Only the notice goes: a screen drawn since may have put its own text
+    // on the row.
+    ScreenGrid& screen = console.screen();
+    if (screen.RowTrimmed(kPrinterNoticeRow) == TrimRight(Field(console.printer_notice, 0, 79))) {
+      BlankNoticeRow(screen, kPrinterNoticeRow);
     }
-    return;
+    console.printer_notice.clear();
   }
-  if (console.printer_failing) return;
-  console.printer_failing = true;
-  console.printer_notice = "Printer: " + reason + ". The history file keeps the record.";
+}
+
+void ShowPrinterNotice(Console& console, const std::string& text) {
+  console.printer_notice = text;
   console.printer_notice_until = EpochNow(console) + kNoticeSeconds;
   WriteNoticeRow(console.screen(), kPrinterNoticeRow, console.printer_notice);
 }
 
+// The first failure after good prints is told; later ones add nothing.
+// `spooled`: these bytes wait in the spool; `waiting`: the spool holds
+// lines to try again.
+void PrinterFailed(Console& console, const std::string& reason, bool spooled, bool waiting) {
+  if (waiting && !console.spool_waiting) {
+    console.spool_waiting = true;
+    console.spool_retry_wait = kFirstRetrySeconds;
+    console.spool_retry_at = EpochNow(console) + kFirstRetrySeconds;
+  }
+  if (console.printer_failing) return;
+  console.printer_failing = true;
+  ShowPrinterNotice(console, "Printer: " + reason + "." +
+                                 (spooled ? std::string(" The journal waits in ") + kSpoolFile + "."
+                                          : std::string(" The history file keeps the record.")));
+}
+
+// Sends the spool; a failed write of it is a reason like the printer's.
+SpoolSend SendSpool(Console& console) {
+  SpoolSend sent;
+  Status status = PrinterSpool(console.platform.Files()).Send(console.platform, &sent);
+  if (!status.ok()) {
+    sent.done = false;
+    sent.reason = std::string(kSpoolFile) + ": " + status.message();
+  }
+  return sent;
+}
+
+void TellCut(Console& console, const SpoolSend& sent) {
+  if (sent.bytes_cut == 0) return;
+  ShowPrinterNotice(console, "Printer: a print was cut off; its lines are in " +
+                                 std::string(kCutFile) + ".");
+}
+
+}  // namespace
+
+void PrintBytes(Console& console, const std::string& bytes, PrintJob job) {
+  PrinterSpool spool(console.platform.Files());
+  std::string reason;
+  if (spool.Exists()) {
+    // Behind what waits: the spool goes first, the new bytes after it.
+    const bool added = job == PrintJob::kJournal && spool.Add(bytes).ok();
+    SpoolSend sent = SendSpool(console);
+    TellCut(console, sent);
+    if (!sent.done) {
+      PrinterFailed(console, sent.reason, added, true);
+      return;
+    }
+    if (added || console.platform.Print(bytes, &reason, nullptr)) {
+      PrinterTookAll(console);
+      return;
+    }
+    PrinterFailed(console, reason, false, false);
+    return;
+  }
+  size_t taken = 0;
+  if (console.platform.Print(bytes, &reason, &taken)) {
+    PrinterTookAll(console);
+    return;
+  }
+  // Only what the printer did not take waits, so nothing is printed twice.
+  const bool spooled = job == PrintJob::kJournal &&
+                       spool.Add(std::string_view(bytes).substr(std::min(taken, bytes.size()))).ok();
+  PrinterFailed(console, reason, spooled, spooled);
+}
+
 void KeepPrinterNotice(Console& console, double epoch) {
+  if (console.spool_waiting && epoch >= console.spool_retry_at) {
+    SpoolSend sent = SendSpool(console);
+    TellCut(console, sent);
+    if (sent.done) {
+      PrinterTookAll(console);
+    } else {
+      // A printer that stays away costs its time-out at every try.
+      console.spool_retry_wait =
+          std::clamp(2 * console.spool_retry_wait, kFirstRetrySeconds, kLongestRetrySeconds);
+      console.spool_retry_at = EpochNow(console) + console.spool_retry_wait;
+      PrinterFailed(console, sent.reason, true, true);
+    }
+  }
   if (console.printer_notice.empty()) return;
   if (epoch >= console.printer_notice_until) {
     console.printer_notice.clear();
@@ -320,6 +403,19 @@ void KeepPrinterNotice(Console& console, double epoch) {
     return;
   }
   WriteNoticeRow(console.screen(), kPrinterNoticeRow, console.printer_notice);
+}
+
+SpoolSend SendWaitingJournal(Console& console) {
+  SpoolSend sent = SendSpool(console);
+  if (sent.done) {
+    console.spool_waiting = false;
+    console.spool_retry_wait = 0;
+  } else {
+    console.spool_waiting = true;
+    console.spool_retry_wait = kFirstRetrySeconds;
+    console.spool_retry_at = EpochNow(console) + kFirstRetrySeconds;
+  }
+  return sent;
 }
 
 std::string ConsoleNumber(double value) { return NumberText(value) + " "; }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/printer_spool.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -35,6 +36,13 @@ struct Console {
   bool printer_failing = false;
   std::string printer_notice;         // "" when none is up
   double printer_notice_until = 0;    // epoch
+
+  // Journal lines wait in the spool ("LPT1.spl"); KeepPrinterNotice sends
+  // them again at `spool_retry_at` (an epoch), and waits longer after each
+  // try that fails.
+  bool spool_waiting = false;
+  double spool_retry_at = 0;
+  double spool_retry_wait = 0;
 };
 
 // --- Keys
@@ -133,15 +141,27 @@ void ReportFailure(Console& console, const std::string& what, const Status& stat
 bool RunCommand(Console& console, const std::string& program,
                 const std::vector<std::string>& args = {});
 
-// Sends bytes to the printer. A failure after good prints puts up the
-// printer notice on row 24 (the event itself is in the history file); a
-// print that succeeds takes it down.
-void PrintBytes(Console& console, const std::string& bytes);
+// What is printed. Journal lines that the printer does not take wait in
+// the spool ("LPT1.spl", console/printer_spool.h) and go out first, in
+// order, when it takes bytes again. A report is printed only after them,
+// and is not kept when the printer fails: the owner prints it again.
+enum class PrintJob { kJournal, kReport };
+
+// Sends bytes to the printer, after whatever waits in the spool. A failure
+// after good prints puts up the printer notice on row 24; a print that
+// succeeds takes it down.
+void PrintBytes(Console& console, const std::string& bytes, PrintJob job = PrintJob::kJournal);
 
 // For the loop of a screen that leaves row 24 free: redraws the printer
 // notice (a screen drawn meanwhile may have covered it), or takes it down
-// once its 30 seconds are over at `epoch`.
+// once its 30 seconds are over at `epoch`; and while journal lines wait in
+// the spool, tries the printer again now and then (30 seconds after the
+// failure, then ever longer, up to 5 minutes).
 void KeepPrinterNotice(Console& console, double epoch);
+
+// At the start of a program: sends what an earlier run left in the spool,
+// and tells what is left (for the start-up screen; nothing on row 24).
+SpoolSend SendWaitingJournal(Console& console);
 
 // --- Clock and numbers
 

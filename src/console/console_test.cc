@@ -277,7 +277,7 @@ TEST_F(ConsoleTest, MissingCommandIsReportedAndTheRunGoesOn) {
 
 // The notice stands on row 24, below the list, where no dialogue writes.
 TEST_F(ConsoleTest, PrinterFailureIsShownOncePerFailureWithoutMovingTheCursor) {
-  const std::string notice = "Printer: Not ready. The history file keeps the record.";
+  const std::string notice = "Printer: Not ready. The journal waits in LPT1.spl.";
   fake.printer_error = "Not ready";
   screen.Locate(10, 5);
   screen.SetColor(2, 1);
@@ -298,10 +298,11 @@ TEST_F(ConsoleTest, PrinterFailureIsShownOncePerFailureWithoutMovingTheCursor) {
   KeepPrinterNotice(console, fake.Epoch() + 29);
   EXPECT_EQ(screen.RowTrimmed(24), notice);
 
-  // A print that succeeds takes the notice down at once.
+  // A print that succeeds takes the notice down at once; the lines that
+  // waited went out before it.
   fake.printer_error.clear();
   PrintBytes(console, "ok\r\n");
-  EXPECT_EQ(fake.printed, "ok\r\n");
+  EXPECT_EQ(fake.printed, "line\r\nline\r\nok\r\n");
   EXPECT_EQ(screen.RowTrimmed(24), "");
   EXPECT_EQ(screen.Row(), 10);
   KeepPrinterNotice(console, fake.Epoch() + 1);
@@ -322,7 +323,7 @@ TEST_F(ConsoleTest, PrinterFailureIsShownOncePerFailureWithoutMovingTheCursor) {
   // The next failure is a new one and is told again.
   fake.printer_error = "Out of paper";
   PrintBytes(console, "line\r\n");
-  EXPECT_EQ(screen.RowTrimmed(24), "Printer: Out of paper. The history file keeps the record.");
+  EXPECT_EQ(screen.RowTrimmed(24), "Printer: Out of paper. The journal waits in LPT1.spl.");
 }
 
 TEST_F(ConsoleTest, PrinterNoticeGoesAfterThirtySeconds) {

@@ -266,7 +266,7 @@ void PrintReport(State& state, const Report& report) {
   }
   ActionRow(screen, 25, "Printing ...");
   state.platform.Present();
-  PrintBytes(state, PrintedReport(report));
+  PrintBytes(state, PrintedReport(report), PrintJob::kReport);
   // A good print clears the failure; one still standing is this print's.
   if (state.printer_failing) ShowTrouble(state, "The printer did not take the report.");
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <stdexcept>
 
@@ -142,13 +143,33 @@ ClockReading FakePlatform::Now() {
   return r;
 }
 
-bool FakePlatform::Print(const std::string& bytes, std::string* error) {
+bool FakePlatform::Print(const std::string& bytes, std::string* error, size_t* taken) {
+  if (taken) *taken = 0;
   if (!printer_error.empty()) {
     if (error) *error = printer_error;
     return false;
   }
-  printed += bytes;
+  std::string took = bytes;
+  if (printer_room >= 0 && took.size() > static_cast<size_t>(printer_room)) {
+    took.resize(static_cast<size_t>(printer_room));
+  }
+  if (printer_room >= 0) printer_room -= static_cast<int64_t>(took.size());
+  printed += took;
+  if (!printer_file.empty()) {
+    std::ofstream paper(printer_file, std::ios::binary | std::ios::app);
+    paper << took;
+  }
+  if (taken) *taken = took.size();
+  if (took.size() < bytes.size()) {
+    if (error) *error = "Not ready";
+    return false;
+  }
   return true;
+}
+
+Status FakePlatform::CheckPrinter(std::string* target) {
+  if (target) *target = "LPT1.txt";
+  return printer_check_error.empty() ? Status::OK() : Status::Error(printer_check_error);
 }
 
 bool FakePlatform::Run(const std::string& program, const std::vector<std::string>& args) {

@@ -80,6 +80,14 @@ class FakePlatform : public Platform {
   int64_t free_memory = int64_t{1} << 30;
   // When not empty, printing fails with this reason.
   std::string printer_error;
+  // When not negative, the printer takes only this many more bytes and then
+  // stops with "Not ready" (paper running out in the middle of a line).
+  int64_t printer_room = -1;
+  // When not empty, CheckPrinter says this.
+  std::string printer_check_error;
+  // When not empty, every byte printed is also appended to this file, so
+  // that the paper outlives a child process that is killed.
+  std::string printer_file;
   // The data directory's file system; tests watch and fail its writes.
   FaultyFileSystem& faulty_files() { return *files_; }
 
@@ -95,7 +103,8 @@ class FakePlatform : public Platform {
   ClockReading Now() override;
   void Tone(int hz, int ticks) override { tones.emplace_back(hz, ticks); }
   void Bell() override { ++bells; }
-  bool Print(const std::string& bytes, std::string* error) override;
+  bool Print(const std::string& bytes, std::string* error, size_t* taken) override;
+  Status CheckPrinter(std::string* target) override;
   bool Run(const std::string& program, const std::vector<std::string>& args) override;
   void RunShell() override { ++shells; }
   int64_t ProgramFileSize(const std::string& name) override;

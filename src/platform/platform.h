@@ -71,9 +71,15 @@ class Platform {
   virtual void Tone(int hz, int ticks) = 0;
   virtual void Bell() = 0;
 
-  // --- Printer (LPT1): appends bytes. False, with the reason, when the
-  // printer cannot be written.
-  virtual bool Print(const std::string& bytes, std::string* error) = 0;
+  // --- Printer (LPT1): appends bytes. True when the printer took all of
+  // them; else false with the reason, and `taken` (when not null) says how
+  // many of the first bytes it took before it stopped. A printer command
+  // that fails is taken to have printed nothing.
+  virtual bool Print(const std::string& bytes, std::string* error, size_t* taken) = 0;
+  // Whether the printer as configured could take bytes, without sending it
+  // any; `target` (when not null) is set to its path or "|COMMAND". A plain
+  // file that is not there yet is fine: the first print makes it.
+  virtual Status CheckPrinter(std::string* target) = 0;
 
   // --- Other programs. `program` is a bare name ("logo", "noon", "ZVb.exe"),
   // looked for in the program directory, then on PATH; `args` are passed as

@@ -676,7 +676,7 @@ TEST(MainScreen, APrinterFailureLeavesTheHeaderLineAndGoesAfterThirtySeconds) {
   s.fake.printer_error = "Not ready";
   s.fake.Press(keys::F(1), s.At("08:00:05"));
   s.fake.Type("123\r", s.At("08:00:06"));
-  const std::string notice = "Printer: Not ready. The history file keeps the record.";
+  const std::string notice = "Printer: Not ready. The journal waits in LPT1.spl.";
   s.fake.CallAt(s.At("08:00:08"), [&] {
     EXPECT_EQ(s.Text(3, 2, 3), "123");
     EXPECT_EQ(s.screen().RowTrimmed(24), notice);
@@ -708,6 +708,41 @@ TEST(MainScreen, APrintThatWorksAgainTakesThePrinterNoticeDown) {
   });
   s.RunUntil("08:00:14");
   EXPECT_NE(s.fake.printed.find("124"), std::string::npos);
+}
+
+// The printer is away while three employees open work orders; it comes
+// back, nobody touches a key, and the main loop's next try prints the three
+// journal lines, each once, in the order of the events.
+TEST(MainScreen, JournalLinesWaitForThePrinterAndComeOutInOrderOnce) {
+  Session s("08:00:00");
+  s.state.JournalSwitch = Switch::kOn;
+  s.fake.printer_error = "Not ready";
+  s.fake.Press(keys::F(1), s.At("08:00:02"));
+  s.fake.Type("501\r", s.At("08:00:03"));
+  s.fake.Press(keys::F(2), s.At("08:00:06"));
+  s.fake.Type("502\r", s.At("08:00:07"));
+  s.fake.Press(keys::F(8), s.At("08:00:10"));
+  s.fake.Press("C", s.At("08:00:11"));
+  s.fake.Type("503\r", s.At("08:00:12"));
+  s.fake.CallAt(s.At("08:00:20"), [&] {
+    EXPECT_EQ(s.fake.printed, "");
+    EXPECT_TRUE(s.fake.Files().Exists(kSpoolFile));
+    s.fake.printer_error.clear();
+  });
+  s.fake.CallAt(s.At("08:00:31"), [&] { EXPECT_EQ(s.fake.printed, ""); });  // not yet tried
+  s.RunUntil("08:00:40");
+  std::vector<std::string> lines;
+  std::string printed = s.fake.printed;
+  for (size_t end; (end = printed.find("\r\n")) != std::string::npos; printed.erase(0, end + 2)) {
+    lines.push_back(printed.substr(0, end));
+  }
+  EXPECT_EQ(printed, "");
+  ASSERT_EQ(lines.size(), 3u) << s.fake.printed;
+  EXPECT_EQ(TrimRight(lines[0].substr(0, 20)), "501       ANNA");
+  EXPECT_EQ(TrimRight(lines[1].substr(0, 20)), "502       BERT");
+  EXPECT_EQ(TrimRight(lines[2].substr(0, 20)), "503       JOSEF");
+  EXPECT_FALSE(s.fake.Files().Exists(kSpoolFile));
+  EXPECT_EQ(s.screen().RowTrimmed(24), "");
 }
 
 // --- Golden screens: a person reviews them by eye. ZENTROVA_UPDATE_GOLDEN=1

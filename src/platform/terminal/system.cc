@@ -85,9 +85,13 @@ class SigpipeHeld {
 };
 
 // All of `bytes` to the non-blocking `fd` by `deadline`. False with errno
-// set when not (ETIMEDOUT: the deadline passed first).
-bool WriteByDeadline(int fd, std::string_view bytes, SteadyClock::time_point deadline) {
-  size_t done = 0;
+// set when not (ETIMEDOUT: the deadline passed first); `*done` is what was
+// written either way.
+bool WriteByDeadline(int fd, std::string_view bytes, SteadyClock::time_point deadline,
+                     size_t* done_out) {
+  size_t dummy = 0;
+  size_t& done = done_out != nullptr ? *done_out : dummy;
+  done = 0;
   bool said_ready = false;  // poll said there was room
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -172,7 +176,7 @@ bool PipeToCommand(const std::string& command, const std::string& bytes) {
     // A command that ends before it has read everything is a failure, not
     // the end of us.
     SigpipeHeld held;
-    written = WriteByDeadline(pipe_fds[1], bytes, deadline);
+    written = WriteByDeadline(pipe_fds[1], bytes, deadline, nullptr);
   }
   ::close(pipe_fds[1]);
   int status = 0;
@@ -263,15 +267,20 @@ bool RunProgram(const std::string& path, const std::vector<std::string>& argv) {
   return started;
 }
 
-bool SendToPrinter(const std::string& target, const std::string& bytes, std::string* error) {
+bool SendToPrinter(const std::string& target, const std::string& bytes, std::string* error,
+                   size_t* taken) {
+  if (taken != nullptr) *taken = 0;
   auto fail = [&](const std::string& reason) {
     if (error != nullptr) *error = reason;
     return false;
   };
   if (target.empty()) return fail("Not ready");
   if (target[0] == '|') {
-    // The operator's own printer command, run as configured.
-    return PipeToCommand(target.substr(1), bytes) ? true : fail("Not ready");
+    // The operator's own printer command, run as configured. What a
+    // command that failed did with the bytes is not known: none count.
+    if (!PipeToCommand(target.substr(1), bytes)) return fail("Not ready");
+    if (taken != nullptr) *taken = bytes.size();
+    return true;
   }
   // A device is opened as it is; only a plain file is made when missing.
   // Nothing waits on it: a FIFO that nobody reads (ENXIO) or a printer that
@@ -282,21 +291,89 @@ bool SendToPrinter(const std::string& target, const std::string& bytes, std::str
   int fd = ::open(target.c_str(), flags, 0644);
   if (fd < 0) return fail(ReasonOf(errno));
   bool ok;
+  size_t done = 0;
   {
     SigpipeHeld held;  // a FIFO's reader that goes away
-    ok = WriteByDeadline(fd, bytes, deadline);
+    ok = WriteByDeadline(fd, bytes, deadline, &done);
   }
   int err = errno;
   struct stat st {};
-  if (ok && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fdatasync(fd) != 0) {
+  const bool plain_file = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok && plain_file && ::fdatasync(fd) != 0) {
     ok = false;
     err = errno;
+    done = 0;  // not known to be on the disc
   }
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
+  if (taken != nullptr) *taken = done;
   return ok ? true : fail(ReasonOf(err));
+}
+
+namespace {
+
+// The program a printer command starts, when the command begins with a
+// plain name; "" when the shell itself takes the first word (an
+// assignment, a builtin, a quote or anything else).
+std::string CommandProgram(const std::string& command) {
+  size_t start = command.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  size_t end = command.find_first_of(" \t", start);
+  std::string word = command.substr(start, end == std::string::npos ? end : end - start);
+  for (char c : word) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                       (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-' ||
+                       c == '+' || c == '/';
+    if (!plain) return "";
+  }
+  static constexpr const char* kShellWords[] = {"exec", "command", "eval", "cd", "set",
+                                                "export", "if", "for", "while", "case",
+                                                "until", "."};
+  for (const char* w : kShellWords) {
+    if (word == w) return "";
+  }
+  return word;
+}
+
+}  // namespace
+
+Status CheckPrinterTarget(const std::string& target) {
+  if (target.empty()) return Status::Error("no printer is named");
+  if (target[0] == '|') {
+    const std::string program = CommandProgram(target.substr(1));
+    if (!program.empty() && FindProgram("/nonexistent", program).empty()) {
+      return Status::Error("Bad command or file name");
+    }
+    return Status::OK();
+  }
+  const bool device = target.rfind("/dev/", 0) == 0;
+  int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return Status::OK();
+  }
+  const int err = errno;
+  if (err == ENOENT && !device) {
+    // Not there yet is fine, where the folder is there to make it in.
+    std::filesystem::path parent = std::filesystem::path(target).parent_path();
+    if (parent.empty()) parent = ".";
+    struct stat st {};
+    if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      return Status::Error("the folder " + parent.string() + " does not exist");
+    }
+    if (::access(parent.c_str(), W_OK) != 0) return Status::Error("Access denied");
+    return Status::OK();
+  }
+  if (err == ENOENT || err == ENODEV || err == ENXIO) {
+    // ENXIO: a FIFO that nobody reads, or a device without its printer.
+    struct stat st {};
+    const bool fifo = ::stat(target.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    return Status::Error(fifo ? "nobody reads it" : "no such device");
+  }
+  if (err == ENOTDIR) return Status::Error("the folder does not exist");
+  return Status::Error(DosErrorText(err));
 }
 
 std::string DriveFolderFor(char letter) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace zv {
 
 // The path of program `name`: in `program_dir` first, then on $PATH; ""
@@ -26,8 +28,16 @@ bool RunProgram(const std::string& path, const std::vector<std::string>& argv);
 // words, when they could not be delivered. It never waits long: a path that
 // has not taken every byte within 3 seconds, or a command that has not taken
 // them and ended within 5 (it is then killed with all it started), is "Not
-// ready"; so is a FIFO that nobody reads.
-bool SendToPrinter(const std::string& target, const std::string& bytes, std::string* error);
+// ready"; so is a FIFO that nobody reads. `taken` (when not null) gets the
+// count of leading bytes that were delivered, also when not all were.
+bool SendToPrinter(const std::string& target, const std::string& bytes, std::string* error,
+                   size_t* taken);
+
+// Whether `target` could be printed to, without printing: a device that is
+// there and may be written, a plain file that may be appended to or made in
+// a folder that is there, a FIFO that someone reads, a printer command whose
+// program is found. The reason in plain words when not.
+Status CheckPrinterTarget(const std::string& target);
 
 // The folder standing for floppy drive `letter`: $ZENTROVA_DRIVE_X, else
 // drive-X under $XDG_DATA_HOME/zentrova (default ~/.local/share/zentrova),

@@ -47,21 +47,21 @@ class SystemTest : public ::testing::Test {
 TEST_F(SystemTest, PrinterFileIsAppendedTo) {
   std::string target = (dir_ / "LPT1.txt").string();
   std::string error;
-  ASSERT_TRUE(SendToPrinter(target, "line 1\r\n", &error)) << error;
-  ASSERT_TRUE(SendToPrinter(target, "over\rprint\r\n\f", &error)) << error;
+  ASSERT_TRUE(SendToPrinter(target, "line 1\r\n", &error, nullptr)) << error;
+  ASSERT_TRUE(SendToPrinter(target, "over\rprint\r\n\f", &error, nullptr)) << error;
   EXPECT_EQ(ReadFile(target), "line 1\r\nover\rprint\r\n\f");
 }
 
 TEST_F(SystemTest, PrinterCommandGetsTheBytesOnItsStdin) {
   std::string out = (dir_ / "piped").string();
   std::string error;
-  ASSERT_TRUE(SendToPrinter("|cat >> '" + out + "'", "A\r\n", &error)) << error;
-  ASSERT_TRUE(SendToPrinter("|cat >> '" + out + "'", "B\r\n", &error)) << error;
+  ASSERT_TRUE(SendToPrinter("|cat >> '" + out + "'", "A\r\n", &error, nullptr)) << error;
+  ASSERT_TRUE(SendToPrinter("|cat >> '" + out + "'", "B\r\n", &error, nullptr)) << error;
   EXPECT_EQ(ReadFile(out), "A\r\nB\r\n");
   // More than a pipe holds at once, and more than a FIFO does.
   std::string report;
   for (int line = 0; report.size() < (1u << 20); ++line) report += "line " + std::to_string(line) + "\r\n";
-  ASSERT_TRUE(SendToPrinter("|cat > '" + out + "'", report, &error)) << error;
+  ASSERT_TRUE(SendToPrinter("|cat > '" + out + "'", report, &error, nullptr)) << error;
   EXPECT_EQ(ReadFile(out), report);
   fs::path fifo = dir_ / "lp-fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -71,7 +71,7 @@ TEST_F(SystemTest, PrinterCommandGetsTheBytesOnItsStdin) {
   // next job goes through.
   bool sent = false;
   for (int i = 0; i < 100 && !sent; ++i) {
-    sent = SendToPrinter(fifo.string(), report, &error);
+    sent = SendToPrinter(fifo.string(), report, &error, nullptr);
     if (!sent) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   if (!sent) {  // lets the reader go
@@ -120,7 +120,7 @@ TEST_F(SystemTest, APrinterThatHangsIsNotReadySoon) {
     outcomes.push_back(std::async(std::launch::async, [&c] {
       auto start = std::chrono::steady_clock::now();
       Outcome o{};
-      o.sent = SendToPrinter(c.target, c.bytes, &o.error);
+      o.sent = SendToPrinter(c.target, c.bytes, &o.error, nullptr);
       o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       return o;
     }));
@@ -161,7 +161,7 @@ TEST_F(SystemTest, PrinterFailuresSayWhyInPlainWords) {
   std::string big(1 << 20, 'x');  // more than a pipe holds, for "|true"
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(SendToPrinter(c.target, big, &error)) << c.target;
+    EXPECT_FALSE(SendToPrinter(c.target, big, &error, nullptr)) << c.target;
     EXPECT_EQ(error, c.reason) << c.target;
   }
   EXPECT_FALSE(fs::exists("/dev/zentrova-no-such-printer"));
@@ -170,8 +170,90 @@ TEST_F(SystemTest, PrinterFailuresSayWhyInPlainWords) {
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     std::string error;
-    EXPECT_FALSE(SendToPrinter((locked / "lp").string(), "x", &error));
+    EXPECT_FALSE(SendToPrinter((locked / "lp").string(), "x", &error, nullptr));
     EXPECT_EQ(error, "Access denied");
+  }
+}
+
+// What a printer took before it stopped is said, so that only the rest is
+// sent again: a FIFO whose reader stops reading holds exactly that much.
+TEST_F(SystemTest, APrinterThatStopsSaysHowMuchItTook) {
+  fs::path full = dir_ / "full-fifo";
+  ASSERT_EQ(mkfifo(full.c_str(), 0600), 0);
+  int reader = ::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::string bytes;
+  for (int line = 0; bytes.size() < (1u << 20); ++line) bytes += "line " + std::to_string(line) + "\r\n";
+  std::string error;
+  size_t taken = 12345;
+  EXPECT_FALSE(SendToPrinter(full.string(), bytes, &error, &taken));
+  EXPECT_EQ(error, "Not ready");
+  std::string received;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+  ::close(reader);
+  EXPECT_GT(taken, 0u);
+  EXPECT_LT(taken, bytes.size());
+  EXPECT_EQ(received, bytes.substr(0, taken));
+
+  struct Case {
+    std::string target;
+    bool sent;
+    size_t taken;
+  } cases[] = {
+      {(dir_ / "LPT1.txt").string(), true, 7},
+      {"|cat > /dev/null", true, 7},
+      {"|cat > /dev/null; exit 1", false, 0},  // a command that failed printed nothing
+      {(dir_ / "no-such-folder" / "lp").string(), false, 0},
+  };
+  for (const Case& c : cases) {
+    taken = 12345;
+    EXPECT_EQ(SendToPrinter(c.target, "line\r\n\f", &error, &taken), c.sent) << c.target;
+    EXPECT_EQ(taken, c.taken) << c.target;
+  }
+}
+
+// The start-up check names a printer that cannot work before anything is
+// printed, and sends nothing; a file not there yet is fine.
+TEST_F(SystemTest, APrinterIsCheckedWithoutPrinting) {
+  fs::path fifo = dir_ / "unread-fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::path existing = dir_ / "journal.txt";
+  std::ofstream(existing) << "old";
+  fs::create_directory(dir_ / "bin");
+  WriteScript(dir_ / "bin" / "myspool", "cat > /dev/null");
+  env_.Set("PATH", ((dir_ / "bin").string() + ":/usr/bin:/bin").c_str());
+  struct Case {
+    std::string target;
+    std::string reason;  // "" when fine
+  } cases[] = {
+      {(dir_ / "LPT1.txt").string(), ""},                     // made at the first print
+      {existing.string(), ""},
+      {"LPT1.txt", ""},                                       // in the data folder
+      {"/dev/null", ""},
+      {"/dev/usb/zentrova-no-such-lp", "no such device"},
+      {(dir_ / "no-such-folder" / "lp.txt").string(),
+       "the folder " + (dir_ / "no-such-folder").string() + " does not exist"},
+      {(existing / "lp.txt").string(), "the folder does not exist"},  // a file in the way
+      {fifo.string(), "nobody reads it"},
+      {"|myspool -d journal", ""},
+      {"|cat > /dev/null", ""},
+      {"|zentrova-no-such-spooler -d journal", "Bad command or file name"},
+      {"| exec cat > /dev/null", ""},                          // the shell's own word
+      {"|LANG=C lp", ""},                                      // an assignment: not judged
+      {"", "no printer is named"},
+  };
+  for (const Case& c : cases) {
+    Status status = CheckPrinterTarget(c.target);
+    EXPECT_EQ(status.ok() ? "" : status.message(), c.reason) << c.target;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "LPT1.txt"));
+  EXPECT_EQ(ReadFile(existing), "old");
+  if (geteuid() != 0) {  // root may write anywhere
+    fs::path locked = dir_ / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(CheckPrinterTarget((locked / "lp").string()).message(), "Access denied");
   }
 }
 

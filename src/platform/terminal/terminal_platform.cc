@@ -322,11 +322,25 @@ void TerminalPlatform::Bell() {
   if (sound_) sound_->Bell();
 }
 
-bool TerminalPlatform::Print(const std::string& bytes, std::string* error) {
-  EndCue();
+namespace {
+
+std::string PrinterTarget() {
   const char* configured = std::getenv("ZENTROVA_PRINTER");
-  std::string target = configured != nullptr && *configured != '\0' ? configured : "LPT1.txt";
-  return SendToPrinter(target, bytes, error);
+  return configured != nullptr && *configured != '\0' ? configured : "LPT1.txt";
+}
+
+}  // namespace
+
+bool TerminalPlatform::Print(const std::string& bytes, std::string* error, size_t* taken) {
+  EndCue();
+  return SendToPrinter(PrinterTarget(), bytes, error, taken);
+}
+
+Status TerminalPlatform::CheckPrinter(std::string* target) {
+  EndCue();
+  const std::string printer = PrinterTarget();
+  if (target != nullptr) *target = printer;
+  return CheckPrinterTarget(printer);
 }
 
 bool TerminalPlatform::RunAndWait(const std::string& path, const std::vector<std::string>& argv,

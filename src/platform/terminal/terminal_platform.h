@@ -44,7 +44,8 @@ class TerminalPlatform : public Platform {
   ClockReading Now() override;
   void Tone(int hz, int ticks) override;
   void Bell() override;
-  bool Print(const std::string& bytes, std::string* error) override;
+  bool Print(const std::string& bytes, std::string* error, size_t* taken) override;
+  Status CheckPrinter(std::string* target) override;
   bool Run(const std::string& program, const std::vector<std::string>& args) override;
   void RunShell() override;
   int64_t ProgramFileSize(const std::string& name) override;
