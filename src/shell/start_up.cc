@@ -235,6 +235,36 @@ void CheckSettingsFile(State& state) {
                                   " disc and restart."});
 }
 
+// A printer that cannot work is named once, here, before anything is
+// printed; so are the journal lines that still wait from an earlier run
+// (sent now, ahead of today's). The lines stand on rows 22 and 23.
+void CheckPrinter(State& state) {
+  std::vector<std::string> lines;
+  std::string target;
+  Status check = state.platform.CheckPrinter(&target);
+  if (!check.ok()) lines.push_back("Printer " + target + ": " + check.message() + ".");
+  const SpoolSend sent = SendWaitingJournal(state);
+  if (sent.bytes_cut > 0) {
+    lines.push_back(std::string("A print was cut off; its lines are in ") + kCutFile + ".");
+  }
+  if (!sent.done) {
+    std::string waiting = std::to_string(sent.lines_waiting) + " journal line" +
+                          (sent.lines_waiting == 1 ? " waits" : "s wait") + " in " + kSpoolFile;
+    lines.push_back(check.ok() ? "Printer: " + sent.reason + ". " + waiting + "." : waiting + ".");
+  }
+  if (!check.ok() || !sent.done) state.printer_failing = true;  // told; not again on row 24
+  ScreenGrid& screen = state.screen();
+  int row = 22;
+  for (const std::string& line : lines) {
+    if (row > 23) break;
+    screen.Locate(row++, 10);
+    screen.SetColor(12);
+    screen.Write(line.substr(0, 69));
+    screen.BlankTo(79);
+  }
+  if (!lines.empty()) state.platform.Bell();
+}
+
 // The first 5 characters of the time, three blanks before the count (its
 // console form brings the third), and the column titles underlined by
 // over-printing.
@@ -332,6 +362,7 @@ void StartUp(State& state, const std::string& command_tail) {
   LoadSettings(state);
   // The site name comes from the settings just loaded.
   ShowSiteName(state);
+  CheckPrinter(state);
 
   DailyReset(state);
   Progress(state, "Checking for employees still clocked in from yesterday.");

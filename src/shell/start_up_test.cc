@@ -356,6 +356,63 @@ TEST_F(StartUpTest, StartScreenAndProgressLines) {
                   }));
 }
 
+// The printer is checked once, on the start screen, before anything is
+// printed; lines an earlier run left in the spool go out ahead of today's.
+TEST_F(StartUpTest, APrinterThatCannotWorkIsNamedOnTheStartScreenOnce) {
+  const std::string yesterday = "642123    ANNA       1-10-2027   16:00   2.50  FINISHED\r\n";
+  struct Case {
+    const char* name;
+    std::string check_error;    // what CheckPrinter says
+    std::string printer_error;  // what printing gives
+    int lines_waiting;          // from an earlier run
+    std::string row22, row23;
+  } cases[] = {
+      {"all well", "", "", 0, "", ""},
+      {"a device that is not there", "no such device", "Not ready", 0,
+       "Printer LPT1.txt: no such device.", ""},
+      {"lines from yesterday, printer back", "", "", 2, "", ""},
+      {"lines from yesterday, printer away", "", "Out of paper", 2,
+       "Printer: Out of paper. 2 journal lines wait in LPT1.spl.", ""},
+      {"both", "no such device", "Not ready", 1, "Printer LPT1.txt: no such device.",
+       "1 journal line waits in LPT1.spl."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(files().Remove(kSpoolFile).ok());
+    fake.printer_error = "Not ready";
+    Console earlier_run(fake);
+    for (int i = 0; i < c.lines_waiting; ++i) PrintBytes(earlier_run, yesterday);
+    fake.printed.clear();
+    fake.printer_check_error = c.check_error;
+    fake.printer_error = c.printer_error;
+    State s(fake);
+    std::string row22 = "(not seen)", row23;
+    fake.CallAt(fake.Epoch() + 1, [&] {
+      row22 = From(22, 10);
+      row23 = From(23, 10);
+      EXPECT_EQ(screen.RowTrimmed(24), "");  // told on the start screen only
+    });
+    fake.bells = 0;
+    StartUp(s, "J");
+    EXPECT_EQ(row22, c.row22);
+    EXPECT_EQ(row23, c.row23);
+    if (!c.row22.empty()) EXPECT_EQ(screen.At(22, 10).fg, 12);
+    EXPECT_EQ(fake.bells, c.row22.empty() ? 0 : 1);
+    if (c.printer_error.empty()) {
+      // Yesterday's lines, then today's header.
+      std::string waited;
+      for (int i = 0; i < c.lines_waiting; ++i) waited += yesterday;
+      EXPECT_EQ(fake.printed.substr(0, waited.size()), waited);
+      EXPECT_NE(fake.printed.find(std::string(75, '_')), std::string::npos);
+      EXPECT_FALSE(files().Exists(kSpoolFile));
+    } else {
+      EXPECT_EQ(fake.printed, "");
+      EXPECT_TRUE(files().Exists(kSpoolFile));  // the header waits too
+      EXPECT_TRUE(s.spool_waiting);
+    }
+  }
+}
+
 TEST_F(StartUpTest, AKeyEndsEveryPauseAndStaysForTheNextReader) {
   fake.Press(keys::F(3), fake.At("08:00:01"));
   Start("");
