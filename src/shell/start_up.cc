@@ -248,9 +248,17 @@ void CheckPrinter(State& state) {
     lines.push_back(std::string("A print was cut off; its lines are in ") + kCutFile + ".");
   }
   if (!sent.done) {
-    std::string waiting = std::to_string(sent.lines_waiting) + " journal line" +
-                          (sent.lines_waiting == 1 ? " waits" : "s wait") + " in " + kSpoolFile;
-    lines.push_back(check.ok() ? "Printer: " + sent.reason + ". " + waiting + "." : waiting + ".");
+    // Lines wait; or the spool itself could not be read or written.
+    std::string waiting = sent.lines_waiting == 0
+                              ? ""
+                              : std::to_string(sent.lines_waiting) + " journal line" +
+                                    (sent.lines_waiting == 1 ? " waits" : "s wait") + " in " +
+                                    kSpoolFile + ".";
+    if (!check.ok() && !waiting.empty()) {
+      lines.push_back(waiting);
+    } else if (check.ok()) {
+      lines.push_back("Printer: " + sent.reason + "." + (waiting.empty() ? "" : " " + waiting));
+    }
   }
   if (!check.ok() || !sent.done) state.printer_failing = true;  // told; not again on row 24
   ScreenGrid& screen = state.screen();
