@@ -97,6 +97,18 @@ e2e_start_ordscan() {
   E2E_PROGRAM=zentrova
 }
 
+# The same for the kiosk loop ("[zentrova-kiosk ended: CODE]"), which runs
+# zentrova from its own folder; the helpers watch the loop.
+e2e_start_kiosk() {
+  E2E_PROGRAM=zentrova-kiosk
+  e2e_start_program "$@"
+  E2E_PROGRAM=zentrova
+}
+
+# More variables for the pane, NAME=VALUE each (ZENTROVA_OPTIONS=/q;
+# E2E_TERM=linux runs the program with that TERM).
+E2E_PANE_ENV=()
+
 E2E_WATCHED=zentrova  # the program e2e_pid and e2e_running look at
 
 e2e_start_program() {
@@ -111,6 +123,8 @@ CONF
   cat >"$E2E_DIR/run.sh" <<'RUN'
 #!/bin/sh
 # Runs in the pane: the program under libfaketime, then what it left behind.
+# E2E_TERM stands for another terminal type than the pane's own.
+if [ -n "${E2E_TERM:-}" ]; then TERM=$E2E_TERM; export TERM; fi
 sh -c 'echo $$ >"$E2E_PID_FILE"; exec env LD_PRELOAD="$E2E_FAKETIME_LIB" "$E2E_BUILD/$E2E_PROGRAM" "$@"' "$E2E_PROGRAM" "$@"
 echo "[$E2E_PROGRAM ended: $?]"
 echo "[modes: $(stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\n' ' ')]"
@@ -121,11 +135,12 @@ RUN
   args=$(printf ' %q' "$@")
   mkdir -p "$E2E_DIR"/drive-{A,B,C,D}
   rm -f "$E2E_PID_FILE"
-  # A sanitizer build's options (make sanitize) reach the programs in the pane.
-  local sanitizer_env=() var
+  # A sanitizer build's options (make sanitize) and the test's own reach the pane.
+  local extra_env=() var
   for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
-    if [ -n "${!var:-}" ]; then sanitizer_env+=(-e "$var=${!var}"); fi
+    if [ -n "${!var:-}" ]; then extra_env+=(-e "$var=${!var}"); fi
   done
+  for var in "${E2E_PANE_ENV[@]}"; do extra_env+=(-e "$var"); done
   tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" new-session -d -s zv -x 80 -y 25 \
     -c "$E2E_DATA" \
     -e "E2E_PID_FILE=$E2E_PID_FILE" -e "E2E_FAKETIME_LIB=$E2E_FAKETIME_LIB" \
@@ -136,7 +151,7 @@ RUN
     -e "ZENTROVA_PRINTER=$E2E_PRINTER" \
     -e "ZENTROVA_DRIVE_A=$E2E_DIR/drive-A" -e "ZENTROVA_DRIVE_B=$E2E_DIR/drive-B" \
     -e "ZENTROVA_DRIVE_C=$E2E_DIR/drive-C" -e "ZENTROVA_DRIVE_D=$E2E_DIR/drive-D" \
-    -e "XDG_DATA_HOME=$E2E_DIR/xdg" "${sanitizer_env[@]}" \
+    -e "XDG_DATA_HOME=$E2E_DIR/xdg" "${extra_env[@]}" \
     "exec '$E2E_DIR/run.sh'$args"
   e2e_wait_until 5 "$E2E_PROGRAM did not start" test -s "$E2E_PID_FILE"
 }
