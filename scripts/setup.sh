@@ -3,8 +3,10 @@
 # of them are there already. `setup.sh fuzz` adds clang and libFuzzer, which
 # only `make fuzz` needs.
 set -euo pipefail
+# dpkg-dev, groff-base and systemd: the package test (dpkg-shlibdeps for
+# its Depends, the manual pages formatted, systemd-analyze verify).
 packages=(g++ cmake make pkg-config libncurses-dev libasound2-dev libgtest-dev
-          libbenchmark-dev tmux faketime libfaketime)
+          libbenchmark-dev tmux faketime libfaketime dpkg-dev groff-base systemd)
 for extra in "$@"; do
   case $extra in
     fuzz) packages+=(clang libclang-rt-dev) ;;
