@@ -168,7 +168,7 @@ bool FakePlatform::Print(const std::string& bytes, std::string* error, size_t* t
 }
 
 Status FakePlatform::CheckPrinter(std::string* target) {
-  if (target) *target = "LPT1.txt";
+  if (target) *target = printer_target;
   return printer_check_error.empty() ? Status::OK() : Status::Error(printer_check_error);
 }
 

@@ -83,8 +83,9 @@ class FakePlatform : public Platform {
   // When not negative, the printer takes only this many more bytes and then
   // stops with "Not ready" (paper running out in the middle of a line).
   int64_t printer_room = -1;
-  // When not empty, CheckPrinter says this.
+  // When not empty, CheckPrinter says this, of `printer_target`.
   std::string printer_check_error;
+  std::string printer_target = "LPT1.txt";
   // When not empty, every byte printed is also appended to this file, so
   // that the paper outlives a child process that is killed.
   std::string printer_file;

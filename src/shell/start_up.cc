@@ -6,6 +6,7 @@
 // before on row 20, so the screen shows where a slow start is spending time.
 #include "shell/start_up.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -237,7 +238,8 @@ void CheckSettingsFile(State& state) {
 
 // A printer that cannot work is named once, here, before anything is
 // printed; so are the journal lines that still wait from an earlier run
-// (sent now, ahead of today's). The lines stand on rows 22 and 23.
+// (sent now, ahead of today's). The lines stand on rows 22 to 24, a long
+// path wrapped.
 void CheckPrinter(State& state) {
   std::vector<std::string> lines;
   std::string target;
@@ -262,13 +264,23 @@ void CheckPrinter(State& state) {
   }
   if (!check.ok() || !sent.done) state.printer_failing = true;  // told; not again on row 24
   ScreenGrid& screen = state.screen();
+  constexpr size_t kWidth = 70;  // columns 10 to 79
   int row = 22;
   for (const std::string& line : lines) {
-    if (row > 23) break;
-    screen.Locate(row++, 10);
-    screen.SetColor(12);
-    screen.Write(line.substr(0, 69));
-    screen.BlankTo(79);
+    for (size_t from = 0; from < line.size() && row <= 24;) {
+      // Broken at the last blank that fits, where there is one.
+      size_t length = std::min(kWidth, line.size() - from);
+      if (from + length < line.size()) {
+        const size_t blank = line.rfind(' ', from + length);
+        if (blank != std::string::npos && blank > from) length = blank - from;
+      }
+      screen.Locate(row++, 10);
+      screen.SetColor(12);
+      screen.Write(line.substr(from, length));
+      screen.BlankTo(79);
+      from += length;
+      while (from < line.size() && line[from] == ' ') ++from;
+    }
   }
   if (!lines.empty()) state.platform.Bell();
 }

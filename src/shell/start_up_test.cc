@@ -360,21 +360,25 @@ TEST_F(StartUpTest, StartScreenAndProgressLines) {
 // printed; lines an earlier run left in the spool go out ahead of today's.
 TEST_F(StartUpTest, APrinterThatCannotWorkIsNamedOnTheStartScreenOnce) {
   const std::string yesterday = "642123    ANNA       1-10-2027   16:00   2.50  FINISHED\r\n";
+  const std::string deep = "/srv/zentrova/journal-of-the-workshop/printed/journal.txt";
   struct Case {
     const char* name;
+    std::string target;
     std::string check_error;    // what CheckPrinter says
     std::string printer_error;  // what printing gives
     int lines_waiting;          // from an earlier run
     std::string row22, row23;
   } cases[] = {
-      {"all well", "", "", 0, "", ""},
-      {"a device that is not there", "no such device", "Not ready", 0,
-       "Printer LPT1.txt: no such device.", ""},
-      {"lines from yesterday, printer back", "", "", 2, "", ""},
-      {"lines from yesterday, printer away", "", "Out of paper", 2,
+      {"all well", "LPT1.txt", "", "", 0, "", ""},
+      {"a device that is not there", "/dev/usb/lp0", "no such device", "Not ready", 0,
+       "Printer /dev/usb/lp0: no such device.", ""},
+      {"lines from yesterday, printer back", "LPT1.txt", "", "", 2, "", ""},
+      {"lines from yesterday, printer away", "LPT1.txt", "", "Out of paper", 2,
        "Printer: Out of paper. 2 journal lines wait in LPT1.spl.", ""},
-      {"both", "no such device", "Not ready", 1, "Printer LPT1.txt: no such device.",
+      {"both", "LPT1.txt", "no such device", "Not ready", 1, "Printer LPT1.txt: no such device.",
        "1 journal line waits in LPT1.spl."},
+      {"a long path, wrapped at a blank", deep, "its folder does not exist", "Not ready", 0,
+       "Printer " + deep + ": its", "folder does not exist."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -384,6 +388,7 @@ TEST_F(StartUpTest, APrinterThatCannotWorkIsNamedOnTheStartScreenOnce) {
     for (int i = 0; i < c.lines_waiting; ++i) PrintBytes(earlier_run, yesterday);
     fake.printed.clear();
     fake.printer_check_error = c.check_error;
+    fake.printer_target = c.target;
     fake.printer_error = c.printer_error;
     State s(fake);
     std::string row22 = "(not seen)", row23;

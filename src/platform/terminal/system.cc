@@ -361,7 +361,7 @@ Status CheckPrinterTarget(const std::string& target) {
     if (parent.empty()) parent = ".";
     struct stat st {};
     if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      return Status::Error("the folder " + parent.string() + " does not exist");
+      return Status::Error("its folder does not exist");
     }
     if (::access(parent.c_str(), W_OK) != 0) return Status::Error("Access denied");
     return Status::OK();
@@ -372,7 +372,7 @@ Status CheckPrinterTarget(const std::string& target) {
     const bool fifo = ::stat(target.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
     return Status::Error(fifo ? "nobody reads it" : "no such device");
   }
-  if (err == ENOTDIR) return Status::Error("the folder does not exist");
+  if (err == ENOTDIR) return Status::Error("its folder does not exist");
   return Status::Error(DosErrorText(err));
 }
 

@@ -232,9 +232,8 @@ TEST_F(SystemTest, APrinterIsCheckedWithoutPrinting) {
       {"LPT1.txt", ""},                                       // in the data folder
       {"/dev/null", ""},
       {"/dev/usb/zentrova-no-such-lp", "no such device"},
-      {(dir_ / "no-such-folder" / "lp.txt").string(),
-       "the folder " + (dir_ / "no-such-folder").string() + " does not exist"},
-      {(existing / "lp.txt").string(), "the folder does not exist"},  // a file in the way
+      {(dir_ / "no-such-folder" / "lp.txt").string(), "its folder does not exist"},
+      {(existing / "lp.txt").string(), "its folder does not exist"},  // a file in the way
       {fifo.string(), "nobody reads it"},
       {"|myspool -d journal", ""},
       {"|cat > /dev/null", ""},
