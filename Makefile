@@ -33,8 +33,11 @@ run: build
 	@bash scripts/demo.sh $(BUILD_DIR)
 	@cd demo && $(abspath $(BUILD_DIR))/zentrova
 
+# A test that cannot run here says why on a line "SKIPPED: ..."; ctest only
+# counts it, so those lines are shown after its summary.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  grep -h '^SKIPPED: ' Testing/Temporary/LastTest.log 2>/dev/null || true; exit $$status
 
 bench: build
 	@bash bench/run_all.sh $(BUILD_DIR)

@@ -29,7 +29,8 @@ ANSI_RGB = [
 ]
 DEFAULT_FG, DEFAULT_BG = 7, 0
 
-CSI = re.compile(r"\x1b\[([0-9;:]*)([@-~])")
+# A control sequence: parameter bytes, intermediate bytes, the final byte.
+CSI = re.compile(r"\x1b\[([0-?]*)[ -/]*([@-~])")
 
 
 @dataclass(frozen=True)
@@ -134,7 +135,7 @@ def parse_capture(text, columns=COLUMNS, rows=ROWS):
             if line[pos] == "\x1b":
                 match = CSI.match(line, pos)
                 if match:
-                    if match.group(2) == "m":
+                    if match.group(2) == "m" and re.fullmatch("[0-9;:]*", match.group(1)):
                         pen.apply(match.group(1))
                     pos = match.end()
                 else:
