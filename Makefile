@@ -1,5 +1,6 @@
-# The two commands of the README, `make run` and `make test`, and the longer
-# checks of docs/testing.md: `make fuzz`, `make sanitize`, `make bench`.
+# The two commands of the README, `make run` and `make test`, the longer
+# checks of docs/testing.md: `make fuzz`, `make sanitize`, `make bench`, and
+# `make pictures`, which makes the README's pictures again.
 BUILD_DIR ?= build
 FUZZ_BUILD_DIR ?= build-fuzz
 ASAN_BUILD_DIR ?= build-asan
@@ -18,7 +19,7 @@ SANITIZER_LOGS = $(abspath $(ASAN_BUILD_DIR))/sanitizer-logs
 SANITIZE_ENV = ASAN_OPTIONS=verify_asan_link_order=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:log_path=$(SANITIZER_LOGS)/asan \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(SANITIZER_LOGS)/ubsan
 
-.PHONY: all setup build run test bench fuzz-build fuzz fuzz-merge sanitize clean
+.PHONY: all setup build run test bench pictures fuzz-build fuzz fuzz-merge sanitize clean
 
 all: build
 
@@ -41,6 +42,10 @@ test: build
 
 bench: build
 	@bash bench/run_all.sh $(BUILD_DIR)
+
+pictures: build
+	@bash scripts/setup.sh pictures
+	@bash scripts/pictures.sh $(BUILD_DIR) docs/pictures
 
 fuzz-build:
 	@bash scripts/setup.sh fuzz
