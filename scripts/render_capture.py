@@ -206,7 +206,7 @@ def save_png(image, path):
     colours = image.getcolors(256)
     if colours is not None:
         palette_image = Image.new("P", image.size)
-        palette = [c for _, c in colours]
+        palette = sorted(c for _, c in colours)  # the same bytes for the same picture
         index = {c: i for i, c in enumerate(palette)}
         palette_image.putpalette([v for c in palette for v in c])
         palette_image.putdata([index[p] for p in image.getdata()])
