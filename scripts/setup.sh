@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; quick when all
 # of them are there already. `setup.sh fuzz` adds clang and libFuzzer, which
-# only `make fuzz` needs.
+# only `make fuzz` needs; `setup.sh pictures` adds Pillow and the DejaVu
+# fonts, which only `make pictures` needs.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libasound2-dev libgtest-dev
           libbenchmark-dev tmux faketime libfaketime)
 for extra in "$@"; do
   case $extra in
     fuzz) packages+=(clang libclang-rt-dev) ;;
+    pictures) packages+=(python3 python3-pil fonts-dejavu-core) ;;
     *) echo "setup.sh: unknown group $extra" >&2; exit 2 ;;
   esac
 done
