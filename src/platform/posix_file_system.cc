@@ -268,6 +268,15 @@ class PosixFileSystem : public FileSystem {
     return SyncDirectory(DirName(path));
   }
 
+  Status MakeFolder(const std::string& name) override {
+    std::string path = name.empty() || name[0] != '/' ? root_ + "/" + name : name;
+    if (::mkdir(path.c_str(), 0755) != 0) {
+      if (errno == EEXIST) return Status::Error(std::string(kFileExists));
+      return FromErrno(errno);
+    }
+    return SyncDirectory(DirName(path));
+  }
+
  private:
   // The path of `name`: exact when such a file exists, else the one file
   // whose name differs only in case, else the name as given (to create it).

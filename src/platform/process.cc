@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 namespace zv {
@@ -10,5 +12,7 @@ void IgnoreFileSizeSignal() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
+
+int ParentProcess() { return static_cast<int>(::getppid()); }
 
 }  // namespace zv
