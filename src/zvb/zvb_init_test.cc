@@ -19,7 +19,7 @@ TEST(ParseInitArguments, AcceptsWhatAnInstallationNeeds) {
                                  &options, &error))
       << error;
   EXPECT_EQ(options.password, "ABC12");
-  EXPECT_EQ(options.site, "Smith & Sons");
+  EXPECT_EQ(options.settings.site, "Smith & Sons");
   EXPECT_EQ(options.names.size(), 2u);
   EXPECT_EQ(options.names[1], "Anna");
   EXPECT_EQ(options.names[33], "J\x81rgen");
