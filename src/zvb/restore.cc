@@ -21,7 +21,7 @@ const char* CopyOf(const char* source) {
 }
 
 std::string NotWhole(int64_t bytes, int record) {
-  return "damaged: its " + std::to_string(bytes) + " bytes are not a whole number of " +
+  return "damaged: " + std::to_string(bytes) + " bytes, not a whole number of " +
          std::to_string(record) + "-byte records";
 }
 
@@ -32,13 +32,13 @@ std::string Right(const std::string& text, size_t width) {
 // The table's columns: a file's label, then the copy's and the current
 // file's figures side by side.
 constexpr size_t kLabelWidth = 12;
-constexpr size_t kFiguresWidth = 27;  // bytes 9, records 7, a blank, the date 10
-const std::string kBetween(5, ' ');
+constexpr size_t kFiguresWidth = 28;  // bytes 9, records 8, a blank, the date 10
+const std::string kBetween(4, ' ');
 
 std::string FiguresText(const FileFigures& f) {
   if (!f.there) return Pad("  missing", kFiguresWidth);
   if (!f.readable) return Pad("  cannot be read", kFiguresWidth);
-  return Right(std::to_string(f.bytes), 9) + Right(std::to_string(f.records), 7) + " " +
+  return Right(std::to_string(f.bytes), 9) + Right(std::to_string(f.records), 8) + " " +
          Right(f.dated ? DateTextOf(f.newest) : std::string("-"), 10);
 }
 
@@ -142,8 +142,10 @@ Status RestoreFromBackup(FileSystem& files, const std::string& drive_folder,
                            s.message());
     }
   }
+  std::string mark;
   if (mark_usable) {
-    s = SettingsFile(files).Write(kLogMarkRecord, "");
+    s = SettingsFile(files).Read(kLogMarkRecord, &mark);
+    if (s.ok()) s = SettingsFile(files).Write(kLogMarkRecord, "");
     if (!s.ok()) return s;
   }
   const std::vector<DataFile>& restored = RestoredFiles();
@@ -162,6 +164,8 @@ Status RestoreFromBackup(FileSystem& files, const std::string& drive_folder,
     if (!put_back) {
       return Status::Error(failed + "; some files are restored and some not: the files as they were are in " + *aside);
     }
+    // The settings file is restored last, so it is the one from before.
+    if (mark_usable) SettingsFile(files).Write(kLogMarkRecord, mark);
     return Status::Error(failed + "; the files are as they were");
   }
   return Status::OK();
@@ -175,7 +179,7 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
   Say(session, 5, 3, std::string("Backup copies on drive ") + drive + " (" + folder + ")");
   Say(session, 7, 3, std::string(kLabelWidth, ' ') + Right(std::string("copy on drive ") + drive, kFiguresWidth) +
                          kBetween + Right("current file", kFiguresWidth));
-  const std::string titles = Right("bytes", 9) + Right("records", 7) + " " + Right("newest", 10);
+  const std::string titles = Right("bytes", 9) + Right("records", 8) + " " + Right("newest", 10);
   Say(session, 8, 3, Pad("file", kLabelWidth) + titles + kBetween + titles);
 
   std::vector<std::string> problems;

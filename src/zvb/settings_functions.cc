@@ -129,7 +129,9 @@ FunctionEnd SelectBackupDrive(ZvbSession& session) {
   std::string options = SettingsRecordOf(data, kBackupOptionsRecord);
   const char current = DeriveBackupDrive(options);
   Say(session, 5, 3, std::string("Backups are made on drive ") + current + ".");
-  if (options[0] != current) {
+  // A blank stands for B by its nature; anything else that is no drive
+  // letter is told.
+  if (options[0] != ' ' && Upper(options.substr(0, 1))[0] != current) {
     Say(session, 6, 3, std::string("(The setting holds \"") + options[0] +
                            "\", which stands for drive B: only A to D are drives.)");
   }
