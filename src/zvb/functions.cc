@@ -11,15 +11,12 @@ namespace zv {
 
 const std::vector<MaintenanceFunction>& MaintenanceFunctions() {
   static const std::vector<MaintenanceFunction> kFunctions = {
-      {'U', "restore", "use the backup data files (restore the four files from the backup drive)",
-       true, UseBackupFiles},
-      {'S', "shipped", "remove old shipped work orders (to the archive WORKORDE.arc)", true,
-       RemoveOldShipped},
-      {'F', "forgotten", "remove forgotten work orders (to the archive WORKORDE.arc)", true,
-       RemoveForgotten},
+      {'U', "restore", "use the backup data files", true, UseBackupFiles},
+      {'S', "shipped", "remove old shipped work orders", true, RemoveOldShipped},
+      {'F', "forgotten", "remove forgotten work orders", true, RemoveForgotten},
       {'P', "print", "print the current work-order file", false, PrintWorkOrderFile},
-      {'M', "macros", "macro key setup (the texts of the four arrow keys)", true, MacroKeySetup},
-      {'D', "drive", "select the drive for backup (A to D)", true, SelectBackupDrive},
+      {'M', "macros", "macro key setup: the arrow keys' texts", true, MacroKeySetup},
+      {'D', "drive", "select the drive for backup", true, SelectBackupDrive},
   };
   return kFunctions;
 }

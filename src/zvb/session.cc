@@ -26,9 +26,13 @@ void LoadSession(ZvbSession& session) {
   std::string data;
   Status s = settings.ReadAll(&data);
   if (!s.ok()) {
-    session.settings_problem = s.message() == "File not found"
-                                   ? "The settings file zvstuff is missing"
-                                   : "The settings file zvstuff is damaged: " + s.message();
+    const int64_t length = settings.Length();
+    session.settings_problem =
+        length < 0 ? "The settings file zvstuff is missing"
+        : length != kSettingsLength
+            ? "The settings file zvstuff is damaged: " + std::to_string(length) + " bytes, not " +
+                  std::to_string(kSettingsLength)
+            : "The settings file zvstuff cannot be read: " + s.message();
     // The drive of the backup may still be readable from a short file.
     std::string record;
     if (settings.Read(kBackupOptionsRecord, &record).ok()) {

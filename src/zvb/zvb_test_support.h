@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "files/settings_file.h"
 #include "files/work_order_file.h"
 #include "testing/day_test_fixture.h"
 #include "zvb/functions.h"
@@ -16,6 +17,10 @@ namespace zv::zvb_test {
 
 class ZvbTest : public testing_day::DayTest {
  protected:
+  // All done, as a new installation's log mark says: a run that leaves
+  // without a change then writes nothing.
+  ZvbTest() { SetRecord(kLogMarkRecord, "0"); }
+
   // Runs the function of menu key `key` as ZVb.exe does.
   FunctionEnd Run(char key) { return RunFunction(session, *FunctionForKey(key)); }
   // Keys typed `seconds` from now.
