@@ -109,9 +109,9 @@ FunctionEnd RunRemoval(ZvbSession& session, RemovalRule rule, char key) {
 
 }  // namespace
 
-bool RuleTakesComment(RemovalRule rule, const WorkOrder& order) {
-  if (rule == RemovalRule::kShipped) return ClassifyComment(order.woComment) == kShippedColour;
-  return order.woComment == kForgotComment || order.woComment == kOvernightComment;
+bool RuleTakesComment(RemovalRule rule, std::string_view comment) {
+  if (rule == RemovalRule::kShipped) return ClassifyComment(comment) == kShippedColour;
+  return comment == kForgotComment || comment == kOvernightComment;
 }
 
 Status PlanRemoval(FileSystem& files, RemovalRule rule, const CivilDate& today, int days,
@@ -131,12 +131,13 @@ Status PlanRemoval(FileSystem& files, RemovalRule rule, const CivilDate& today, 
   if (!s.ok()) return s;
   const long today_number = DayNumber(today);
   plan->count = static_cast<int>(plan->data.size() / kWorkOrderRecordLength);
+  constexpr size_t kDate = 20, kComment = 51, kCommentWidth = 23;
   for (int p = 1; p <= plan->count; ++p) {
-    const WorkOrder order = WorkOrder::FromRecord(std::string_view(plan->data).substr(
-        static_cast<size_t>(p - 1) * kWorkOrderRecordLength, kWorkOrderRecordLength));
-    if (!RuleTakesComment(rule, order)) continue;
+    const std::string_view record = std::string_view(plan->data).substr(
+        static_cast<size_t>(p - 1) * kWorkOrderRecordLength, kWorkOrderRecordLength);
+    if (!RuleTakesComment(rule, record.substr(kComment, kCommentWidth))) continue;
     CivilDate date;
-    if (!ReadDate(order.woDate, &date)) {
+    if (!ReadDate(record.substr(kDate, 10), &date)) {
       ++plan->undated;
       continue;
     }

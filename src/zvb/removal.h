@@ -26,8 +26,9 @@ enum class RemovalRule {
 inline constexpr int kDefaultRemovalDays = 30;
 inline constexpr int kMostRemovalDays = 9999;
 
-// Whether the rule's comment test takes this record (the age aside).
-bool RuleTakesComment(RemovalRule rule, const WorkOrder& order);
+// Whether the rule's comment test takes a record with this woComment (the
+// age aside).
+bool RuleTakesComment(RemovalRule rule, std::string_view comment);
 
 struct RemovalPlan {
   std::string data;            // the work-order file as read

@@ -296,10 +296,9 @@ TEST(RemovalRule, Comments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.comment);
-    WorkOrder order;
-    order.woComment = Pad(c.comment, 23);
-    EXPECT_EQ(RuleTakesComment(RemovalRule::kShipped, order), c.shipped);
-    EXPECT_EQ(RuleTakesComment(RemovalRule::kForgotten, order), c.forgotten);
+    const std::string comment = Pad(c.comment, 23);
+    EXPECT_EQ(RuleTakesComment(RemovalRule::kShipped, comment), c.shipped);
+    EXPECT_EQ(RuleTakesComment(RemovalRule::kForgotten, comment), c.forgotten);
   }
 }
 
