@@ -65,7 +65,8 @@ FunctionEnd RunRemoval(ZvbSession& session, RemovalRule rule, char key) {
   const int going = static_cast<int>(plan.positions.size());
   if (plan.undated > 0) {
     Say(session, 17, 3, Plural(session, plan.undated) +
-                            " of this kind stay: their date does not read as a date.");
+                            (plan.undated == 1 ? " of this kind stays: its date does not read as a date."
+                                               : " of this kind stay: their date does not read as a date."));
   }
   if (going == 0) {
     ShowOutcome(session, {"None of the " + Plural(session, plan.count) +
@@ -74,7 +75,7 @@ FunctionEnd RunRemoval(ZvbSession& session, RemovalRule rule, char key) {
     return FunctionEnd::kNoChange;
   }
   Say(session, 13, 3, Plural(session, going) + " of the " + std::to_string(plan.count) +
-                          " in the file go, the first of them:");
+                          (going == 1 ? " in the file goes:" : " in the file go, the first of them:"));
   Say(session, 14, 1, " " + session.JournalColumnHeader);
   const size_t first = static_cast<size_t>(plan.positions.front() - 1) * kWorkOrderRecordLength;
   Say(session, 15, 1, ScreenLine(std::string_view(plan.data).substr(first, kWorkOrderRecordLength)));

@@ -107,7 +107,7 @@ TEST_F(RemovalTest, ArchivesWhatTheRuleTakesAndKeepsTheRestInOrder) {
     EXPECT_EQ(Row(13), "  " + std::to_string(n) + " work orders of the 11 in the file go, the first of them:");
     EXPECT_EQ(Row(14), " W.ORDER   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS");
     EXPECT_EQ(Row(15), TrimRight(ScreenLine(orders_[static_cast<size_t>(c.going[0] - 1)])));
-    EXPECT_EQ(Row(17), c.undated ? "  1 work order of this kind stay: their date does not read as a date." : "");
+    EXPECT_EQ(Row(17), c.undated ? "  1 work order of this kind stays: its date does not read as a date." : "");
     EXPECT_EQ(Row(20), "  " + std::to_string(n) + " work orders moved to WORKORDE.arc; " +
                            std::to_string(11 - n) + " left in the file.");
     Put(kArchiveFile, archive_before);

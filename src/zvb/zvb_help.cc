@@ -18,28 +18,13 @@ bool IsHelpArgument(const std::string& arg) {
 }
 
 std::string HelpText() {
+  // The time clock's part comes last: after a bad option of the clock it is
+  // what stays on the screen.
   std::string text =
       "ZVb.exe - the maintenance functions of the Zentrova time clock\n"
       "\n"
       "Both programs work on the data files of the current folder: run them in\n"
       "the installation's data folder.\n"
-      "\n"
-      "THE TIME CLOCK\n"
-      "  zentrova [OPTIONS]\n"
-      "      Starts the time clock. The options are letters, in either case and\n"
-      "      any order, with or without \"/\" and blanks between them (\"zentrova\n"
-      "      /j /s\" is \"zentrova js\"):\n"
-      "        B   back the data files up to the backup drive after start-up\n"
-      "        C   print the clock-in and clock-out lines\n"
-      "        J   the journal: print every work-order line (and C)\n"
-      "        Q   quick start: no logo, journal header, backup or pauses\n"
-      "        S   sound off\n"
-      "        R   accepted, does nothing\n"
-      "      Any other character shows this help and starts nothing. One time\n"
-      "      clock runs on a folder at a time.\n"
-      "  Leaving it: the maintenance menu (F10 and the maintenance password),\n"
-      "  then E (exit to DOS); at 23:59 it leaves by itself. Started every\n"
-      "  morning, it closes out the day before.\n"
       "\n"
       "SETTING UP AN INSTALLATION\n"
       "  ZVb.exe init --password PW [--name SLOT=NAME ...] [SETTINGS]\n"
@@ -76,13 +61,26 @@ std::string HelpText() {
       "  \"before-restore-YYYYMMDD-HHMMSS\" before it restores; \"restore C\" takes\n"
       "  the copies of drive C whatever the settings say. Started by hand while\n"
       "  a time clock runs on the folder, ZVb.exe changes nothing (P prints).\n"
+      "  ZVb.exe h shows this help. Exit status: 0 done, or left without a\n"
+      "  change; 1 refused (a damaged or missing file) or failed; 2 a bad\n"
+      "  command line; 3 a time clock runs on the folder.\n"
       "\n"
-      "  ZVb.exe h      this help\n"
-      "\n"
-      "EXIT STATUS\n"
-      "  0 done, or left without a change; 1 refused (a damaged or missing\n"
-      "  file) or failed; 2 a bad command line; 3 a time clock runs on the\n"
-      "  folder.\n";
+      "THE TIME CLOCK\n"
+      "  zentrova [OPTIONS]\n"
+      "      Starts the time clock. The options are letters, in either case and\n"
+      "      any order, with or without \"/\" and blanks between them (\"zentrova\n"
+      "      /j /s\" is \"zentrova js\"):\n"
+      "        B   back the data files up to the backup drive after start-up\n"
+      "        C   print the clock-in and clock-out lines\n"
+      "        J   the journal: print every work-order line (and C)\n"
+      "        Q   quick start: no logo, journal header, backup or pauses\n"
+      "        S   sound off\n"
+      "        R   accepted, does nothing\n"
+      "      Any other character shows this help and starts nothing. One time\n"
+      "      clock runs on a folder at a time; start it every morning, and it\n"
+      "      closes out the day before.\n"
+      "  Leaving it: the maintenance menu (F10 and the maintenance password),\n"
+      "  then E (exit to DOS); at 23:59 it leaves by itself.\n";
   return text;
 }
 
