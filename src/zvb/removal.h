@@ -23,8 +23,7 @@ enum class RemovalRule {
   kForgotten,
 };
 
-inline constexpr int kDefaultRemovalDays = 30;
-inline constexpr int kMostRemovalDays = 9999;
+inline constexpr int kDefaultRemovalDays = 30;  // up to 9999 can be typed
 
 // Whether the rule's comment test takes a record with this woComment (the
 // age aside).

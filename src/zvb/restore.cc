@@ -21,8 +21,7 @@ const char* CopyOf(const char* source) {
 }
 
 std::string NotWhole(int64_t bytes, int record) {
-  return "damaged: " + std::to_string(bytes) + " bytes, not a whole number of " +
-         std::to_string(record) + "-byte records";
+  return "damaged: " + std::to_string(bytes) + " bytes, not a multiple of " + std::to_string(record);
 }
 
 std::string Right(const std::string& text, size_t width) {
@@ -183,6 +182,7 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
   Say(session, 8, 3, Pad("file", kLabelWidth) + titles + kBetween + titles);
 
   std::vector<std::string> problems;
+  std::vector<std::string> notes;  // of the current files: they do not stop a restore
   int row = 9;
   for (const DataFile& file : RestoredFiles()) {
     const FileFigures copy = FiguresOf(files, folder + "/" + file.copy, file.kind);
@@ -190,6 +190,9 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
     Say(session, row++, 3, Pad(file.label, kLabelWidth) + FiguresText(copy) + kBetween + FiguresText(current));
     if (!copy.there) problems.push_back(std::string(file.copy) + " is missing.");
     if (!copy.problem.empty()) problems.push_back(std::string(file.copy) + " is " + copy.problem + ".");
+    if (!current.problem.empty()) {
+      notes.push_back("The current " + std::string(file.name) + " is " + current.problem + ".");
+    }
   }
   Say(session, 13, 3, "Records of 76 bytes; the settings in 10-byte records; hours in lines.");
   if (!problems.empty()) {
@@ -203,6 +206,11 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
   }
   Say(session, 15, 3, "The current files go into a new folder \"before-restore-...\" first,");
   Say(session, 16, 3, "then each copy takes the place of its file.");
+  row = 17;
+  for (const std::string& note : notes) {
+    if (row > 19) break;
+    Say(session, row++, 3, note, 14);
+  }
   if (!AskYes(session, "Hit Y to use the backup files instead of the current ones.")) {
     return FunctionEnd::kNoChange;
   }

@@ -112,9 +112,9 @@ TEST_F(RestoreTest, AMissingOrDamagedCopyIsRefused) {
       {"HISTORY.bak", "(missing)", "  HISTORY.bak is missing."},
       {"hours.bak", "(missing)", "  hours.bak is missing."},
       {"WORKORDE.bak", std::string(761, 'x'),
-       "  WORKORDE.bak is damaged: 761 bytes, not a whole number of 76-byte records."},
+       "  WORKORDE.bak is damaged: 761 bytes, not a multiple of 76."},
       {"HISTORY.bak", std::string(77, 'x'),
-       "  HISTORY.bak is damaged: 77 bytes, not a whole number of 76-byte records."},
+       "  HISTORY.bak is damaged: 77 bytes, not a multiple of 76."},
       {"zvstuff.bak", std::string(2990, ' '), "  zvstuff.bak is damaged: 2990 bytes, not 3000."},
   };
   for (const Case& c : cases) {
@@ -188,11 +188,16 @@ TEST_F(RestoreTest, AFailedCopyPutsTheFilesBack) {
 }
 
 // Without a settings file that can be read (the very file a restore may be
-// needed for), the restore still works: the drive is B.
+// needed for), the restore still works: the drive is B. A damaged current
+// file is told, and restored like the others.
 TEST_F(RestoreTest, WorksWithoutAUsableSettingsFile) {
   Put(kSettingsFile, "short");
+  Put(kWorkOrderFile, current_[kWorkOrderFile] + "torn");
+  std::string note;
+  fake.CallAt(fake.Epoch() + 0.5, [&] { note = Row(17); });
   TypeIn(1, "Y");
   EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
+  EXPECT_EQ(note, "  The current WORKORDE.rs is damaged: 156 bytes, not a multiple of 76.");
   EXPECT_EQ(Current(), Backup());
 }
 

@@ -13,15 +13,7 @@ namespace {
 
 constexpr const char* kColumnTitles = "  EMPLOYEE     DATE       TIME   TOTAL    COMMENTS";
 
-}  // namespace
-
-void LoadSession(ZvbSession& session) {
-  struct Override {
-    ZvbSession& session;
-    ~Override() {
-      if (session.drive_override != 0) session.BackupDrive = session.drive_override;
-    }
-  } override_drive{session};
+void ReadSettings(ZvbSession& session) {
   SettingsFile settings(session.platform.Files());
   std::string data;
   Status s = settings.ReadAll(&data);
@@ -48,6 +40,13 @@ void LoadSession(ZvbSession& session) {
   session.BackupOptions = SettingsRecordOf(data, kBackupOptionsRecord);
   session.BackupDrive = DeriveBackupDrive(session.BackupOptions);
   session.SiteName = DeriveSiteName(Field(data, (kSiteNameRecord - 1) * kSettingsRecordLength, 35));
+}
+
+}  // namespace
+
+void LoadSession(ZvbSession& session) {
+  ReadSettings(session);
+  if (session.drive_override != 0) session.BackupDrive = session.drive_override;
 }
 
 Status SettleFiles(ZvbSession& session) {
