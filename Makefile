@@ -1,12 +1,24 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README, `make run` and `make test`, and the longer
+# checks of docs/testing.md: `make fuzz`, `make sanitize`, `make bench`.
 BUILD_DIR ?= build
+FUZZ_BUILD_DIR ?= build-fuzz
+ASAN_BUILD_DIR ?= build-asan
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 CMAKE_FLAGS ?=
 ifneq ($(CI),)
 CMAKE_FLAGS += -DZENTROVA_WERROR=ON
 endif
 
-.PHONY: all setup build run test bench clean
+# Sanitizer reports go to files, so that those of the programs the
+# end-to-end tests start in tmux are seen too; libfaketime is preloaded
+# beside ASan there.
+SANITIZER_LOGS = $(abspath $(ASAN_BUILD_DIR))/sanitizer-logs
+SANITIZE_ENV = ASAN_OPTIONS=verify_asan_link_order=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:log_path=$(SANITIZER_LOGS)/asan \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(SANITIZER_LOGS)/ubsan
+
+.PHONY: all setup build run test bench fuzz-build fuzz fuzz-merge sanitize clean
 
 all: build
 
@@ -27,5 +39,26 @@ test: build
 bench: build
 	@bash bench/run_all.sh $(BUILD_DIR)
 
+fuzz-build:
+	@bash scripts/setup.sh fuzz
+	@cmake -S . -B $(FUZZ_BUILD_DIR) -DZENTROVA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+
+# Each target for FUZZ_SECONDS on fuzz/corpus/<name>/ (FUZZ_TARGETS: some).
+fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-merge: fuzz-build
+	@bash fuzz/run.sh --merge $(FUZZ_BUILD_DIR) $(FUZZ_TARGETS)
+
+sanitize: setup
+	@cmake -S . -B $(ASAN_BUILD_DIR) -DZENTROVA_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	@rm -rf $(SANITIZER_LOGS) && mkdir -p $(SANITIZER_LOGS)
+	@cd $(ASAN_BUILD_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  if [ -n "$$(ls -A $(SANITIZER_LOGS))" ]; then \
+	    echo "=== sanitizer reports ($(SANITIZER_LOGS))"; cat $(SANITIZER_LOGS)/*; status=1; \
+	  fi; exit $$status
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(ASAN_BUILD_DIR)

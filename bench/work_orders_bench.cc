@@ -6,6 +6,7 @@
 // iterations with the timer stopped.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 #include "big_installation.h"
@@ -79,6 +80,68 @@ void BM_OpenNewWorkOrderAtPositionOne(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_OpenNewWorkOrderAtPositionOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A punch from Enter to the files being right: the keys are typed already,
+// so the dialogue takes Enter at once; the change is complete with the last
+// write of the store (the log mark). What the dialogue draws afterwards (the
+// list) is not part of it.
+double SecondsToTheFilesBeingRight(Shop& shop, const std::string& keys) {
+  double done = -1;
+  const auto start = std::chrono::steady_clock::now();
+  shop.platform.faulty_files().after = [&](int, const std::string& what) {
+    if (done < 0 && what == "WriteAtUnsynced zvstuff") {
+      done = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+  };
+  shop.Type(keys);
+  WorkOrderPrompt(shop.state, 3);
+  shop.platform.faulty_files().after = nullptr;
+  return done;
+}
+
+void Punch(benchmark::State& bench, const std::string& number) {
+  Shop shop(kBigOrders - 1);
+  for (auto _ : bench) {
+    const double seconds = SecondsToTheFilesBeingRight(shop, keys::kBackspace + number + keys::kEnter);
+    if (seconds < 0 || shop.Count() != kBigOrders) {
+      bench.SkipWithError("the work order was not stored");
+      break;
+    }
+    bench.SetIterationTime(seconds);
+    shop.Restore();
+  }
+}
+
+// Numbers rise, so the usual new work order has a number above every other:
+// it goes last, one record appended. 9 999 on the disc, as above.
+void BM_PunchNewWorkOrderAtTheEnd(benchmark::State& bench) { Punch(bench, "99999"); }
+BENCHMARK(BM_PunchNewWorkOrderAtTheEnd)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// "0" goes to position 1: the whole file is written anew.
+void BM_PunchNewWorkOrderAtPositionOne(benchmark::State& bench) { Punch(bench, "0"); }
+BENCHMARK(BM_PunchNewWorkOrderAtPositionOne)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// What the disc must do at the least: one 76-byte record appended and
+// synced, and a 760 KB file written, synced and renamed into place.
+void BM_BareAppendOfOneRecord(benchmark::State& bench) {
+  Shop shop(1);
+  FileSystem& files = shop.platform.Files();
+  const std::string record(kWorkOrderRecordLength, 'x');
+  for (auto _ : bench) {
+    if (!files.Append("bare.append", record).ok()) bench.SkipWithError("append failed");
+  }
+}
+BENCHMARK(BM_BareAppendOfOneRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareReplaceOfTheWholeFile(benchmark::State& bench) {
+  Shop shop(1);
+  FileSystem& files = shop.platform.Files();
+  const std::string data(kBigOrders * kWorkOrderRecordLength, 'x');
+  for (auto _ : bench) {
+    if (!files.Replace("bare.replace", data, "bare.new").ok()) bench.SkipWithError("replace failed");
+  }
+}
+BENCHMARK(BM_BareReplaceOfTheWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The holder closes work order 5000 with the comment "FINISHED" (in 9 999:
 // with 10 000 the dialogue refuses everyone and asks for a shorter file).

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; quick when all
-# of them are there already.
+# of them are there already. `setup.sh fuzz` adds clang and libFuzzer, which
+# only `make fuzz` needs.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev libasound2-dev libgtest-dev
           libbenchmark-dev tmux faketime libfaketime)
+for extra in "$@"; do
+  case $extra in
+    fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "setup.sh: unknown group $extra" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -21,17 +21,18 @@ namespace {
 bool RecordClockEvent(State& state, int employee) {
   ScreenGrid& screen = state.screen();
   Employee& who = state.Employees[employee];
-  const bool clocking_out = who.clocked_in;
+  SettingsFile settings(state.platform.Files());
+  std::string hours_before;
+  std::string in_time;
+  Status status = settings.Read(EmpRecord(employee, kEmpInTime), &in_time);
+  if (status.ok()) status = settings.Read(EmpRecord(employee, kEmpHours), &hours_before);
+  // The stored clock-in time says whether the employee is in: the status in
+  // memory is unknown after a start-up pass that could not read the file.
+  const bool clocking_out = status.ok() ? !IsBlank(in_time) : who.clocked_in;
   screen.Locate(1, 12);
   screen.SetColor(31);
   screen.Write(clocking_out ? "CLOCKING OUT." : "CLOCKING IN.");
   const int row = screen.Row();
-
-  SettingsFile settings(state.platform.Files());
-  std::string hours_before;
-  std::string in_time;
-  Status status = settings.Read(EmpRecord(employee, kEmpHours), &hours_before);
-  if (status.ok() && clocking_out) status = settings.Read(EmpRecord(employee, kEmpInTime), &in_time);
   if (!status.ok()) {
     ReportFailure(state, "Could not read the settings file", status);
     return false;

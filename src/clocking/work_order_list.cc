@@ -85,7 +85,7 @@ void ShowWorkOrderList(State& state) {
       const std::string colour = Field(record, 35, 6);
       // Open is what the comment says; a colour can lag behind it (a record
       // shipped by the companion utility keeps its old one).
-      if (!open_only || WorkOrder::FromRecord(record).IsOpen()) {
+      if (!open_only || RecordIsOpen(record)) {
         screen.SetColor(static_cast<int>(ReadNumber(colour)));
         screen.Locate(row++, 1);
         screen.Write(ScreenLine(record));

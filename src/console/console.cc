@@ -128,14 +128,22 @@ std::string ReadPlainLine(Console& console) {
   const int col = screen.Col();
   const int fg = screen.Fg();
   std::string text;
+  // Only the cells the entry itself took are blanked again, so that what the
+  // caller drew beside the field (a mark where the field ends) stays.
+  size_t shown = 0;
+  auto draw = [&](std::string_view visible) {
+    screen.SetColor(fg);
+    screen.Locate(row, col);
+    screen.Write(visible);
+    if (shown > visible.size()) screen.Write(std::string(shown - visible.size(), ' '));
+    shown = visible.size();
+    screen.Locate(row, col + static_cast<int>(visible.size()));
+  };
   for (;;) {
     // What fits before column 80 is shown; the rest is still taken.
     const size_t room = static_cast<size_t>(ScreenGrid::kCols - col);
-    screen.SetColor(fg);
-    screen.Locate(row, col);
-    screen.Write(text.size() > room ? text.substr(text.size() - room) : text);
-    screen.BlankTo(ScreenGrid::kCols);
-    screen.Locate(row, col + static_cast<int>(std::min(text.size(), room)));
+    const std::string_view all(text);
+    draw(all.size() > room ? all.substr(all.size() - room) : all);
     std::string key = console.platform.PollKey();
     if (key.empty()) {
       console.platform.WaitForInput(60);
@@ -143,8 +151,7 @@ std::string ReadPlainLine(Console& console) {
     }
     if (key == keys::kEnter) return text;
     if (key == keys::kEsc) {
-      screen.Locate(row, col);
-      screen.BlankTo(ScreenGrid::kCols);
+      draw("");
       return "";
     }
     if (key == keys::kBackspace) {

@@ -78,6 +78,8 @@ LineEntry InputLine(Console& console, std::string_view prefill, Echo mode);
 // name): typed characters are echoed, Backspace takes the last one off,
 // Enter ends. No length limit while typing (the caller judges the length);
 // control bytes and extended keys are not taken. Esc ends it with nothing.
+// Only the cells the entry takes are written, so a mark beside the field
+// stays until the entry reaches it.
 std::string ReadPlainLine(Console& console);
 
 // Polls the keyboard until a key comes or `deadline` (an epoch) has passed,

@@ -60,12 +60,44 @@ TEST_F(ConsoleTest, PlainLineEditing) {
     SCOPED_TRACE(c.name);
     double at = fake.Epoch() + 100;  // no time limit: keys an hour apart would do too
     for (const std::string& k : c.keys) fake.Press(k, at += 50);
+    screen.BlankRows(11, 11);
     screen.Locate(11, 40);
     screen.SetColor(15);
     EXPECT_EQ(ReadPlainLine(console), c.text);
     EXPECT_EQ(TrimRight(screen.RowText(11).substr(39)), c.text);
-    if (!c.text.empty()) EXPECT_EQ(screen.At(11, 40).fg, 15);
+    if (!c.text.empty()) {
+      EXPECT_EQ(screen.At(11, 40).fg, 15);
+    }
   }
+}
+
+// The row beside the field is the caller's: a mark after a field of three
+// stays while the entry is shorter, and Backspace blanks only what it takes.
+TEST_F(ConsoleTest, PlainLineEditingLeavesTheRowAroundTheField) {
+  screen.Locate(11, 1);
+  screen.Write("Name?");
+  screen.Locate(11, 10);
+  screen.Write("\xB2 end");
+  std::vector<std::string> seen;
+  double at = fake.Epoch();
+  for (const std::string& k : std::vector<std::string>{"a", "b", "c", keys::kBackspace, "d", "e"}) {
+    fake.Press(k, at += 1);
+    fake.CallAt(at + 0.5, [&] { seen.push_back(screen.RowTrimmed(11)); });
+  }
+  fake.Press(keys::kEnter, at += 1);
+  screen.Locate(11, 7);
+  EXPECT_EQ(ReadPlainLine(console), "abde");
+  EXPECT_EQ(seen, (std::vector<std::string>{"Name? a  \xB2 end", "Name? ab \xB2 end",
+                                             "Name? abc\xB2 end", "Name? ab \xB2 end",
+                                             "Name? abd\xB2 end", "Name? abde end"}));
+
+  screen.Locate(11, 7);
+  screen.Write("   \xB2");
+  fake.Type("xy", fake.Epoch() + 1);
+  fake.Press(keys::kEsc, fake.Epoch() + 2);
+  screen.Locate(11, 7);
+  EXPECT_EQ(ReadPlainLine(console), "");
+  EXPECT_EQ(screen.RowTrimmed(11), "Name?    \xB2 end");
 }
 
 TEST_F(ConsoleTest, WaitForKeyEndsAcrossMidnight) {

@@ -49,6 +49,9 @@ class ReadLog : public FileSystem {
   Status Copy(const std::string& from, const std::string& to) override {
     return base_->Copy(from, to);
   }
+  Status WriteAtUnsynced(const std::string& name, int64_t offset, std::string_view data) override {
+    return base_->WriteAtUnsynced(name, offset, data);
+  }
   Status Truncate(const std::string& name, int64_t length) override {
     return base_->Truncate(name, length);
   }

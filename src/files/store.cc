@@ -1,5 +1,6 @@
 #include "files/store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -73,8 +74,14 @@ struct Store::Undo {
 };
 
 bool IsCancelledRecord(std::string_view record) {
-  return record.size() == kWorkOrderRecordLength &&
-         Slice(record, 10, 64) == Pad(kCancelled, 64);
+  if (record.size() != kWorkOrderRecordLength || Slice(record, 74, 2) != "\r\n") return false;
+  // The status colour that every written record gets from its comment
+  // stands inside the cancelled bytes: " 2", or blank in a record that
+  // never got one.
+  std::string body(Slice(record, 10, 64));
+  const std::string colour = body.substr(25, 6);
+  if (colour == Pad(" 2", 6)) body.replace(25, 6, 6, ' ');
+  return body == Pad(kCancelled, 64);
 }
 
 std::string BookingMark(std::string_view number, std::string_view date, std::string_view time5,
@@ -125,30 +132,31 @@ Event WorkOrderEvent(const WorkOrder& order, int position, bool insertion, int e
   return event;
 }
 
-Event ClockInEvent(int employee, std::string entry, std::string in_time, std::string in_date) {
+namespace {
+
+Event EmployeeEvent(Event::Kind kind, int employee, std::string entry) {
   Event event;
-  event.kind = Event::Kind::kClockIn;
+  event.kind = kind;
   event.employee = employee;
   event.entry = std::move(entry);
+  return event;
+}
+
+}  // namespace
+
+Event ClockInEvent(int employee, std::string entry, std::string in_time, std::string in_date) {
+  Event event = EmployeeEvent(Event::Kind::kClockIn, employee, std::move(entry));
   event.in_time = std::move(in_time);
   event.in_date = std::move(in_date);
   return event;
 }
 
 Event ClockOutEvent(int employee, std::string entry) {
-  Event event;
-  event.kind = Event::Kind::kClockOut;
-  event.employee = employee;
-  event.entry = std::move(entry);
-  return event;
+  return EmployeeEvent(Event::Kind::kClockOut, employee, std::move(entry));
 }
 
 Event MissedClockOutEvent(int employee, std::string entry) {
-  Event event;
-  event.kind = Event::Kind::kMissedClockOut;
-  event.employee = employee;
-  event.entry = std::move(entry);
-  return event;
+  return EmployeeEvent(Event::Kind::kMissedClockOut, employee, std::move(entry));
 }
 
 std::vector<Event> DailyResetEvents(const std::vector<std::string>& entries,
@@ -173,14 +181,14 @@ std::vector<Event> DailyResetEvents(const std::vector<std::string>& entries,
 
 // --- Carrying events out
 
-Status Store::Apply(const Event& event, Undo* undo) {
+Status Store::Apply(const Event& event, Undo* undo, bool live) {
   switch (event.kind) {
     case Event::Kind::kWorkOrder:
       return ApplyWorkOrder(event, undo);
     case Event::Kind::kClockIn:
     case Event::Kind::kClockOut:
     case Event::Kind::kMissedClockOut:
-      return ApplyEmployee(event, undo);
+      return ApplyEmployee(event, undo, live);
     case Event::Kind::kDailyTime:
       return ApplyDailyReset(event, undo);
     case Event::Kind::kOther:
@@ -213,22 +221,47 @@ Status RemoveWorkOrders(FileSystem& files, const std::string& number) {
 
 }  // namespace
 
+// The last record that holds `number`, in a walk over the whole file; not
+// found leaves `found` as it was.
+Status Store::FindAnywhere(const std::string& number, FindResult* found) {
+  WorkOrderFile file(files_);
+  std::string data;
+  Status s = files_.ReadAll(kWorkOrderFile, &data);
+  if (!s.ok()) return s;
+  for (int p = static_cast<int>(data.size() / kWorkOrderRecordLength); p >= 1; --p) {
+    if (std::string_view(data).substr((p - 1) * kWorkOrderRecordLength, 10) == number) {
+      *found = FindResult{true, p};
+      break;
+    }
+  }
+  return Status::OK();
+}
+
 Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   const WorkOrder after = WorkOrder::FromRecord(event.entry);
   if (IsCancelledRecord(event.entry)) return RemoveWorkOrders(files_, after.woNumber);
 
   WorkOrderFile file(files_);
-  if (event.insertion && event.position > 0) return file.InsertWorkOrder(event.position, after);
-
   int position = 0;
   WorkOrder before;
-  if (event.position > 0 && file.Read(event.position, &before).ok() &&
+  // An insertion is looked up again: the place was found before the store
+  // finished an unfinished change, which may have put the same work order
+  // in since.
+  if (!event.insertion && event.position > 0 && file.Read(event.position, &before).ok() &&
       before.woNumber == after.woNumber) {
     position = event.position;
   } else {
     FindResult found;
     Status s = file.FindWorkOrder(after.woNumber, &found);
     if (!s.ok()) return s;
+    // Carried out again from its entry alone, a change may concern a record
+    // outside its sorted place (a hand edit), which the sorted lookup misses
+    // but the dialogue had in hand: look at every record before taking it
+    // for a new one.
+    if (!found.found && event.position == 0 && !event.insertion) {
+      s = FindAnywhere(after.woNumber, &found);
+      if (!s.ok()) return s;
+    }
     if (!found.found) return file.InsertWorkOrder(found.position, after);
     position = found.position;
     s = file.Read(position, &before);
@@ -268,7 +301,7 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   return s;
 }
 
-Status Store::ApplyEmployee(const Event& event, Undo* undo) {
+Status Store::ApplyEmployee(const Event& event, Undo* undo, bool live) {
   std::string settings;
   Status s = SettingsFile(files_).ReadAll(&settings);
   if (!s.ok()) return s;
@@ -280,6 +313,13 @@ Status Store::ApplyEmployee(const Event& event, Undo* undo) {
                                 [&](int slot) { return is_in(slot) != in_event; });
   // A slot renamed or emptied since has nobody to carry it out for.
   if (e == 0) return Status::OK();
+
+  // A clock event made now that the stored status contradicts was decided
+  // on files that an unfinished change has changed since (the store
+  // finished it first): it is refused, not filed without effect.
+  const std::string name = TrimRight(RecordOf(settings, e, kEmpName));
+  if (live && in_event && is_in(e)) return Status::Error(name + " is clocked in already");
+  if (live && !in_event && !is_in(e)) return Status::Error(name + " is not clocked in");
 
   std::vector<std::pair<int, std::string>> records;
   const std::string hours = Pad(Slice(event.entry, 41, 10), kSettingsRecordLength);
@@ -307,11 +347,21 @@ Status Store::ApplyEmployee(const Event& event, Undo* undo) {
 // Every EmpDayTime back to "0.00", then the new LastStartDate: a kill in
 // between leaves the old date, and the next start does the reset again.
 Status Store::ApplyDailyReset(const Event& event, Undo* undo) {
-  if (event.today.empty()) return Status::Error("The date of the daily reset is missing");
   SettingsFile settings(files_);
   std::string data;
   Status s = settings.ReadAll(&data);
   if (!s.ok()) return s;
+  if (event.today.empty()) {
+    // Carried out again by a later change, which has no system date: a
+    // LastStartDate moved on from the day the entry books says it is done
+    // (resetting again would wipe out what was booked since).
+    const std::string booked_day = SystemDateOf(Slice(event.entry, 20, 10));
+    if (!event.entry.empty() &&
+        SettingsRecordOf(data, kLastStartDateRecord) != Pad(booked_day, kSettingsRecordLength)) {
+      return Status::OK();
+    }
+    return Status::Error("The date of the daily reset is missing");
+  }
   std::vector<std::pair<int, std::string>> records;
   for (int e = 1; e <= kEmployeeSlots; ++e) records.emplace_back(EmpRecord(e, kEmpDayTime), "0.00");
   s = settings.WriteMany(records);
@@ -332,8 +382,15 @@ Status Store::ReadMark(int64_t* mark, bool* blank) {
   return Status::OK();
 }
 
-Status Store::WriteMark(int64_t length) {
-  return SettingsFile(files_).Write(kLogMarkRecord, std::to_string(length));
+Status Store::WriteMark(int64_t length, bool sync) {
+  const std::string text = Pad(std::to_string(length), kSettingsRecordLength);
+  const int64_t at = static_cast<int64_t>(kLogMarkRecord - 1) * kSettingsRecordLength;
+  if (files_.Size(kSettingsFile) != kSettingsLength) {
+    return Status::Error("The settings file is not " + std::to_string(kSettingsLength) +
+                         " bytes long");
+  }
+  return sync ? files_.WriteAt(kSettingsFile, at, text)
+              : files_.WriteAtUnsynced(kSettingsFile, at, text);
 }
 
 Status Store::AppendEntries(const std::vector<Event>& events) {
@@ -363,6 +420,16 @@ Status Store::Carry(const std::vector<Event>& events, bool move_mark) {
   int64_t length = 0;
   Status s = Settled(&length);
   if (!s.ok()) return s;
+  // Recovery takes the entries past the mark for one unfinished change only
+  // when that change appended several at once (a daily reset): the mark must
+  // then stand on the disc right before them.
+  const bool several = std::count_if(events.begin(), events.end(), [](const Event& e) {
+                         return !e.entry.empty();
+                       }) > 1;
+  if (several) {
+    s = WriteMark(length, true);
+    if (!s.ok()) return s;
+  }
   s = AppendEntries(events);
   if (!s.ok()) return s;
   Undo undo;
@@ -373,7 +440,7 @@ Status Store::Carry(const std::vector<Event>& events, bool move_mark) {
       if (daily_reset_done) continue;
       daily_reset_done = true;
     }
-    s = Apply(event, &undo);
+    s = Apply(event, &undo, true);
     if (s.ok()) continue;
     // Put back what was done and take the entries off again; when that
     // fails too, the entries stay past the mark and the next change (or
@@ -383,9 +450,11 @@ Status Store::Carry(const std::vector<Event>& events, bool move_mark) {
     }
     return s;
   }
-  // A mark that could not be moved only makes the next change carry these
-  // events out once more, which changes nothing.
-  if (move_mark) WriteMark(HistoryLength(files_));
+  // A mark that could not be moved, or that a power cut takes back, only
+  // makes the next start carry the last change out once more, which changes
+  // nothing. It is not synced here: the next synced write of the settings
+  // file carries it along, and recovery needs no more than the last change.
+  if (move_mark) WriteMark(HistoryLength(files_), several);
   return Status::OK();
 }
 
@@ -404,7 +473,7 @@ Status Store::Amend(const Event& begun, const Event& event) {
   s = files_.WriteAt(kHistoryFile, at, event.entry);
   if (s.ok()) {
     Undo undo;
-    s = Apply(event, &undo);
+    s = Apply(event, &undo, true);
     if (!s.ok()) {
       // The first entry, done, stands; if even that cannot be put back, the
       // amended one stays past the mark for the next start to carry out.
@@ -413,25 +482,35 @@ Status Store::Amend(const Event& begun, const Event& event) {
       }
     }
   }
-  WriteMark(length);
+  WriteMark(length, false);
   return s;
 }
 
+namespace {
+
+bool IsDailyTime(std::string_view entry) {
+  return EventOfEntry(entry).kind == Event::Kind::kDailyTime;
+}
+
+}  // namespace
+
+// Only the last change can be unfinished: each change is carried out, its
+// writes synced, before the next one appends. The mark may stand further
+// back (it is moved without a sync), so of the entries past it only the last
+// change's are carried out again: the last entry, or the daily time entries
+// that one reset appended together.
 Status Store::Recover(const std::string& today, int* finished) {
   if (finished) *finished = 0;
   int64_t mark = 0;
   bool blank = false;
   Status s = ReadMark(&mark, &blank);
   if (!s.ok()) return s;
-  const int64_t length = HistoryLength(files_);
+  int64_t length = HistoryLength(files_);
   const int64_t entry = static_cast<int64_t>(kEntry);
   // No mark yet (a file of an older version), or a history that was put in
   // place as a whole since: nothing in it is unfinished.
-  if (blank || length < mark || mark % entry != 0) return WriteMark(length);
+  if (blank || length < mark || mark % entry != 0) return WriteMark(length, true);
   if (length == mark) return Status::OK();
-  // An append cut off in the middle: the change it began was never carried
-  // out, so its entries go.
-  if ((length - mark) % entry != 0) return files_.Truncate(kHistoryFile, mark);
 
   std::string tail;
   s = files_.ReadAt(kHistoryFile, mark, static_cast<size_t>(length - mark), &tail);
@@ -439,9 +518,31 @@ Status Store::Recover(const std::string& today, int* finished) {
   if (static_cast<int64_t>(tail.size()) != length - mark) {
     return Status::Error("The history file could not be read to its end");
   }
+  // An append cut off in the middle: the change it began was never carried
+  // out, so its entries go: the cut-off one, or all of a reset's.
+  if ((length - mark) % entry != 0) {
+    int64_t keep = length - (length - mark) % entry;
+    bool all_daily = keep > mark;
+    for (int64_t at = 0; at < keep - mark; at += entry) {
+      all_daily = all_daily && IsDailyTime(std::string_view(tail).substr(static_cast<size_t>(at), kEntry));
+    }
+    if (all_daily) keep = mark;
+    s = files_.Truncate(kHistoryFile, keep);
+    if (!s.ok()) return s;
+    tail.resize(static_cast<size_t>(keep - mark));
+    length = keep;
+    if (length == mark) return WriteMark(length, true);
+  }
+
+  size_t first = tail.size() - kEntry;
+  if (IsDailyTime(std::string_view(tail).substr(first, kEntry))) {
+    while (first >= kEntry && IsDailyTime(std::string_view(tail).substr(first - kEntry, kEntry))) {
+      first -= kEntry;
+    }
+  }
   std::vector<Event> events;
   bool work_order_change = false;
-  for (size_t at = 0; at < tail.size(); at += kEntry) {
+  for (size_t at = first; at < tail.size(); at += kEntry) {
     Event event = EventOfEntry(std::string_view(tail).substr(at, kEntry));
     event.today = today;
     work_order_change = work_order_change || event.kind == Event::Kind::kWorkOrder;
@@ -462,14 +563,14 @@ Status Store::Recover(const std::string& today, int* finished) {
       if (daily_reset_done) continue;
       daily_reset_done = true;
     }
-    s = Apply(event, &undo);
+    s = Apply(event, &undo, false);
     if (!s.ok()) return s;
   }
   if (finished) *finished = static_cast<int>(events.size());
-  return WriteMark(length);
+  return WriteMark(length, true);
 }
 
-Status Store::MarkHistoryReplaced() { return WriteMark(HistoryLength(files_)); }
+Status Store::MarkHistoryReplaced() { return WriteMark(HistoryLength(files_), true); }
 
 Status Store::RemoveLeftovers() {
   for (const char* name : {kWorkOrderNew, kHistoryTemp, kHoursNew, kSettingsNew}) {

@@ -2,13 +2,16 @@
 // its log. A change first appends its history entries, then does to the
 // work-order and settings files what the entries say, then moves the log
 // mark (settings record 16: the history's length in bytes up to which all is
-// done) past them. An entry past the mark is a change that may be unfinished:
-// Recover() finishes it from the entry itself, so that after a kill at any
+// done) past them. Only the last change can be unfinished, since each one
+// is carried out (its writes synced) before the next one appends: Recover()
+// finishes it from its entries, so that after a kill or a power cut at any
 // moment every event is done completely, with one history entry, or not at
-// all. Each step is written so that doing it again changes nothing: a close
+// all. The mark is moved without a sync (the next synced write of the
+// settings file carries it): a mark that a power cut takes back only makes
+// recovery look at the last change again. Each step is written so that doing it again changes nothing: a close
 // books its time on the holder's day only when the booking mark beside
 // EmpDayTime says it has not been booked yet. The order of writes of each
-// operation, and why it is safe, is in docs/file-formats.md.
+// operation, and how that is proved, is in docs/reliability.md.
 //
 // The store holds nothing between calls; every call opens, works and closes.
 #pragma once
@@ -36,8 +39,9 @@ struct Event {
   std::string entry;  // 76 bytes, as the history holds it
   int employee = 0;   // slot 1 ... 33; 0: the slot whose EmpName the entry names
 
-  // kWorkOrder: where the record stands, or where it is inserted, when the
-  // caller knows it (0: looked up by its number).
+  // kWorkOrder: where the record stands, when the caller knows it (0: looked
+  // up by its number). A new work order (insertion) is always looked up:
+  // its place is found when the change is carried out.
   int position = 0;
   bool insertion = false;
   // kClockIn: EmpInTime and EmpInDate as the system clock gives them (from
@@ -60,7 +64,8 @@ Event MissedClockOutEvent(int employee, std::string entry);
 std::vector<Event> DailyResetEvents(const std::vector<std::string>& entries,
                                     const std::string& today);
 
-// A wiped-out work order's record: its number, then "CANCELLED".
+// A wiped-out work order's record: its number, then "CANCELLED" padded to
+// 64 bytes (with the status colour " 2" in its place, or without), CR LF.
 bool IsCancelledRecord(std::string_view record);
 
 // Identifies one close for the booking mark: the number, the stamp the time
@@ -75,7 +80,9 @@ class Store {
   // Appends the events' entries in one append, carries them out and moves
   // the mark. Finishes an earlier unfinished change first. When carrying
   // them out fails, what was done is put back and the entries are taken off
-  // the history again, so that a failure changes nothing.
+  // the history again, so that a failure changes nothing. A clock event
+  // that the stored clock status contradicts (a clock-in of one who is in)
+  // is refused so.
   Status Commit(const std::vector<Event>& events);
   Status Commit(const Event& event) { return Commit(std::vector<Event>{event}); }
 
@@ -104,14 +111,16 @@ class Store {
 
  private:
   struct Undo;
-  Status Apply(const Event& event, Undo* undo);
+  // `live`: a change being made now, not one carried out again.
+  Status Apply(const Event& event, Undo* undo, bool live);
   Status ApplyWorkOrder(const Event& event, Undo* undo);
-  Status ApplyEmployee(const Event& event, Undo* undo);
+  Status FindAnywhere(const std::string& number, FindResult* found);
+  Status ApplyEmployee(const Event& event, Undo* undo, bool live);
   Status ApplyDailyReset(const Event& event, Undo* undo);
   Status Carry(const std::vector<Event>& events, bool move_mark);
   Status Settled(int64_t* length);
   Status ReadMark(int64_t* mark, bool* blank);
-  Status WriteMark(int64_t length);
+  Status WriteMark(int64_t length, bool sync);
   Status AppendEntries(const std::vector<Event>& events);
 
   FileSystem& files_;

@@ -6,6 +6,7 @@
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "platform/fake_platform.h"
+#include "testing/day_test_fixture.h"
 #include "testing/installation.h"
 
 namespace zv {
@@ -81,8 +82,10 @@ TEST_F(StoreTest, CommitFilesTheEntryThenTheRecordThenMovesTheMark) {
   std::vector<std::string> order;
   platform.faulty_files().after = [&](int, const std::string& what) { order.push_back(what); };
   ASSERT_TRUE(store.Commit(WorkOrderEvent(WorkOrder::FromRecord(kOpen), 2, true, 1)).ok());
+  // Two syncs: the entry and the record. The mark is not synced (a power cut
+  // that takes it back only makes the next start look at this change again).
   EXPECT_EQ(order, (std::vector<std::string>{"Append HISTORY", "Append WORKORDE.rs",
-                                             "WriteAt zvstuff"}));
+                                             "WriteAtUnsynced zvstuff"}));
   EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
   EXPECT_EQ(Bytes(kHistoryFile), kOpen);
   EXPECT_EQ(Mark(), 76);
@@ -190,6 +193,58 @@ TEST_F(StoreTest, RecoveryFinishesEachKindOfEvent) {
   EXPECT_EQ(Mark(), static_cast<int64_t>(Bytes(kHistoryFile).size()));
 }
 
+// The mark may stand several changes back (a power cut took its unsynced
+// writes); every change but the last was done before the next one began, so
+// only the last is carried out again. Carrying out the older ones against
+// today's record would book a close's time once more.
+TEST_F(StoreTest, OnlyTheLastChangePastTheMarkIsCarriedOutAgain) {
+  WorkOrder closed = WorkOrder::FromRecord(kClosed);
+  WorkOrder reopened = closed;
+  reopened.woDate = Pad(" 1-05-2027", 10);
+  reopened.woTime = Pad("10:00", 5);
+  reopened.woComment = Pad(kReopenMarker, 23);
+  ClassifyWorkOrder(reopened);
+  WorkOrder changed = reopened;
+  changed.woTotal = Pad(" 5.00", 10);
+  Put(kWorkOrderFile, changed.Record());
+  SetRecord(EmpRecord(1, kEmpDayTime), " 2.50");
+  SetRecord(EmpRecord(1, kEmpBookingMark), BookingMark("642123", " 1-05-2027", " 8:00", " 3.75"));
+  const std::string settings = Bytes(kSettingsFile);
+  AppendUnfinished(closed.Record() + reopened.Record() + changed.Record());
+  int finished = 0;
+  ASSERT_TRUE(store.Recover(kToday, &finished).ok());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(Bytes(kWorkOrderFile), changed.Record());
+  EXPECT_EQ(Emp(1, kEmpDayTime), " 2.50     ");
+}
+
+// A reset appends its daily time entries at once, with the mark synced
+// right before them: cut off in the middle, all of them go, and the next
+// start files them again.
+TEST_F(StoreTest, ACutOffResetTakesAllItsEntriesOff) {
+  Put(kHistoryFile, kOther);
+  const std::string day = DailyTimeEntry(Pad("Anna", 10), "01-04-2027", " 2.50") + "\r\n";
+  const std::string day2 = DailyTimeEntry(Pad("Bruno", 10), "01-04-2027", " 1.00") + "\r\n";
+  AppendUnfinished(day + day2.substr(0, 50));
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Bytes(kHistoryFile), kOther);
+  EXPECT_EQ(Mark(), 76);
+}
+
+// A total changed on a record out of its sorted place (a hand edit): the
+// change carried out again writes that record, not a second one.
+TEST_F(StoreTest, RecoveryFindsARecordOutOfItsSortedPlace) {
+  const std::string high = WorkOrderRecord("900", "Bruno", " 1-04-2027", "16:00", " 2", " 1.00", "DONE");
+  const std::string low = WorkOrderRecord("50", "Bruno", " 1-04-2027", "16:00", " 2", " 1.00", "DONE");
+  // 900 before 50: the sorted lookup of 900 stops at 50, the smaller value.
+  Put(kWorkOrderFile, high + low);
+  WorkOrder changed = WorkOrder::FromRecord(high);
+  changed.woTotal = Pad(" 7.00", 10);
+  AppendUnfinished(changed.Record());
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Bytes(kWorkOrderFile), changed.Record() + low);
+}
+
 TEST_F(StoreTest, AWipeOutRemovesEveryRecordOfTheNumberAndKeepsTheCopy) {
   const std::string twice = kOpen + kOther + kOpen;
   Put(kWorkOrderFile, twice);
@@ -197,6 +252,36 @@ TEST_F(StoreTest, AWipeOutRemovesEveryRecordOfTheNumberAndKeepsTheCopy) {
   ASSERT_TRUE(store.Recover(kToday).ok());
   EXPECT_EQ(Bytes(kWorkOrderFile), kOther);
   EXPECT_EQ(Bytes(kWorkOrderTemp), twice);
+}
+
+// The journal gives every record its colour, the cancelled one " 2": that
+// record is still a wipe-out. A comment or another colour in its place is
+// an ordinary record.
+TEST(IsCancelledRecord, TakesTheColourOfTheJournalAndNothingElse) {
+  const std::string plain = Pad("642123", 10) + Pad("CANCELLED", 64) + "\r\n";
+  std::string coloured = plain;
+  coloured.replace(35, 6, Pad(" 2", 6));
+  std::string other_colour = plain;
+  other_colour.replace(35, 6, Pad(" 13", 6));
+  std::string comment = plain;
+  comment.replace(51, 4, "DONE");
+  EXPECT_TRUE(IsCancelledRecord(plain));
+  EXPECT_TRUE(IsCancelledRecord(coloured));
+  EXPECT_FALSE(IsCancelledRecord(other_colour));
+  EXPECT_FALSE(IsCancelledRecord(comment));
+  EXPECT_FALSE(IsCancelledRecord(plain.substr(0, 74) + "\n\n"));
+  EXPECT_FALSE(IsCancelledRecord(plain.substr(0, 75)));
+}
+
+TEST_F(StoreTest, ACommittedWipeOutWithItsColourRemovesTheNumber) {
+  Put(kWorkOrderFile, kOpen + kOther);
+  WorkOrder cancelled = WorkOrder::FromRecord(Pad("642123", 10) + Pad("CANCELLED", 64) + "\r\n");
+  ClassifyWorkOrder(cancelled);
+  ASSERT_EQ(cancelled.woColour, Pad(" 2", 6));
+  ASSERT_TRUE(store.Commit(WorkOrderEvent(cancelled, 1, false)).ok());
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther);
+  EXPECT_EQ(Bytes(kWorkOrderTemp), kOpen + kOther);
+  EXPECT_EQ(Bytes(kHistoryFile), cancelled.Record());
 }
 
 TEST_F(StoreTest, ACutOffAppendIsTakenOffAndAReplacedHistoryIsTrusted) {
@@ -273,6 +358,32 @@ TEST_F(StoreTest, LeftoversOfReplacementsGoAndKeptCopiesStay) {
   }
   EXPECT_EQ(Bytes(kWorkOrderTemp), "left");
   EXPECT_EQ(Bytes(kHoursTemp), "left");
+}
+
+class StoreDayTest : public testing_day::DayTest {};
+
+// The daily reset is done but its log mark could not be moved. The next
+// change carries the reset's entries out again, without the system date:
+// the date already moved on says it is done, and the change goes ahead.
+TEST_F(StoreDayTest, ADailyResetLeftUnmarkedDoesNotStopTheNextChange) {
+  WriteSettings({{kLastStartDateRecord, kFriday}, {EmpRecord(1, kEmpDayTime), " 3.50"}});
+  Put(kHistoryFile, "");
+  const std::vector<Event> reset =
+      DailyResetEvents({DailyTimeEntry("ANNA", kFriday, " 3.50")}, kToday);
+  // Its writes: the entry, the day's times, the date, the mark.
+  fake.faulty_files().FailCall(fake.faulty_files().calls() + 4, "Write fault");
+  ASSERT_TRUE(Store(files()).Commit(reset).ok());
+  fake.faulty_files().Heal();
+  EXPECT_EQ(Record(kLastStartDateRecord), kToday);
+  EXPECT_EQ(Record(kLogMarkRecord), "0         ");
+
+  SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");  // booked since
+  const std::string entry = ClockingEntry("ANNA", " 1-11-2027", " 9:00", " 0.00", "Clocking in. ");
+  EXPECT_TRUE(Store(files()).Commit(ClockInEvent(1, entry, "09:00:00", kToday)).ok());
+  EXPECT_EQ(Record(EmpRecord(1, kEmpInTime)), "09:00:00  ");
+  EXPECT_EQ(Record(EmpRecord(1, kEmpDayTime)), " 1.00     ");  // not reset again
+  EXPECT_EQ(CountHistory(files()), 2);
+  EXPECT_EQ(Record(kLogMarkRecord), "152       ");
 }
 
 }  // namespace

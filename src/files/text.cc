@@ -130,7 +130,7 @@ std::string NumberDigits(double value) {
   }
   if (magnitude == 0) return "0";
   std::string text;
-  if (magnitude >= 1e7) {
+  if (magnitude >= 1e7 && magnitude < 1e9) {
     // Work-order numbers have up to 9 digits: never fewer than the whole part.
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);

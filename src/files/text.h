@@ -37,9 +37,10 @@ double ReadDouble(std::string_view text);
 //   "9.35", .3299999 ".33", 0.0004 "0";
 // - otherwise at most 7 significant digits, as a float prints: "2500.7",
 //   "3.456", "3.4505", ".3333333", "12345.68";
-// - from 10^7 on, every digit of the whole part (rounded to whole units):
-//   123456789 gives "123456789". A float cannot hold that number (it is
-//   123456792); read such numbers with ReadDouble.
+// - from 10^7 to below 10^9 (the nine-digit work-order numbers), every
+//   digit of the whole part (rounded to whole units): 123456789 gives
+//   "123456789". A float cannot hold that number (it is 123456792); read
+//   such numbers with ReadDouble. Above, seven significant digits again.
 std::string NumberText(double value);
 
 // NumberText without its leading blank: "12.5", ".5", "0".

@@ -1,5 +1,8 @@
 #include "files/work_order_file.h"
 
+#include <algorithm>
+
+#include "files/record_reader.h"
 #include "files/text.h"
 
 namespace zv {
@@ -39,10 +42,6 @@ int64_t RecordOffset(int position) {
   return static_cast<int64_t>(position - 1) * static_cast<int64_t>(kWorkOrderRecordLength);
 }
 
-std::string_view NumberOf(std::string_view data, int position) {
-  return data.substr(static_cast<size_t>(RecordOffset(position)), kNumber.width);
-}
-
 Status BadPosition(int position, int count) {
   return Status::Error("No record " + std::to_string(position) + " (the file holds " +
                        std::to_string(count) + ")");
@@ -76,6 +75,10 @@ std::string ScreenLine(std::string_view record) {
 std::string PrinterLine(std::string_view record) { return ListColumns(record, 13); }
 
 bool WorkOrder::IsOpen() const { return woComment.compare(0, 4, "\x0f\x0f\x0f ") == 0; }
+
+bool RecordIsOpen(std::string_view record) {
+  return record.substr(std::min(record.size(), kComment.offset), 4) == "\x0f\x0f\x0f ";
+}
 
 int ClassifyComment(std::string_view comment) {
   static const std::string open_start = kOpenMarker.substr(0, 6);
@@ -131,20 +134,17 @@ Status WorkOrderFile::Write(int position, const WorkOrder& order) {
   return files_.WriteAt(kWorkOrderFile, RecordOffset(position), order.Record());
 }
 
-// The whole file is read once: a lookup in 10 000 records is one read and a
-// walk through memory, not 10 000 reads.
+// The walk back from the last record reads the file a block at a time: the
+// usual numeric lookup ends in the last block.
 Status WorkOrderFile::FindWorkOrder(const std::string& number_text, FindResult* result) {
-  std::string data;
-  if (files_.Exists(kWorkOrderFile)) {
-    Status s = files_.ReadAll(kWorkOrderFile, &data);
-    if (!s.ok()) return s;
-  }
-  *result = Search(data, number_text);
-  return Status::OK();
-}
-
-FindResult WorkOrderFile::Search(std::string_view data, const std::string& number_text) {
-  const int count = static_cast<int>(data.size() / kWorkOrderRecordLength);
+  const int count = CountWorkOrders();
+  BackwardRecordReader records(files_, kWorkOrderFile, kWorkOrderRecordLength);
+  Status status;
+  auto number_at = [&](int p) {
+    std::string_view record;
+    status = records.Get(p, &record);
+    return status.ok() ? record.substr(0, kNumber.width) : std::string_view();
+  };
   const std::string number = Pad(number_text, kNumber.width);
   // In double: work-order numbers have up to 9 digits, more than a float holds.
   const double value = ReadDouble(number);
@@ -152,8 +152,12 @@ FindResult WorkOrderFile::Search(std::string_view data, const std::string& numbe
   if (value > 0) {
     // Numeric block, ascending: stop at the first smaller value from the end.
     for (; p >= 1; --p) {
-      std::string_view record_number = NumberOf(data, p);
-      if (record_number == number) return FindResult{true, p};
+      std::string_view record_number = number_at(p);
+      if (!status.ok()) return status;
+      if (record_number == number) {
+        *result = FindResult{true, p};
+        return Status::OK();
+      }
       if (ReadDouble(record_number) < value) break;
     }
   } else {
@@ -162,14 +166,19 @@ FindResult WorkOrderFile::Search(std::string_view data, const std::string& numbe
     // numeric work order, is not taken for a text one.
     static const std::string kLastNumeric = Pad("999999999", kNumber.width);
     for (; p >= 1; --p) {
-      std::string_view record_number = NumberOf(data, p);
+      std::string_view record_number = number_at(p);
+      if (!status.ok()) return status;
       if (record_number > std::string_view(kLastNumeric)) {
-        if (record_number == number) return FindResult{true, p};
+        if (record_number == number) {
+          *result = FindResult{true, p};
+          return Status::OK();
+        }
         if (std::string_view(number) > record_number) break;
       }
     }
   }
-  return FindResult{false, p + 1};
+  *result = FindResult{false, p + 1};
+  return Status::OK();
 }
 
 Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order) {

@@ -43,6 +43,9 @@ struct WorkOrder {
   bool IsOpen() const;
 };
 
+// Open, read straight from a 76-byte record (as WorkOrder::IsOpen).
+bool RecordIsOpen(std::string_view record);
+
 // The 74 characters a record shows on the screen (the list and the header
 // line): number, holder and date, the time under "TIME", total and comment.
 std::string ScreenLine(std::string_view record);
@@ -78,9 +81,6 @@ class WorkOrderFile {
   Status InsertWorkOrder(int position, const WorkOrder& order);
   // Every record, in order (a trailing partial record is left out).
   Status ReadAll(std::vector<WorkOrder>* orders);
-
-  // The search of FindWorkOrder over the file's bytes as read.
-  static FindResult Search(std::string_view data, const std::string& number);
 
  private:
   FileSystem& files_;

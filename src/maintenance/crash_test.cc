@@ -5,18 +5,11 @@
 // write call, for every n up to past the last one; a second set of runs is
 // killed by the parent after a delay, which can land inside a call.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <functional>
-#include <thread>
 
 #include "maintenance/backup.h"
 #include "maintenance/shorten_history.h"
 #include "testing/day_test_fixture.h"
+#include "testing/kill_harness.h"
 
 namespace zv {
 namespace {
@@ -25,10 +18,8 @@ using testing_day::DayTest;
 using test_support::History;
 using test_support::WorkOrderRecord;
 
-enum class KillPoint { kBeforeWrite, kAfterWrite };
-
 // Each suite lays out its files, names the work to kill and checks what a
-// kill left; the two ways of killing are the same for all.
+// kill left; the ways of killing are those of testing/kill_harness.h.
 class CrashTest : public DayTest {
  protected:
   // The files before a run; `size` is how many history entries they hold.
@@ -36,88 +27,24 @@ class CrashTest : public DayTest {
   virtual void Work(State& state) = 0;
   virtual void CheckAfterCrash(const std::string& when) = 0;
 
-  // Kills the work just before, then just after, its n-th write call, for
-  // n = 1, 2 ... until a run gets to its end.
   void KillAtEveryWrite(int size) {
-    for (KillPoint point : {KillPoint::kBeforeWrite, KillPoint::kAfterWrite}) {
-      bool finished = false;
-      for (int n = 1; n <= 50 && !finished; ++n) {
-        LayOut(size);
-        finished = !RunKilledAt(n, point);
-        CheckAfterCrash((point == KillPoint::kBeforeWrite ? "before write " : "after write ") +
-                        std::to_string(n));
-      }
-      EXPECT_TRUE(finished);
-    }
+    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+        fake.faulty_files(), [&] { LayOut(size); }, [&] { RunWork(); },
+        [&](const std::string& when) { CheckAfterCrash(when); }, 50);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_GT(runs.kill_points, 0);
   }
 
-  // Kills the work after 0 %, 5 % ... 120 % of the time a whole run takes;
-  // with files long enough, a kill can land inside a write.
   void KillAtAnyMoment(int size) {
-    LayOut(size);
-    auto t0 = std::chrono::steady_clock::now();
-    RunKilledAt(1000, KillPoint::kBeforeWrite);
-    auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - t0);
-    for (int step = 0; step <= 24; ++step) {
-      LayOut(size);
-      RunKilledAfter(took * step / 20);
-      CheckAfterCrash("after " + std::to_string(step * 5) + "% of a run");
-    }
+    test_support::KillAtAnyMoment([&] { LayOut(size); }, [&] { RunWork(); },
+                                  [&](const std::string& when) { CheckAfterCrash(when); });
   }
 
  private:
-  // Runs the work in a child that kills itself at write call `n` (counted
-  // from the fork). True when it was killed, false when it ran to its end.
-  bool RunKilledAt(int n, KillPoint point) {
-    const int base = fake.faulty_files().calls();
-    return Reap(RunInChild([this, base, n, point] {
-      auto die_at = [base, n](int call) {
-        if (call - base == n) raise(SIGKILL);
-      };
-      if (point == KillPoint::kBeforeWrite) {
-        fake.faulty_files().before = [die_at](int call, const std::string&) {
-          die_at(call);
-          return Status::OK();
-        };
-      } else {
-        fake.faulty_files().after = [die_at](int call, const std::string&) { die_at(call); };
-      }
-    }));
-  }
-
-  // Runs the work in a child that the parent kills after `delay`.
-  bool RunKilledAfter(std::chrono::microseconds delay) {
-    const pid_t pid = RunInChild([] {});
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    return Reap(pid);
-  }
-
-  // Forks a child that runs `arm`, then the work, and exits.
-  pid_t RunInChild(const std::function<void()>& arm) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    try {
-      arm();
-      State s(fake);
-      Work(s);
-    } catch (...) {
-      _exit(2);
-    }
-    _exit(0);  // no destructors: the data directory belongs to the parent
-  }
-
-  static bool Reap(pid_t pid) {
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    if (WIFSIGNALED(status)) {
-      EXPECT_EQ(WTERMSIG(status), SIGKILL);
-      return true;
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return false;
+  void RunWork() {
+    State s(fake);
+    Work(s);
   }
 };
 

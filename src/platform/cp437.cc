@@ -85,6 +85,10 @@ const char* Cp437Glyph(unsigned char byte) { return kGlyphTexts.text[byte]; }
 
 char32_t Cp437CodePoint(unsigned char byte) { return kGlyphs[byte]; }
 
+char32_t CellCodePoint(unsigned char byte) {
+  return byte == 0 || byte == 255 ? U' ' : Cp437CodePoint(byte);
+}
+
 int Cp437FromUnicode(char32_t c) {
   if (c >= 32 && c < 127) return static_cast<int>(c);
   auto it = std::lower_bound(kReverse.entries.begin(), kReverse.entries.end(),

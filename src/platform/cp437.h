@@ -14,6 +14,11 @@ const char* Cp437Glyph(unsigned char byte);
 // The same glyph as a code point (0 gives a blank, 255 the no-break space).
 char32_t Cp437CodePoint(unsigned char byte);
 
+// What the terminal is sent for a screen cell holding `byte`: the glyph, but
+// a plain blank for 0 and 255 (both blanks on the PC), which every terminal
+// draws alike.
+char32_t CellCodePoint(unsigned char byte);
+
 // The code page 437 byte of a Unicode character; -1 when it has none. ASCII
 // 32-126 map to themselves.
 int Cp437FromUnicode(char32_t c);

@@ -73,6 +73,8 @@ class FakePlatform : public Platform {
   // --- Conditions
   // Programs that exist (for Run); "ZVb.exe" is there by default with this size.
   std::map<std::string, int64_t> program_files = {{"ZVb.exe", 40000}};
+  // Called at every Present, to look at a screen that no wait follows.
+  std::function<void()> on_present;
   // Called for each run of an existing program (to act as that program).
   std::function<void(const std::string&, const std::vector<std::string>&)> on_run;
   int64_t free_memory = int64_t{1} << 30;
@@ -83,7 +85,10 @@ class FakePlatform : public Platform {
 
   // --- Platform
   ScreenGrid& Screen() override { return screen_; }
-  void Present() override { ++presents; }
+  void Present() override {
+    ++presents;
+    if (on_present) on_present();
+  }
   std::string PollKey() override;
   bool KeyWaiting() override;
   void WaitForInput(double seconds) override;

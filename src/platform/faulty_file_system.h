@@ -1,14 +1,21 @@
 // A file system that forwards to another and lets a test watch and fail its
 // writes, for what a full or read-only disc, a drive that is not ready or a
 // crash in the middle of a write does. `before` runs ahead of every write
-// call (WriteAt, Truncate, Append, Replace, CreateNew, Copy, CreateIfMissing
-// of a missing file, Rename, Remove, MakeFolder) with the number of the call,
-// counted from 1 since the file system was made, and what it is ("Copy
-// HISTORY"); an
+// call (WriteAt, WriteAtUnsynced, Truncate, Append, Replace, CreateNew, Copy,
+// CreateIfMissing of a missing file, Rename, Remove, MakeFolder) with the
+// number of the call, counted from 1 since the file system was made, and
+// what it is ("Copy HISTORY"); an
 // error it returns fails the call, which then changes nothing. `after` runs
 // behind every call that went ahead. Reads (ReadAll, ReadAt) have a hook and
 // a count of their own, `before_read`, for a disc that cannot be read: an
 // error it returns fails the read, which then gives no data.
+//
+// A full disc (FillDiscFrom): from a given write call on, the calls that
+// need new space fail with "Disk full" as a real full disc fails them:
+// Append, Replace, CreateNew, Copy, CreateIfMissing of a missing file and a
+// WriteAt that would lengthen its file. A WriteAt inside a file, Truncate,
+// Rename and Remove need no new space and go through. It is checked after
+// `before`, and a call it fails does not reach `after`.
 #pragma once
 
 #include <functional>
@@ -47,6 +54,12 @@ class FaultyFileSystem : public FileSystem {
   }
   // Writes go ahead again.
   void Heal() { before = nullptr; }
+
+  // From write call number `call` on, the disc is full (above); 0: never.
+  void FillDiscFrom(int call) { full_from_ = call; }
+  // The disc is full from the next write call on.
+  void FillDisc() { full_from_ = calls_ + 1; }
+  void EmptyDisc() { full_from_ = 0; }
   // Write calls so far, the failed ones included.
   int calls() const { return calls_; }
 
@@ -82,10 +95,15 @@ class FaultyFileSystem : public FileSystem {
     return refused.ok() ? base_->ReadAt(name, offset, length, data) : refused;
   }
   Status WriteAt(const std::string& name, int64_t offset, std::string_view data) override {
-    return Hook("WriteAt " + name, [&] { return base_->WriteAt(name, offset, data); });
+    const int64_t size = base_->Size(name);  // a missing file fails as it is
+    const bool lengthens = size >= 0 && offset + static_cast<int64_t>(data.size()) > size;
+    return Hook("WriteAt " + name, [&] { return base_->WriteAt(name, offset, data); }, lengthens);
+  }
+  Status WriteAtUnsynced(const std::string& name, int64_t offset, std::string_view data) override {
+    return Hook("WriteAtUnsynced " + name, [&] { return base_->WriteAtUnsynced(name, offset, data); });
   }
   Status Truncate(const std::string& name, int64_t length) override {
-    return Hook("Truncate " + name, [&] { return base_->Truncate(name, length); });
+    return Hook("Truncate " + name, [&] { return base_->Truncate(name, length); }, false);
   }
   Status Append(const std::string& name, std::string_view data) override {
     return Hook("Append " + name, [&] { return base_->Append(name, data); });
@@ -106,23 +124,25 @@ class FaultyFileSystem : public FileSystem {
     return Hook("Create " + name, [&] { return base_->CreateIfMissing(name); });
   }
   Status Rename(const std::string& from, const std::string& to) override {
-    return Hook("Rename " + from, [&] { return base_->Rename(from, to); });
+    return Hook("Rename " + from, [&] { return base_->Rename(from, to); }, false);
   }
   Status Remove(const std::string& name) override {
-    return Hook("Remove " + name, [&] { return base_->Remove(name); });
+    return Hook("Remove " + name, [&] { return base_->Remove(name); }, false);
   }
   Status MakeFolder(const std::string& name) override {
     return Hook("MakeFolder " + name, [&] { return base_->MakeFolder(name); });
   }
 
  private:
+  // `needs_space`: the call fails on a full disc.
   template <typename Call>
-  Status Hook(const std::string& what, Call call) {
+  Status Hook(const std::string& what, Call call, bool needs_space = true) {
     const int n = ++calls_;
     if (before) {
       Status refused = before(n, what);
       if (!refused.ok()) return refused;
     }
+    if (needs_space && full_from_ > 0 && n >= full_from_) return Status::Error("Disk full");
     Status status = call();
     if (after) after(n, what);
     return status;
@@ -139,6 +159,7 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<FileSystem> base_;
   int calls_ = 0;
   int read_calls_ = 0;
+  int full_from_ = 0;
 };
 
 }  // namespace zv

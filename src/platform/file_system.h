@@ -46,6 +46,12 @@ class FileSystem {
   // Shortens an existing file to `length` bytes; a length at or past its end
   // changes nothing.
   virtual Status Truncate(const std::string& name, int64_t length) = 0;
+  // As WriteAt, but without the sync: the bytes reach the disc with the next
+  // sync of the file, or when the system writes them back. Only for what a
+  // power cut may lose without harm (the store's log mark, which a later
+  // synced write of the same file carries along).
+  virtual Status WriteAtUnsynced(const std::string& name, int64_t offset,
+                                 std::string_view data) = 0;
   // Appends all of `data` or nothing (a short write is cut back off).
   // Creates the file when missing.
   virtual Status Append(const std::string& name, std::string_view data) = 0;

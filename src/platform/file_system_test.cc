@@ -385,6 +385,49 @@ TEST_F(PosixFileSystemTest, FaultyFileSystemFailsReadsOnCue) {
   EXPECT_EQ(faulty.calls(), 2);
 }
 
+// A full disc fails only the calls that need new space; the others, and the
+// calls before the disc filled up, go through.
+TEST_F(PosixFileSystemTest, FaultyFileSystemFullDiscFailsOnlyWhatNeedsSpace) {
+  FaultyFileSystem faulty(NewPosixFileSystem(dir));
+  ASSERT_TRUE(faulty.Append("HISTORY", "0123456789").ok());  // call 1
+  faulty.FillDiscFrom(3);
+  EXPECT_TRUE(faulty.Append("HISTORY", "ab").ok());  // call 2: not full yet
+  struct Case {
+    const char* what;
+    std::function<Status()> call;
+    bool goes_through;
+  };
+  const Case cases[] = {
+      {"Append", [&] { return faulty.Append("HISTORY", "x"); }, false},
+      {"Replace", [&] { return faulty.Replace("HISTORY", "new", "HISTORY.tmp"); }, false},
+      {"CreateNew", [&] { return faulty.CreateNew("NEW", "new", "NEW.tmp"); }, false},
+      {"Copy", [&] { return faulty.Copy("HISTORY", "COPY"); }, false},
+      {"CreateIfMissing of a missing file", [&] { return faulty.CreateIfMissing("EMPTY"); }, false},
+      {"CreateIfMissing of a file there", [&] { return faulty.CreateIfMissing("HISTORY"); }, true},
+      {"WriteAt past the end", [&] { return faulty.WriteAt("HISTORY", 10, "ABC"); }, false},
+      {"WriteAt inside", [&] { return faulty.WriteAt("HISTORY", 2, "XY"); }, true},
+      {"WriteAt to the last byte", [&] { return faulty.WriteAt("HISTORY", 11, "Z"); }, true},
+      {"Truncate", [&] { return faulty.Truncate("HISTORY", 11); }, true},
+      {"Rename", [&] { return faulty.Rename("HISTORY", "OLD"); }, true},
+      {"Remove", [&] { return faulty.Remove("OLD"); }, true},
+  };
+  for (const Case& c : cases) {
+    const Status s = c.call();
+    EXPECT_EQ(s.ok(), c.goes_through) << c.what << ": " << Said(s);
+    if (!c.goes_through) {
+      EXPECT_EQ(s.message(), "Disk full") << c.what;
+    }
+  }
+  for (const char* name : {"NEW", "COPY", "EMPTY", "HISTORY.tmp", "NEW.tmp", "COPY.zv-copy"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/OLD"));
+
+  faulty.EmptyDisc();
+  EXPECT_TRUE(faulty.Append("HISTORY", "again").ok());
+  EXPECT_EQ(Contents("HISTORY"), "again");
+}
+
 // The new write calls are write calls like the others.
 TEST_F(PosixFileSystemTest, FaultyFileSystemCountsTruncateAndCreateNew) {
   FaultyFileSystem faulty(NewPosixFileSystem(dir));

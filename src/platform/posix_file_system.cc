@@ -99,25 +99,11 @@ class PosixFileSystem : public FileSystem {
   }
 
   Status WriteAt(const std::string& name, int64_t offset, std::string_view data) override {
-    Fd fd(::open(Resolve(name).c_str(), O_RDWR | O_CLOEXEC));
-    if (!fd.ok()) return FromErrno(errno);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
-    // What the write covers, so that a failed one can be undone.
-    std::string old;
-    Status s = ReadFd(fd.get(), offset, data.size(), &old);
-    if (!s.ok()) return s;
-    if (!WriteFully(fd.get(), data, offset) || ::fdatasync(fd.get()) != 0) {
-      int err = errno;
-      bool put_back = WriteFully(fd.get(), old, offset);
-      if (offset + static_cast<int64_t>(data.size()) > st.st_size) {
-        put_back = ::ftruncate(fd.get(), st.st_size) == 0 && put_back;
-      }
-      if (put_back) ::fdatasync(fd.get());
-      return FromErrno(err);
-    }
-    if (!fd.Close()) return FromErrno(errno);
-    return Status::OK();
+    return WriteBytesAt(name, offset, data, true);
+  }
+
+  Status WriteAtUnsynced(const std::string& name, int64_t offset, std::string_view data) override {
+    return WriteBytesAt(name, offset, data, false);
   }
 
   Status Truncate(const std::string& name, int64_t length) override {
@@ -278,6 +264,28 @@ class PosixFileSystem : public FileSystem {
   }
 
  private:
+  Status WriteBytesAt(const std::string& name, int64_t offset, std::string_view data, bool sync) {
+    Fd fd(::open(Resolve(name).c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd.ok()) return FromErrno(errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
+    // What the write covers, so that a failed one can be undone.
+    std::string old;
+    Status s = ReadFd(fd.get(), offset, data.size(), &old);
+    if (!s.ok()) return s;
+    if (!WriteFully(fd.get(), data, offset) || (sync && ::fdatasync(fd.get()) != 0)) {
+      int err = errno;
+      bool put_back = WriteFully(fd.get(), old, offset);
+      if (offset + static_cast<int64_t>(data.size()) > st.st_size) {
+        put_back = ::ftruncate(fd.get(), st.st_size) == 0 && put_back;
+      }
+      if (put_back) ::fdatasync(fd.get());
+      return FromErrno(err);
+    }
+    if (!fd.Close()) return FromErrno(errno);
+    return Status::OK();
+  }
+
   // The path of `name`: exact when such a file exists, else the one file
   // whose name differs only in case, else the name as given (to create it).
   std::string Resolve(const std::string& name) const {

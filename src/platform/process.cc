@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+#include "platform/cp437.h"
+
 namespace zv {
 
 void IgnoreFileSizeSignal() {
@@ -14,5 +16,14 @@ void IgnoreFileSizeSignal() {
 }
 
 int ParentProcess() { return static_cast<int>(::getppid()); }
+
+std::string CommandTail(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return Utf8ToCp437(tail);
+}
 
 }  // namespace zv

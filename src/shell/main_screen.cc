@@ -23,6 +23,8 @@
 #include "console/sound_cues.h"
 #include "files/settings_file.h"
 #include "files/text.h"
+#include "maintenance/history_browser.h"
+#include "maintenance/maintenance_menu.h"
 #include "platform/keys.h"
 #include "shell/exit.h"
 #include "shell/start_up.h"
@@ -73,18 +75,18 @@ void FindKey(State& state, const std::string&) {
   LookUpWorkOrder(state);
 }
 
-// The maintenance menu is not built yet: F10 does what surrounds it (its
-// entry field starts empty; the main screen is drawn anew afterwards).
+// The password field and the corrections' fields start empty; the main
+// screen is drawn anew afterwards.
 void MaintenanceKey(State& state, const std::string&) {
   state.LastEntry[0].clear();
+  MaintenanceMenu(state);
   ScreenGrid& screen = state.screen();
   screen.SetColor(screen.Fg(), 1);
   screen.Clear();
   ShowWorkOrderList(state);
 }
 
-// History browsing is not built yet; Del keeps its place in the table.
-void HistoryKey(State&, const std::string&) {}
+void HistoryKey(State& state, const std::string&) { ShowHistory(state, HistoryMode::kSome); }
 
 void WhoIsInKey(State& state, const std::string&) { ShowWhoIsIn(state); }
 

@@ -15,9 +15,11 @@
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
+#include "maintenance/history_browser.h"
 #include "platform/cp437.h"
 #include "platform/fake_platform.h"
 #include "platform/keys.h"
+#include "testing/golden_screen.h"
 #include "testing/installation.h"
 
 namespace zv {
@@ -567,6 +569,53 @@ TEST(MainScreenKeys, KeysOpenTheChosenEmployeesPrompt) {
   }
 }
 
+// Del asks which history, shows it, and gives back to the main screen the
+// key that ends it: one pressed while the entries are read, or one on the
+// page.
+TEST(MainScreenKeys, DelBrowsesTheHistoryAndTheKeyThatEndsItIsTheNextCommand) {
+  struct Case {
+    const char* name;
+    const char* key_at;  // when the last key comes
+    std::string key;
+    const char* seen;  // at 08:00:10: what the key led to
+    int row, col;
+  } cases[] = {
+      {"F1 during the search", "08:00:06", keys::F(1), " ANNA        Which work order? ", 1, 1},
+      {"Home on the page", "08:00:08", keys::kHome, " EMPLOYEES CLOCKED IN ", 3, 29},
+      {"Esc on the page", "08:00:08", keys::kEsc, "1001", 6, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s("08:00:00");
+    s.AddWorkOrders(1, " 7", "\x0f\x0f\x0f OPENED \x0f\x0f\x0f");
+    test_support::PutFile(s.fake, kHistoryFile,
+                          WorkOrderRecord("5", "ANNA", " 1-05-2027", " 7:30", " 7", " 0.00", "A") +
+                              WorkOrderRecord("6", "ANNA", " 1-05-2027", " 7:31", " 7", " 0.00", "B"));
+    s.fake.Press(keys::kDel, s.At("08:00:05"));
+    s.fake.CallAt(s.At("08:00:05.5"), [&] {
+      EXPECT_EQ(s.Text(1, 1, 30), "          Show which history? ");
+    });
+    s.fake.Type("5\r", s.At("08:00:06"));
+    s.fake.Press(c.key, s.At(c.key_at));
+    if (std::string(c.key_at) == "08:00:08") {
+      s.fake.CallAt(s.At("08:00:07"), [&] {
+        EXPECT_EQ(s.Text(2, 30, 12), "History of 5");
+        EXPECT_EQ(s.screen().RowTrimmed(6), " 5         ANNA       1-05-2027    7:30   0.00     A");
+        EXPECT_EQ(s.screen().RowTrimmed(7), "");
+      });
+    }
+    s.fake.CallAt(s.At("08:00:10"), [&] {
+      EXPECT_EQ(s.Text(c.row, c.col, std::string(c.seen).size()), c.seen);
+      // Esc is no command: the main screen is back with its title row.
+      if (c.key == keys::kEsc) {
+        EXPECT_EQ(s.Text(1, 16, 15), "Harwell Joinery");
+      }
+    });
+    s.RunUntil("08:00:11");
+    EXPECT_EQ(s.state.LastEntry[0], Pad("5", 10));
+  }
+}
+
 TEST(MainScreenKeys, HomeShowsWhoIsInAndTheStatusCountsThem) {
   Session s("08:00:00");
   s.state.Employees[1].clocked_in = true;
@@ -603,11 +652,19 @@ TEST(MainScreenKeys, F10EmptiesTheMaintenanceEntryAndRedrawsTheScreen) {
   s.state.LastEntry[0] = "OLD";
   s.AddWorkOrders(2, " 7", "\x0f\x0f\x0f OPENED \x0f\x0f\x0f");
   s.fake.Press(keys::F(10), s.At("08:00:05"));
-  s.fake.CallAt(s.At("08:00:06"), [&] {
+  // The password field starts empty: no stars for what was there.
+  s.fake.CallAt(s.At("08:00:05.5"), [&] {
+    EXPECT_EQ(s.screen().RowText(1).substr(0, 31), "   Enter maintanance password: ");
+    EXPECT_EQ(s.screen().RowText(1).find('*'), std::string::npos);
+  });
+  s.fake.Press(keys::kEsc, s.At("08:00:06"));
+  // The pause after the refusal, cut short by a key.
+  s.fake.Press(" ", s.At("08:00:08"));
+  s.fake.CallAt(s.At("08:00:09"), [&] {
     EXPECT_EQ(s.Text(6, 2, 4), "1002");
     EXPECT_EQ(s.screen().At(25, 80).bg, 1);
   });
-  s.RunUntil("08:00:07");
+  s.RunUntil("08:00:10");
   EXPECT_EQ(s.state.LastEntry[0], "");
 }
 
@@ -656,42 +713,11 @@ TEST(MainScreen, APrintThatWorksAgainTakesThePrinterNoticeDown) {
 // --- Golden screens: a person reviews them by eye. ZENTROVA_UPDATE_GOLDEN=1
 // writes them anew.
 
-std::string ScreenPicture(const ScreenGrid& screen) {
-  std::ostringstream out;
-  for (int row = 1; row <= ScreenGrid::kRows; ++row) {
-    out << Cp437ToUtf8(screen.RowText(row)) << "\n";
-  }
-  out << "\ncolours (row: columns foreground/background)\n";
-  for (int row = 1; row <= ScreenGrid::kRows; ++row) {
-    out << row << ":";
-    int start = 1;
-    for (int col = 2; col <= ScreenGrid::kCols + 1; ++col) {
-      const Cell& first = screen.At(row, start);
-      if (col <= ScreenGrid::kCols && screen.At(row, col).fg == first.fg &&
-          screen.At(row, col).bg == first.bg) {
-        continue;
-      }
-      out << " " << start << "-" << col - 1 << " " << int{first.fg} << "/" << int{first.bg};
-      start = col;
-    }
-    out << "\n";
-  }
-  return out.str();
-}
+using test_support::ScreenPicture;
 
 void ExpectGolden(const std::string& name, const std::string& picture) {
-  std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "testdata" / name;
-  const char* update = std::getenv("ZENTROVA_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << picture;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path << " is missing; run with ZENTROVA_UPDATE_GOLDEN=1";
-  std::stringstream golden;
-  golden << in.rdbuf();
-  EXPECT_EQ(picture, golden.str()) << path << " differs; review, then ZENTROVA_UPDATE_GOLDEN=1";
+  test_support::ExpectGolden(std::filesystem::path(__FILE__).parent_path() / "testdata", name,
+                             picture);
 }
 
 TEST(GoldenScreens, WhoIsInAndTheMainScreen) {
@@ -726,6 +752,57 @@ TEST(GoldenScreens, WhoIsInAndTheMainScreen) {
         MainLoop(s.state);
       },
       SessionOver);
+}
+
+// Anna's entries among others: she clocks in and out on six days, with a
+// missed clock-out and her daily time; work orders are opened and closed
+// between them.
+std::string GoldenHistory() {
+  std::string data;
+  auto add = [&data](const std::string& text) { data += Pad(text, 74).substr(0, 74) + "\r\n"; };
+  for (int day = 4; day <= 9; ++day) {
+    const std::string date = " 1-0" + std::to_string(day) + "-2027";
+    const std::string number = "6421" + std::to_string(day) + "0";
+    add(ClockingEntry("ANNA", date, " 7:0" + std::to_string(day), " 0.00", "Clocking in. "));
+    data += WorkOrderRecord(number, "ANNA", date, " 7:1" + std::to_string(day), " 7", " 0.00",
+                            "\x0f\x0f\x0f OPENED \x0f\x0f\x0f");
+    add(ClockingEntry("BERT", date, " 7:20", " 0.00", "Clocking in. "));
+    data += WorkOrderRecord(number, "ANNA", date, " 7:1" + std::to_string(day), " 13", " 3.25",
+                            "FINISHED");
+    if (day == 6) {
+      add(MissedClockOutEntry("ANNA", date, " 6:55", " 8.00"));
+    } else {
+      add(ClockingEntry("ANNA", date, "16:0" + std::to_string(day), " 8.50",
+                        "Clocking out. (8.5)"));
+    }
+    add(DailyTimeEntry("ANNA", "01-0" + std::to_string(day) + "-2027", " 3.25"));
+  }
+  return data;
+}
+
+// Del, then F1: the first page of Anna's history, more to come.
+TEST(GoldenScreens, AHistoryPageFromTheMainScreen) {
+  Session s("13:04:50");
+  test_support::PutFile(s.fake, kHistoryFile, GoldenHistory());
+  s.fake.Press(keys::kDel, s.At("13:05:00"));
+  s.fake.Press(keys::F(1), s.At("13:05:01"));
+  s.fake.CallAt(s.At("13:05:02"), [&] {
+    ExpectGolden("history_page.txt", ScreenPicture(s.screen()));
+  });
+  s.RunUntil("13:05:03");
+}
+
+// "Review all work done" from the maintenance menu, on its second page.
+TEST(GoldenScreens, TheReviewOfAllWorkDone) {
+  Session s("13:04:50");
+  test_support::PutFile(s.fake, kHistoryFile, GoldenHistory());
+  s.screen().SetColor(14, 5);  // as the menu leaves it
+  s.screen().Clear();
+  s.fake.Press(keys::kPgDn, s.At("13:05:00"));
+  s.fake.CallAt(s.At("13:05:01"), [&] {
+    ExpectGolden("history_all.txt", ScreenPicture(s.screen()));
+  });
+  ReviewAllWorkDone(s.state);
 }
 
 }  // namespace

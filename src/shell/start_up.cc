@@ -6,6 +6,9 @@
 // before on row 20, so the screen shows where a slow start is spending time.
 #include "shell/start_up.h"
 
+#include <string>
+#include <vector>
+
 #include "clocking/time_text.h"
 #include "console/console.h"
 #include "files/history_file.h"
@@ -209,20 +212,27 @@ void FinishUnfinishedChanges(State& state) {
   screen.BlankRows(20, 21);
 }
 
-void CheckSettingsFile(State& state) {
-  if (SettingsFile(state.platform.Files()).Length() == kSettingsLength) return;
+// The configuration cannot be used: the lines in blinking white on red,
+// then error code 20.
+void RefuseConfiguration(State& state, const std::vector<std::string>& lines) {
   ScreenGrid& screen = state.screen();
   state.platform.Bell();
   screen.SetColor(screen.Fg(), 0);
   screen.Clear();
   screen.SetColor(31, 4);
-  screen.Locate(screen.Row(), 10);
-  screen.Write("ERROR: A configuration file is missing or bad!");
-  screen.NewLine();
-  screen.Locate(screen.Row(), 10);
-  screen.Write(std::string("Please copy the file from the ") + kProduct + " disc and restart.");
-  screen.NewLine();
+  for (const std::string& line : lines) {
+    screen.Locate(screen.Row(), 10);
+    screen.Write(line);
+    screen.NewLine();
+  }
   ShowErrorCode(state, 20);
+}
+
+void CheckSettingsFile(State& state) {
+  if (SettingsFile(state.platform.Files()).Length() == kSettingsLength) return;
+  RefuseConfiguration(state, {"ERROR: A configuration file is missing or bad!",
+                              std::string("Please copy the file from the ") + kProduct +
+                                  " disc and restart."});
 }
 
 // The first 5 characters of the time, three blanks before the count (its
@@ -261,16 +271,8 @@ void LoadSettings(State& state) {
   if (!status.ok()) {
     // Blank names and numbers read on a guess would be written over the
     // real ones by the next save.
-    ScreenGrid& screen = state.screen();
-    state.platform.Bell();
-    screen.SetColor(screen.Fg(), 0);
-    screen.Clear();
-    screen.SetColor(31, 4);
-    screen.Locate(screen.Row(), 10);
-    screen.Write(std::string("ERROR: The configuration file ") + kSettingsFile +
-                 " cannot be read: " + status.message() + ".");
-    screen.NewLine();
-    ShowErrorCode(state, 20);
+    RefuseConfiguration(state, {std::string("ERROR: The configuration file ") + kSettingsFile +
+                                " cannot be read: " + status.message() + "."});
   }
   auto record = [&data](int n) { return SettingsRecordOf(data, n); };
 
@@ -297,6 +299,18 @@ void LoadSettings(State& state) {
 
   state.SiteName = DeriveSiteName(
       Field(data, static_cast<size_t>((kSiteNameRecord - 1) * kSettingsRecordLength), 35));
+}
+
+void TakeUpRestoredFiles(State& state) {
+  FinishUnfinishedChanges(state);
+  WorkOrderFile file(state.platform.Files());
+  state.WorkOrderCount = file.CountWorkOrders();
+  state.ListPosition = state.WorkOrderCount;
+  CheckSettingsFile(state);
+  LoadSettings(state);
+  DailyReset(state);
+  SettleMissedClockOuts(state);
+  CloseOvernightWorkOrders(state);
 }
 
 void StartUp(State& state, const std::string& command_tail) {

@@ -15,6 +15,16 @@ void StartUp(State& state, const std::string& command_tail);
 // Shows "Error code" and the code, and ends the program.
 [[noreturn]] void ShowErrorCode(State& state, int code);
 
+// After the data files were put back from the backup (maintenance entry
+// U): what a start takes from them is taken again, as start-up takes it
+// (an unfinished change finished, the settings loaded: names, last
+// numbers, password, words, drive, macros), and what a start settles on
+// files of an earlier day is settled (the daily reset, clock-ins and work
+// orders of earlier days), with the clock status of each employee from the
+// files. Nothing the clock held before is written over them afterwards. A
+// settings file that is not sound ends the program as at start-up.
+void TakeUpRestoredFiles(State& state);
+
 // Loads the settings file into `state` (configuration and employee tables,
 // with their defaults). The caller has checked the length.
 void LoadSettings(State& state);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/program_state.h"
-#include "platform/cp437.h"
 #include "platform/directory_lock.h"
+#include "platform/process.h"
 #include "platform/terminal/terminal_platform.h"
 #include "shell/exit.h"
 #include "shell/main_screen.h"
@@ -58,13 +58,7 @@ int Run(const std::string& tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The command tail as DOS gave it: the arguments joined by single blanks.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  tail = zv::Utf8ToCp437(tail);
+  const std::string tail = zv::CommandTail(argc, argv);
 
   // One clock per data directory, settled before the terminal is touched,
   // so that a second one leaves the first one's screen and files alone. A

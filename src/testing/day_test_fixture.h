@@ -21,6 +21,29 @@
 
 namespace zv::testing_day {
 
+// The settings file of the day tests: every record blank except the site
+// title, LastStartDate today (01-11-2027), the names ANNA (1), BOB (2), CARL
+// (8) and ZED (33), hours " 0.00" and day's time "0.00" in every slot, and
+// then `records` on top.
+inline std::string DaySettings(const std::map<int, std::string>& records) {
+  std::string data(kSettingsLength, ' ');
+  auto set = [&data](int record, const std::string& text, size_t width = 10) {
+    SetField(data, static_cast<size_t>(record - 1) * 10, width, text);
+  };
+  set(kSiteNameRecord, "ACME MACHINE SHOP", 35);
+  set(kLastStartDateRecord, "01-11-2027");
+  set(EmpRecord(1, kEmpName), "ANNA");
+  set(EmpRecord(2, kEmpName), "BOB");
+  set(EmpRecord(8, kEmpName), "CARL");
+  set(EmpRecord(33, kEmpName), "ZED");
+  for (int e = 1; e <= kEmployees; ++e) {
+    set(EmpRecord(e, kEmpHours), " 0.00");
+    set(EmpRecord(e, kEmpDayTime), "0.00");
+  }
+  for (const auto& [record, text] : records) set(record, text);
+  return data;
+}
+
 // Monday 11 January 2027; the Friday before is 01-08-2027.
 class DayTest : public ::testing::Test {
  protected:
@@ -35,26 +58,9 @@ class DayTest : public ::testing::Test {
 
   FileSystem& files() { return fake.Files(); }
 
-  // A fresh settings file: every record blank except the site title,
-  // LastStartDate today, the names ANNA (1), BOB (2), CARL (8) and ZED (33),
-  // and then `records` on top.
+  // A fresh settings file (DaySettings above) with `records` on top.
   void WriteSettings(const std::map<int, std::string>& records) {
-    std::string data(kSettingsLength, ' ');
-    auto set = [&data](int record, const std::string& text, size_t width = 10) {
-      SetField(data, static_cast<size_t>(record - 1) * 10, width, text);
-    };
-    set(kSiteNameRecord, kSite, 35);
-    set(kLastStartDateRecord, kToday);
-    set(EmpRecord(1, kEmpName), "ANNA");
-    set(EmpRecord(2, kEmpName), "BOB");
-    set(EmpRecord(8, kEmpName), "CARL");
-    set(EmpRecord(33, kEmpName), "ZED");
-    for (int e = 1; e <= kEmployees; ++e) {
-      set(EmpRecord(e, kEmpHours), " 0.00");
-      set(EmpRecord(e, kEmpDayTime), "0.00");
-    }
-    for (const auto& [record, text] : records) set(record, text);
-    Put(kSettingsFile, data);
+    Put(kSettingsFile, DaySettings(records));
   }
   void SetRecord(int record, const std::string& text) {
     ASSERT_TRUE(SettingsFile(files()).Write(record, text).ok()) << record;

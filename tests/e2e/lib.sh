@@ -1,11 +1,11 @@
 # Helpers for the end-to-end tests: a fresh installation in a temporary
-# folder, the built zentrova running in its own tmux server under
+# folder, the built zentrova (or ordscan) running in its own tmux server under
 # libfaketime, keys sent and the screen read back. Source it with the build
 # directory as the first argument of the test:
 #
 #   . "$(dirname "$0")/lib.sh" "$1"
 #
-# Everything the test starts (the tmux server, zentrova) is ended on exit,
+# Everything the test starts (the tmux server, the program) is ended on exit,
 # by its socket and its pid, and the temporary folder removed.
 #
 # Screens are read into a variable before grep looks at them: with pipefail,
@@ -23,6 +23,7 @@ E2E_PID_FILE=$E2E_DIR/zentrova.pid
 E2E_SOUND_LOG=$E2E_DIR/sound.log
 E2E_PRINTER=$E2E_DIR/printer.txt
 E2E_FAKETIME_LIB=${E2E_FAKETIME_LIB:-/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1}
+E2E_PROGRAM=zentrova  # what e2e_start runs; e2e_start_ordscan sets ordscan
 mkdir -p "$E2E_DATA"
 
 for tool in tmux; do
@@ -85,6 +86,21 @@ e2e_set_time() {
 # ends, the pane reports "[zentrova ended: CODE]" and the terminal's modes,
 # and stays open for reading.
 e2e_start() {
+  e2e_start_program "$@"
+}
+
+# The same for ordscan ("[ordscan ended: CODE]"); the helpers below then
+# watch ordscan until the next e2e_start.
+e2e_start_ordscan() {
+  E2E_PROGRAM=ordscan
+  e2e_start_program "$@"
+  E2E_PROGRAM=zentrova
+}
+
+E2E_WATCHED=zentrova  # the program e2e_pid and e2e_running look at
+
+e2e_start_program() {
+  E2E_WATCHED=$E2E_PROGRAM
   [ -f "$E2E_CLOCK_FILE" ] || e2e_set_time "2027-01-05 08:00:00"
   cat >"$E2E_DIR/tmux.conf" <<'CONF'
 set -g status off
@@ -94,9 +110,9 @@ set -g history-limit 0
 CONF
   cat >"$E2E_DIR/run.sh" <<'RUN'
 #!/bin/sh
-# Runs in the pane: zentrova under libfaketime, then what it left behind.
-sh -c 'echo $$ >"$E2E_PID_FILE"; exec env LD_PRELOAD="$E2E_FAKETIME_LIB" "$E2E_BUILD/zentrova" "$@"' zentrova "$@"
-echo "[zentrova ended: $?]"
+# Runs in the pane: the program under libfaketime, then what it left behind.
+sh -c 'echo $$ >"$E2E_PID_FILE"; exec env LD_PRELOAD="$E2E_FAKETIME_LIB" "$E2E_BUILD/$E2E_PROGRAM" "$@"' "$E2E_PROGRAM" "$@"
+echo "[$E2E_PROGRAM ended: $?]"
 echo "[modes: $(stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\n' ' ')]"
 exec sleep 100000
 RUN
@@ -105,22 +121,27 @@ RUN
   args=$(printf ' %q' "$@")
   mkdir -p "$E2E_DIR"/drive-{A,B,C,D}
   rm -f "$E2E_PID_FILE"
+  # A sanitizer build's options (make sanitize) reach the programs in the pane.
+  local sanitizer_env=() var
+  for var in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+    if [ -n "${!var:-}" ]; then sanitizer_env+=(-e "$var=${!var}"); fi
+  done
   tmux -L "$E2E_SOCKET" -f "$E2E_DIR/tmux.conf" new-session -d -s zv -x 80 -y 25 \
     -c "$E2E_DATA" \
     -e "E2E_PID_FILE=$E2E_PID_FILE" -e "E2E_FAKETIME_LIB=$E2E_FAKETIME_LIB" \
-    -e "E2E_BUILD=$E2E_BUILD" \
+    -e "E2E_BUILD=$E2E_BUILD" -e "E2E_PROGRAM=$E2E_PROGRAM" \
     -e "FAKETIME_TIMESTAMP_FILE=$E2E_CLOCK_FILE" -e "FAKETIME_NO_CACHE=1" \
     -e "TZ=UTC" -e "LANG=C.UTF-8" -e "LC_ALL=C.UTF-8" \
     -e "ZENTROVA_SOUND=${E2E_SOUND:-off}" -e "ZENTROVA_SOUND_LOG=$E2E_SOUND_LOG" \
     -e "ZENTROVA_PRINTER=$E2E_PRINTER" \
     -e "ZENTROVA_DRIVE_A=$E2E_DIR/drive-A" -e "ZENTROVA_DRIVE_B=$E2E_DIR/drive-B" \
     -e "ZENTROVA_DRIVE_C=$E2E_DIR/drive-C" -e "ZENTROVA_DRIVE_D=$E2E_DIR/drive-D" \
-    -e "XDG_DATA_HOME=$E2E_DIR/xdg" \
+    -e "XDG_DATA_HOME=$E2E_DIR/xdg" "${sanitizer_env[@]}" \
     "exec '$E2E_DIR/run.sh'$args"
-  e2e_wait_until 5 "zentrova did not start" test -s "$E2E_PID_FILE"
+  e2e_wait_until 5 "$E2E_PROGRAM did not start" test -s "$E2E_PID_FILE"
 }
 
-# Ends the pane (and zentrova, with SIGTERM, if it still runs), so that the
+# Ends the pane (and the program, with SIGTERM, if it still runs), so that the
 # test can start another one.
 e2e_stop() {
   if e2e_running; then
@@ -131,14 +152,14 @@ e2e_stop() {
   rm -f "$E2E_PID_FILE"
 }
 
-# The pid of the running zentrova.
+# The pid of the running program.
 e2e_pid() { cat "$E2E_PID_FILE"; }
 
-# True while the zentrova this test started runs (the pid is checked to be
-# a zentrova, so that a pid used again is never taken for it).
+# True while the program this test started runs (the pid is checked to be
+# that program, so that a pid used again is never taken for it).
 e2e_running() {
   [ -s "$E2E_PID_FILE" ] || return 1
-  [ "$(cat "/proc/$(e2e_pid)/comm" 2>/dev/null)" = zentrova ]
+  [ "$(cat "/proc/$(e2e_pid)/comm" 2>/dev/null)" = "$E2E_WATCHED" ]
 }
 
 # tmux key names: F1 ... F10, Home, PageUp, C-PageUp, DC, Up, BSpace, M-x, Enter.
@@ -198,10 +219,10 @@ e2e_wait_row() {
   e2e_wait_until "$seconds" "row $row does not match /$re/ within $seconds s" e2e_row_matches "$row" "$re"
 }
 
-# Waits until zentrova has ended, up to SECONDS (10).
+# Waits until the program has ended, up to SECONDS (10).
 e2e_wait_exit() {
   local seconds=${1:-10}
-  e2e_wait_until "$seconds" "zentrova still runs after $seconds s" e2e_ended
+  e2e_wait_until "$seconds" "$E2E_WATCHED still runs after $seconds s" e2e_ended
 }
 
 # Fails unless the screen shows TEXT now.

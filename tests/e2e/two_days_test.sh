@@ -31,6 +31,10 @@ expect_bytes() {
   }
 }
 main_screen() { e2e_wait_for "OPEN WORK ORDERS" 30; }
+# The dialogue is over and the main screen waits for keys: its clock is back
+# on row 1 (the list's heading stands during the dialogue too, and a key sent
+# before the dialogue's end would be dropped with the rest of the keyboard).
+idle_screen() { e2e_wait_row 1 '^ +[0-9]+:[0-9]{2}:[0-9]{2}  ' 10; }
 
 # --- Day one, Tuesday 5 January 2027.
 e2e_set_time "2027-01-05 08:00:00"
@@ -64,6 +68,7 @@ e2e_wait_for "ANY COMMENTS" 10
 e2e_type FINISHED
 e2e_keys Enter
 main_screen
+idle_screen
 e2e_keys F1
 e2e_wait_for "Which work order?"
 e2e_type 642124

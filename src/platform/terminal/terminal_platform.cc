@@ -149,10 +149,10 @@ void TerminalPlatform::Close(bool leave_text) {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
-  if (leave_text) WriteScreenText();
+  if (leave_text) WriteScreenText(true);
 }
 
-void TerminalPlatform::WriteScreenText() {
+void TerminalPlatform::WriteScreenText(bool left_behind) {
   // The empty lines the program ended before the cursor belong to what it
   // wrote; the blank rest of the screen does not.
   int last = grid_.Row() - 1;
@@ -160,7 +160,27 @@ void TerminalPlatform::WriteScreenText() {
     if (!grid_.RowTrimmed(r).empty()) last = std::max(last, r);
   }
   std::string text;
-  for (int r = 1; r <= last; ++r) text += Cp437ToUtf8(grid_.RowTrimmed(r)) + "\n";
+  if (left_behind) text = screen_->OwnColours() + screen_->ClearSequence();
+  for (int r = 1; r <= last; ++r) {
+    const std::string row = grid_.RowTrimmed(r);
+    if (!left_behind) {
+      text += Cp437ToUtf8(row) + "\n";
+      continue;
+    }
+    // Each run of cells in its colours, up to the row's last character;
+    // the line itself ends in the terminal's own colours.
+    const Cell* run = nullptr;
+    for (int c = 1; c <= static_cast<int>(row.size()); ++c) {
+      const Cell& cell = grid_.At(r, c);
+      if (run == nullptr || cell.fg != run->fg || cell.bg != run->bg) {
+        text += screen_->ColoursOf(cell);
+        run = &cell;
+      }
+      text += Cp437ToUtf8(std::string(1, static_cast<char>(cell.ch)));
+    }
+    if (run != nullptr && !(run->fg == 7 && run->bg == 0)) text += screen_->OwnColours();
+    text += "\n";
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
@@ -297,7 +317,7 @@ bool TerminalPlatform::Print(const std::string& bytes, std::string* error) {
 bool TerminalPlatform::RunAndWait(const std::string& path, const std::vector<std::string>& argv,
                                   bool leave_text) {
   screen_->Suspend(!leave_text);
-  if (leave_text) WriteScreenText();
+  if (leave_text) WriteScreenText(false);
   bool started = RunProgram(path, argv);
   screen_->Resume();
   screen_->Present(grid_);

@@ -24,10 +24,12 @@ class TerminalPlatform : public Platform {
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
-  // Gives the terminal back. With `leave_text`, the screen's rows from the
-  // top down to the last one that is not blank, or to the row above the
-  // cursor where that is lower, are then written to stdout as plain lines,
-  // so the last words stay readable at the prompt.
+  // Gives the terminal back. With `leave_text`, the terminal is cleared and
+  // the screen's rows from the top down to the last one that is not blank,
+  // or to the row above the cursor where that is lower, are then written to
+  // stdout in their colours, so the last words stay readable at the prompt
+  // as the program showed them, and nothing that stood on the terminal
+  // before (a shell's output, "logo") stands above them.
   void Close(bool leave_text);
 
   // Every call but Tone ends a cue (see SoundPlayer::EndCue).
@@ -73,8 +75,9 @@ class TerminalPlatform : public Platform {
   // is cleared.
   bool RunAndWait(const std::string& path, const std::vector<std::string>& argv, bool leave_text);
   // The screen's rows, down to the last one that is not blank or the row
-  // above the cursor, as lines.
-  void WriteScreenText();
+  // above the cursor, as lines: `left_behind` (at the end) on a cleared
+  // terminal in their colours, else as plain text under what is there.
+  void WriteScreenText(bool left_behind);
 
   ScreenGrid grid_;
   std::unique_ptr<TerminalScreen> screen_;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <regex>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -192,7 +193,7 @@ TEST_F(TerminalPlatformTest, ASignalDoesNotCutAReadOrWriteShort) {
 TEST_F(TerminalPlatformTest, CloseLeavesTheScreenTextForTheUser) {
   // After the terminal is given back: the rows down to the last one that
   // holds text or the last line the program ended (the row above the
-  // cursor), whichever is lower, as plain lines.
+  // cursor), whichever is lower.
   struct Case {
     const char* name;
     void (*draw)(ScreenGrid&);
@@ -252,6 +253,77 @@ TEST_F(TerminalPlatformTest, CloseLeavesTheScreenTextForTheUser) {
     EXPECT_EQ(terminal.CursorRow(), static_cast<int>(c.lines.size()) + 1) << c.name;
     EXPECT_EQ(terminal.Unknown(), std::vector<std::string>{}) << c.name;
   }
+}
+
+// At the end the terminal is cleared of what stood on it before (a shell's
+// output, "logo"), and the texts keep their colours, grey on black being
+// the terminal's own: the goodbye with its bright white "\ZENTROVA", an
+// alarm blinking white on red.
+TEST_F(TerminalPlatformTest, CloseLeavesTheTextInItsColoursOnAClearedTerminal) {
+  auto draw = [](ScreenGrid& s) {
+    s.SetColor(7, 0);
+    s.Clear();
+    s.Write("Bye!  Type ");
+    s.SetColor(15);
+    s.Write("\\ZENTROVA");
+    s.SetColor(7);
+    s.Write(" to restart.");
+    s.NewLine();
+    s.SetColor(31, 4);
+    s.Write("ALARM");
+    s.SetColor(7, 0);
+    s.Write(" x");
+    s.NewLine();
+  };
+  TerminalModel terminal(25, 80);
+  std::string eight_colours;
+  {
+    PtyAsTerminal pty;
+    std::string before = "$ zentrova\r\nLEFTOVER of a shell\r\n";
+    ASSERT_EQ(write(1, before.data(), before.size()), static_cast<ssize_t>(before.size()));
+    TerminalPlatform platform;
+    draw(platform.Screen());
+    platform.Present();
+    terminal.Feed(pty.Drain());
+    platform.Close(true);
+    terminal.Feed(pty.Drain());
+  }
+  ASSERT_FALSE(terminal.OnAlternateScreen());
+  std::vector<std::string> shown;
+  for (int r = 1; r <= 25; ++r) shown.push_back(terminal.RowText(r));
+  std::vector<std::string> want = {"Bye!  Type \\ZENTROVA to restart.", "ALARM x"};
+  want.resize(25);
+  EXPECT_EQ(shown, want);
+  EXPECT_EQ(terminal.CursorRow(), 3);
+  for (int c : {1, 11, 21, 32}) {
+    EXPECT_EQ(terminal.At(1, c).fg, -1) << c;
+    EXPECT_EQ(terminal.At(1, c).bg, -1) << c;
+  }
+  for (int c = 12; c <= 20; ++c) {
+    EXPECT_EQ(terminal.At(1, c).fg, 15) << c;
+    EXPECT_EQ(terminal.At(1, c).bg, 0) << c;
+    EXPECT_FALSE(terminal.At(1, c).blink) << c;
+  }
+  EXPECT_EQ(terminal.At(2, 1).fg, 15);
+  EXPECT_EQ(terminal.At(2, 1).bg, AnsiOfPc(4));
+  EXPECT_TRUE(terminal.At(2, 5).blink);
+  EXPECT_EQ(terminal.At(2, 7).fg, -1);
+  EXPECT_FALSE(terminal.At(2, 7).blink);
+  EXPECT_EQ(terminal.Unknown(), std::vector<std::string>{});
+
+  // A terminal of eight colours shows the bright white as bold white.
+  env_.Set("TERM", "linux");
+  {
+    PtyAsTerminal pty;
+    TerminalPlatform platform;
+    draw(platform.Screen());
+    platform.Present();
+    pty.Drain();
+    platform.Close(true);
+    eight_colours = pty.Drain();
+  }
+  EXPECT_TRUE(std::regex_search(eight_colours, std::regex("1m[^A-Z]*37m[^A-Z]*\\\\ZENTROVA")))
+      << testing::PrintToString(eight_colours);
 }
 
 TEST_F(TerminalPlatformTest, AProgramRunsOnAClearScreenTheShellAfterItsLine) {

@@ -36,6 +36,24 @@ std::string Capability(const char* name) {
   return text;
 }
 
+// The same for a capability with one number ("setaf", 4).
+std::string Capability(const char* name, int value) {
+  char* format = tigetstr(const_cast<char*>(name));
+  if (format == nullptr || format == reinterpret_cast<char*>(-1)) return "";
+  const char* value_text = tiparm(format, value);
+  if (value_text == nullptr) return "";
+  std::string text;
+  for (const char* p = value_text; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      while (*p != '\0' && *p != '>') ++p;
+      if (*p == '\0') break;
+      continue;
+    }
+    text += *p;
+  }
+  return text;
+}
+
 }  // namespace
 
 TerminalScreen::TerminalScreen(int in_fd, int out_fd, const char* term_type) : out_fd_(out_fd) {
@@ -103,6 +121,14 @@ TerminalScreen::TerminalScreen(int in_fd, int out_fd, const char* term_type) : o
   }
   restore_ = Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
   clear_ = Capability("clear");
+  plain_ = Capability("sgr0");
+  bold_ = Capability("bold");
+  blink_ = Capability("blink");
+  if (colours_ != Colours::kNone) {
+    const int foregrounds = colours_ == Colours::kSixteen ? 16 : 8;
+    for (int c = 0; c < foregrounds; ++c) foreground_[static_cast<size_t>(c)] = Capability("setaf", c);
+    for (int c = 0; c < 8; ++c) background_[static_cast<size_t>(c)] = Capability("setab", c);
+  }
 }
 
 TerminalScreen::~TerminalScreen() { Release(); }
@@ -127,13 +153,26 @@ void TerminalScreen::DrawCell(int row, int col, const Cell& cell) {
     if (fg >= 8) attr |= A_BOLD;
     if (colours_ == Colours::kEight) pair = PairOf(fg & 7, bg);
   }
-  // 0 and 255 are blanks on the PC; the no-break space would be one too,
-  // but a plain blank is what every terminal draws alike.
-  char32_t glyph = (cell.ch == 0 || cell.ch == 255) ? U' ' : Cp437CodePoint(cell.ch);
-  wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  wchar_t text[2] = {static_cast<wchar_t>(CellCodePoint(cell.ch)), L'\0'};
   cchar_t cc;
   setcchar(&cc, text, attr, static_cast<short>(pair), nullptr);
   mvadd_wch(row, col, &cc);
+}
+
+std::string TerminalScreen::ColoursOf(const Cell& cell) const {
+  const int fg = cell.fg & 15;
+  const int bg = cell.bg & 7;
+  std::string out = plain_;
+  if (cell.fg == 7 && bg == 0) return out;
+  if (cell.fg >= 16) out += blink_;
+  if (colours_ == Colours::kSixteen) {
+    out += foreground_[static_cast<size_t>(kCursesColour[fg & 7] + (fg & 8))];
+  } else {
+    if (fg >= 8) out += bold_;
+    if (colours_ == Colours::kEight) out += foreground_[static_cast<size_t>(kCursesColour[fg & 7])];
+  }
+  if (colours_ != Colours::kNone) out += background_[static_cast<size_t>(kCursesColour[bg])];
+  return out;
 }
 
 unsigned TerminalScreen::BlackAttr() const {

@@ -41,6 +41,15 @@ class TerminalScreen {
   void Release();
 
   bool TooSmall() const;
+
+  // For text left on the terminal after it was given back (when ncurses no
+  // longer draws): what to send before a cell's text so that it shows in
+  // the cell's colours, grey on black being the terminal's own; what puts
+  // the terminal's own colours back; what clears it. Made while the
+  // terminal is ours, so they serve after Release().
+  std::string ColoursOf(const Cell& cell) const;
+  const std::string& OwnColours() const { return plain_; }
+  const std::string& ClearSequence() const { return clear_; }
   // What puts the terminal back in order: the modes and the control
   // sequences, for a crash handler that cannot call ncurses.
   const std::string& RestoreSequence() const { return restore_; }
@@ -65,6 +74,9 @@ class TerminalScreen {
   bool small_shown_ = false;
   std::string restore_;
   std::string clear_;
+  std::string plain_, bold_, blink_;
+  std::array<std::string, 16> foreground_{};  // by curses colour number
+  std::array<std::string, 8> background_{};
 };
 
 }  // namespace zv

@@ -1,0 +1,213 @@
+#include "clocking/corrections.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "clocking/journal.h"
+#include "clocking/time_text.h"
+#include "console/console.h"
+#include "console/sound_cues.h"
+#include "files/store.h"
+#include "files/text.h"
+#include "files/work_order_file.h"
+
+namespace zv {
+
+namespace {
+
+constexpr size_t kRecord = kWorkOrderRecordLength;
+// The six characters of woTotal after its leading blank.
+constexpr size_t kTotalDigitsOffset = 42;
+constexpr size_t kTotalDigitsWidth = 6;
+
+// The work-order file as it stands; a missing file is an empty one.
+Status ReadWorkOrders(State& state, std::string* data) {
+  data->clear();
+  FileSystem& files = state.platform.Files();
+  if (!files.Exists(kWorkOrderFile)) return Status::OK();
+  return files.ReadAll(kWorkOrderFile, data);
+}
+
+int RecordCount(const std::string& data) { return static_cast<int>(data.size() / kRecord); }
+
+std::string_view NumberAt(const std::string& data, int r) {
+  return std::string_view(data).substr(static_cast<size_t>(r - 1) * kRecord, 10);
+}
+
+// A failure in plain words at the dialogue's own place (row 3, the message
+// line of the main screen, is the frame here), with the "bad" cue.
+void ShowFailure(State& state, int row, int col, const std::string& text) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(28);
+  screen.Locate(row, col);
+  screen.Write(text.substr(0, static_cast<size_t>(ScreenGrid::kCols - col)));
+  screen.BlankTo(80);
+  PlayCue(state, Cue::kBad);
+}
+
+}  // namespace
+
+std::string CorrectedTotalText(float typed) {
+  std::string text = NumberDigits(RoundHundredths(typed));
+  if (typed == std::floor(typed)) text += ".00";
+  if (text[0] == '.') text.insert(0, "0");
+  if (text.size() == 3) text += "0";
+  return text;
+}
+
+void ChangeTotalTime(State& state) {
+  ScreenGrid& screen = state.screen();
+  DrawTitledFrame(state, {.title = state.MaintenanceTitle,
+                          .function_title = "CHANGE A TOTAL TIME",
+                          .function_col = 30});
+  screen.SetColor(7);
+  screen.Locate(7, 15);
+  screen.Write("Change the Total Time for which " + state.ItemWord + "? ");
+  const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kShow);
+  if (entry.abandoned()) {
+    screen.Locate(9, 34);
+    screen.Write("BAD NUMBER!");
+    return;
+  }
+
+  screen.SetColor(7);
+  screen.Locate(10, 27);
+  screen.Write("Searching ...");
+  state.platform.Present();
+  std::string data;
+  Status status = ReadWorkOrders(state, &data);
+  if (!status.ok()) {
+    ShowFailure(state, 11, 15,
+                "The " + state.ItemWord + " file could not be read: " + status.message() + ".");
+    return;
+  }
+  // The first record that holds the number, from the top.
+  const int count = RecordCount(data);
+  int r = 1;
+  while (r <= count && NumberAt(data, r) != entry.text) ++r;
+  if (r > count) {
+    PlayCue(state, Cue::kBad);
+    screen.SetColor(28);
+    screen.Locate(11, 27);
+    screen.Write("Not found!");
+    screen.BlankTo(80);
+    return;
+  }
+  std::string record = data.substr(static_cast<size_t>(r - 1) * kRecord, kRecord);
+
+  screen.SetColor(7);
+  screen.BlankRows(10, 10);
+  screen.Locate(11, 15);
+  screen.Write("Total Time is now ");
+  screen.SetColor(15);
+  screen.Write(TrimRight(Field(record, kTotalDigitsOffset, kTotalDigitsWidth)));
+  screen.SetColor(7);
+  screen.Write(" hours.  What should it be? ");
+  const int answer_col = screen.Col();
+  screen.SetColor(15);
+  const std::string answer = ReadPlainLine(state);
+
+  const float t = ReadNumber(answer);
+  if (answer.empty() || t < 0 || t >= 1000) {
+    screen.SetColor(28);
+    screen.Locate(13, 15);
+    screen.Write("Bad time, nothing done.");
+    return;
+  }
+  const std::string text = CorrectedTotalText(t);
+  screen.Locate(11, answer_col);
+  screen.Write(text);
+  screen.BlankTo(80);
+
+  SetField(record, kTotalDigitsOffset, kTotalDigitsWidth, text);
+  WorkOrder order = WorkOrder::FromRecord(record);
+  ClassifyWorkOrder(order);
+  status = Store(state.platform.Files()).Commit(WorkOrderEvent(order, r, false));
+  if (!status.ok()) {
+    ShowFailure(state, 13, 15, "Nothing changed: " + status.message() + ".");
+    return;
+  }
+  JournalWorkOrder(state, order);
+  screen.SetColor(7);
+  screen.Locate(13, 37);
+  screen.Write("Done!");
+}
+
+void WipeOutWorkOrder(State& state) {
+  ScreenGrid& screen = state.screen();
+  DrawTitledFrame(state, {.title = state.MaintenanceTitle,
+                          .function_title = Upper("Wipe out a " + state.ItemWord),
+                          .function_col = 29});
+  screen.SetColor(7);
+  screen.Locate(10, 20);
+  screen.Write("Wipe out which " + state.ItemWord + "? ");
+  const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kShow);
+  if (entry.abandoned()) return;
+
+  screen.SetColor(23);
+  screen.Locate(12, 25);
+  screen.Write("Searching ...");
+  state.platform.Present();
+  std::string data;
+  Status status = ReadWorkOrders(state, &data);
+  if (!status.ok()) {
+    ShowFailure(state, 12, 15,
+                "The " + state.ItemWord + " file could not be read: " + status.message() + ".");
+    WaitForKey(state, 5, WaitMode::kClear);
+    return;
+  }
+  const int n = RecordCount(data);
+  if (n == 0) return;
+  state.PendingKey.clear();
+
+  // From the end, where the newest numbers are.
+  int r = n;
+  while (r >= 1 && NumberAt(data, r) != entry.text) --r;
+  if (r < 1) {
+    screen.SetColor(31);
+    screen.Locate(12, 25);
+    screen.Write(Upper(state.ItemWord) + " NOT FOUND.");
+    screen.BlankTo(80);
+    PlayCue(state, Cue::kBad);
+    WaitForKey(state, 5, WaitMode::kClear);
+    return;
+  }
+  int saved = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (NumberAt(data, i) != entry.text) ++saved;
+  }
+
+  // The cancelled record is the change: the store files it, keeps the file
+  // as it was in "WORKORDE.tmp" and puts the complete new file, without any
+  // record of the number, in its place in one step.
+  WorkOrder cancelled = WorkOrder::FromRecord(std::string(NumberAt(data, r)) +
+                                              Pad("CANCELLED", 64) + "\r\n");
+  ClassifyWorkOrder(cancelled);
+  screen.Locate(12, 25);
+  screen.Write("Removing ...");
+  screen.BlankTo(80);
+  state.platform.Present();
+  status = Store(state.platform.Files()).Commit(WorkOrderEvent(cancelled, r, false));
+  if (!status.ok()) {
+    ShowFailure(state, 12, 25, "Nothing wiped out: " + status.message() + ".");
+    WaitForKey(state, 5, WaitMode::kClear);
+    return;
+  }
+  // The progress line as the copy ends it: every other record saved.
+  screen.SetColor(7);
+  screen.Locate(12, 25);
+  screen.Write("Saved" + ConsoleNumber(saved) + state.ItemWord + "s  (" +
+               ConsoleNumber(std::nearbyint(saved * 100.0 / n)) + "%)");
+  state.platform.Present();
+  JournalWorkOrder(state, cancelled);
+
+  screen.SetColor(15);
+  screen.Locate(12, 25);
+  screen.Write(state.ItemWord + " CANCELLED.");
+  screen.BlankTo(80);
+  PlayCue(state, Cue::kCancelled);
+  WaitForKey(state, 3, WaitMode::kKeep);
+}
+
+}  // namespace zv

@@ -1,0 +1,313 @@
+// The clocked-hours report. Clearing files the report first and clears only
+// when the filing is done: "HOURS" is replaced whole (files/history_file.h),
+// then the 33 EmpHours and the last clearing go in one write in place. A
+// kill before that write leaves the old hours, with the report filed or not;
+// after it, the hours are cleared and the report that held them is filed.
+#include "maintenance/hours_report.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "clocking/time_text.h"
+#include "console/console.h"
+#include "console/sound_cues.h"
+#include "files/history_file.h"
+#include "files/settings_file.h"
+#include "files/text.h"
+#include "maintenance/slot_grid.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kProduct = "Zentrova";
+constexpr int kGridRow = 13;
+constexpr int kLastGridRow = 23;
+constexpr int kClearedRow = 6;
+constexpr int kActionRow = 8;
+constexpr int kReportLines = 11;
+constexpr size_t kReportLineLength = 79;
+
+// EmpHours of every slot, [1] ... [33], as the settings file holds them.
+using SlotHours = std::array<std::string, kEmployees + 1>;
+
+// One read of the settings file for all 33.
+Status ReadClockedHours(FileSystem& files, SlotHours* hours) {
+  std::string data;
+  Status status = SettingsFile(files).ReadAll(&data);
+  if (!status.ok()) return Status::Error("The clocked hours could not be read: " + status.message());
+  for (int e = 1; e <= kEmployees; ++e) (*hours)[e] = SettingsRecordOf(data, EmpRecord(e, kEmpHours));
+  return Status::OK();
+}
+
+// When the hours were last cleared: read on entry, replaced by a clearing.
+struct LastClearing {
+  Status status;  // not ok: not known, and nothing may be filed or cleared
+  std::string time, date;
+};
+
+LastClearing ReadLastClearing(FileSystem& files) {
+  SettingsFile settings(files);
+  LastClearing last;
+  Status status = settings.Read(kHoursClearedTimeRecord, &last.time);
+  if (status.ok()) status = settings.Read(kHoursClearedDateRecord, &last.date);
+  if (!status.ok()) {
+    last.status =
+        Status::Error("The time of the last clearing could not be read: " + status.message());
+  }
+  return last;
+}
+
+std::string LastClearedLine(const LastClearing& last) {
+  return "Clocked hours were last cleared to zero at " + Field(last.time, 0, 5) + " on " + last.date +
+         ".";
+}
+
+bool Named(const Employee& who) { return !TrimRight(who.name).empty(); }
+
+struct Report {
+  std::string header;
+  std::string last_cleared;        // as it stood before this action
+  std::vector<std::string> lines;  // 11 of 79 characters
+};
+
+// Three entries to a line, the named slots in slot order; lines after the
+// last employee are blank.
+std::vector<std::string> ReportLines(const State& state, const SlotHours& hours) {
+  std::vector<std::string> lines;
+  int slot = 0;
+  for (int n = 0; n < kReportLines; ++n) {
+    std::string line = " ";
+    while (++slot <= kEmployees) {
+      const Employee& who = state.Employees[slot];
+      if (!Named(who)) continue;
+      line += Pad(who.name, 10) + " " + hours[slot] + "     ";
+      if (line.size() > 55) break;
+    }
+    lines.push_back(Pad(line, kReportLineLength));
+  }
+  return lines;
+}
+
+// The report as it stands now, with the hours read afresh.
+Status BuildReport(State& state, const LastClearing& last, Report* report) {
+  if (!last.status.ok()) return last.status;
+  SlotHours hours;
+  Status status = ReadClockedHours(state.platform.Files(), &hours);
+  if (!status.ok()) return status;
+  const Stamp now = TimeStamp(state.platform);
+  report->header = Upper(state.EmployeeWord + "'s" + " clocked hours") + " as of " +
+                   TrimLeft(now.time.substr(0, 5)) + " on " + now.date;
+  report->last_cleared = LastClearedLine(last);
+  report->lines = ReportLines(state, hours);
+  return Status::OK();
+}
+
+// The block "HOURS" keeps, line by line.
+std::vector<std::string> FiledBlock(const Report& report) {
+  const std::string rule(76, '-');
+  std::vector<std::string> block = {rule, "", std::string(11, ' ') + kProduct,
+                                    std::string(10, ' ') + report.header, "", "",
+                                    " " + report.last_cleared, "", ""};
+  block.insert(block.end(), report.lines.begin(), report.lines.end());
+  block.insert(block.end(), {"", "", rule});
+  return block;
+}
+
+// The report on paper, from the top of a page, ending with a form feed.
+std::string PrintedReport(const Report& report) {
+  const std::string end = "\r\n";
+  std::string out = end + end + end + std::string(10, ' ') + kProduct + end + end + end;
+  out += std::string(9, ' ') + report.header + end + end + end + end;
+  out += report.last_cleared + end + end + end;
+  for (const std::string& line : report.lines) out += TrimRight(line) + end;
+  return out + "\f" + end;
+}
+
+// --- The screen
+
+// A text of its own on the action row, written over whatever an earlier step
+// left there.
+void ActionRow(ScreenGrid& screen, int col, const std::string& text) {
+  screen.BlankRows(kActionRow, kActionRow);
+  screen.Locate(kActionRow, col);
+  screen.Write(text.substr(0, static_cast<size_t>(80 - col)));
+}
+
+// A failure or refusal in plain words on the action row, the "bad" cue, and
+// time to read it.
+void ShowTrouble(State& state, const std::string& text) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(15);
+  ActionRow(screen, std::max(1, std::min(25, 80 - static_cast<int>(text.size()))), text);
+  PlayCue(state, Cue::kBad);
+  WaitForKey(state, 10, WaitMode::kClear);
+}
+
+void DrawHoursGrid(State& state) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(7);
+  screen.BlankRows(kGridRow, kLastGridRow);
+  SlotHours hours;
+  Status status = ReadClockedHours(state.platform.Files(), &hours);
+  screen.Locate(kGridRow, 2);
+  if (!status.ok()) {
+    screen.SetColor(15);
+    screen.Write((status.message() + ".").substr(0, 78));
+    return;
+  }
+  for (int e = 1; e <= kEmployees; ++e) {
+    const Employee& who = state.Employees[e];
+    if (!Named(who)) continue;
+    screen.SetColor(who.clocked_in ? 31 : 7);
+    screen.Write(Pad(who.name, 10) + " ");
+    screen.SetColor(7);
+    screen.Write(hours[e]);
+    PlaceNextGridEntry(screen);
+  }
+}
+
+void DrawChoices(State& state, const LastClearing& last) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(7);
+  screen.BlankRows(kClearedRow, kClearedRow);
+  screen.Locate(kClearedRow, 9);
+  if (last.status.ok()) {
+    screen.Write(LastClearedLine(last));
+  } else {
+    screen.SetColor(15);
+    screen.Write((last.status.message() + ".").substr(0, 71));
+    screen.SetColor(7);
+  }
+  // What an action wrote on these rows goes first.
+  screen.BlankRows(kActionRow, 11);
+  screen.Locate(8, 26);
+  screen.Write(std::string(" - Clear all the") + " clocked hours" + " to zero (Files first).");
+  screen.Locate(9, 26);
+  screen.Write(std::string(" - File") + " this report" + ", adding it to the " + kHoursFile + " file.");
+  screen.Locate(10, 26);
+  screen.Write(std::string(" - Print out") + " this report" + ".");
+  screen.Locate(11, 25);
+  screen.Write("Hit any other key to leave here.");
+  screen.SetColor(15);
+  const char* const keys = "CFP";
+  for (int i = 0; i < 3; ++i) {
+    screen.Locate(8 + i, 25);
+    screen.Write(std::string(1, keys[i]));
+  }
+}
+
+// --- The actions
+
+// True when the report is filed; a failure is shown, ending with `after`.
+bool FileReport(State& state, const Report& report, const std::string& after = "") {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(7);
+  ActionRow(screen, 25, "Filing ...  ");
+  state.platform.Present();
+  Status status = FileHoursReport(state.platform.Files(), FiledBlock(report));
+  if (status.ok()) return true;
+  ShowTrouble(state, "The report was not filed: " + status.message() + "." + after);
+  return false;
+}
+
+bool AnyoneClockedIn(const State& state) {
+  for (int e = 1; e <= kEmployees; ++e) {
+    if (state.Employees[e].clocked_in) return true;
+  }
+  return false;
+}
+
+void ClearHours(State& state, const Report& report, LastClearing* last) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(7);
+  if (AnyoneClockedIn(state)) {
+    ActionRow(screen, 1,
+              std::string("      The") + " clocked hours" + " cannot be cleared until everyone is " +
+                  "clocked out!");
+    PlayCue(state, Cue::kBad);
+    WaitForKey(state, 10, WaitMode::kClear);
+    return;
+  }
+  ActionRow(screen, 18, std::string("Clearing all") + " clocked hours" + ": Hit 'Y' to confirm.");
+  WaitForKey(state, 15, WaitMode::kClear);
+  if (Upper(state.PendingKey) != "Y") return;
+
+  if (!FileReport(state, report, " Nothing was cleared.")) return;
+  const Stamp cleared = TimeStamp(state.platform);
+  std::vector<std::pair<int, std::string>> records;
+  for (int e = 1; e <= kEmployees; ++e) records.emplace_back(EmpRecord(e, kEmpHours), " 0.00");
+  records.emplace_back(kHoursClearedTimeRecord, cleared.time);
+  records.emplace_back(kHoursClearedDateRecord, cleared.date);
+  Status status = SettingsFile(state.platform.Files()).WriteMany(records);
+  if (!status.ok()) {
+    ShowTrouble(state, "The report is filed, but the hours were not cleared: " + status.message() + ".");
+    return;
+  }
+  *last = {Status::OK(), cleared.time, cleared.date};
+  state.PendingKey.clear();
+  if (state.JournalSwitch == Switch::kOn) {
+    PrintBytes(state, std::string("Employees'") + " clocked hours" + " cleared at " +
+                          TrimRight(cleared.time) + " on " + cleared.date + "\r\n");
+  }
+}
+
+void PrintReport(State& state, const Report& report) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(7);
+  // The printer holds the running journal: the report wants a page of its own.
+  if (state.JournalSwitch == Switch::kOn) {
+    ActionRow(screen, 9, "Set the printer to the top of the page and hit 'G' to go.");
+    WaitForKey(state, 120, WaitMode::kClear);
+    if (Upper(state.PendingKey) != "G") return;
+  }
+  ActionRow(screen, 25, "Printing ...");
+  state.platform.Present();
+  PrintBytes(state, PrintedReport(report));
+  // A good print clears the failure; one still standing is this print's.
+  if (state.printer_failing) ShowTrouble(state, "The printer did not take the report.");
+}
+
+}  // namespace
+
+void ClockedHoursReport(State& state) {
+  FileSystem& files = state.platform.Files();
+  DrawTitledFrame(state, {.title = Upper(state.MaintenanceTitle),
+                          .function_title = Upper(state.EmployeeWord + "S' CLOCKED IN HOURS"),
+                          .function_col = 26,
+                          .left = 25,
+                          .inner_width = 29,
+                          .title_col = 29});
+  LastClearing last = ReadLastClearing(files);
+  for (;;) {
+    DrawHoursGrid(state);
+    DrawChoices(state, last);
+    WaitForKey(state, 60, WaitMode::kClear);
+    const std::string key = Upper(state.PendingKey);
+    if (key != "C" && key != "F" && key != "P") return;
+
+    ScreenGrid& screen = state.screen();
+    screen.SetColor(7);
+    screen.BlankRows(kActionRow, 11);
+    screen.Locate(kActionRow, 25);
+    screen.Write("Working ...");
+    Report report;
+    Status status = BuildReport(state, last, &report);
+    if (!status.ok()) {
+      ShowTrouble(state, status.message() + ". Nothing was done.");
+    } else if (key == "F") {
+      FileReport(state, report);
+    } else if (key == "C") {
+      ClearHours(state, report, &last);
+    } else {
+      PrintReport(state, report);
+    }
+    // A read that failed is tried again: the disc may answer now.
+    if (!last.status.ok()) last = ReadLastClearing(files);
+  }
+}
+
+}  // namespace zv

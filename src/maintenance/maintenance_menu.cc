@@ -1,0 +1,305 @@
+// The maintenance menu: the password, the menu screen drawn from its table,
+// the dispatch through a key table, and the six functions that belong to
+// ZVb.exe, after which what that program may have changed is read again.
+// The menu holds nothing between visits: every F10 asks for the password.
+#include "maintenance/maintenance_menu.h"
+
+#include <string>
+#include <string_view>
+
+#include "clocking/corrections.h"
+#include "clocking/who_is_in.h"
+#include "console/console.h"
+#include "console/key_table.h"
+#include "console/sound_cues.h"
+#include "files/settings_file.h"
+#include "files/text.h"
+#include "files/work_order_file.h"
+#include "maintenance/backup.h"
+#include "maintenance/employee_names.h"
+#include "maintenance/history_browser.h"
+#include "maintenance/hours_report.h"
+#include "shell/exit.h"
+#include "shell/start_up.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kMaintenanceProgram = "ZVb.exe";
+// What ZVb.exe is given before the menu key: it tells a function of the
+// menu from a command typed at the prompt.
+constexpr char kFunctionMark = '\x0f';
+constexpr int kInteractiveBackup = 10;
+constexpr double kMenuSeconds = 60;
+
+// A line of the menu screen. In the text, "{item}" stands for the item word,
+// "{employee}" for the employee word and "{drive}" for the backup drive
+// letter, as they are when the menu is drawn.
+struct MenuLine {
+  const char* key;
+  int row;
+  const char* text;
+};
+
+constexpr MenuLine kMenuLines[] = {
+    {"W", 5, "Wipeout a {item}"},
+    {"T", 6, "Change the Total Time on a {item}"},
+    {"E", 7, "Exit to DOS"},
+    {"V", 8, "View, print or clear{employee}s' clocked in times"},
+    {"A", 9, "Review all work done"},
+    {"B", 12, "Backup data files to floppy disc {drive}"},
+    {"U", 13, "Use the backup data files"},
+    {"S", 14, "remove old Shipped {item}s from the file"},
+    {"F", 15, "remove Forgotten {item}s from the file "},
+    {"P", 16, "Print current {item} file "},
+    {"M", 18, "Macro key setup"},
+    {"D", 19, "select Drive for backup"},
+    {"N", 20, "New{employee} Names"},
+    {"C", 21, "Change Maintenance password"},
+};
+
+std::string MenuText(const State& state, std::string_view text) {
+  const struct {
+    std::string_view mark;
+    std::string word;
+  } words[] = {
+      {"{item}", state.ItemWord},
+      {"{employee}", state.EmployeeWord},
+      {"{drive}", std::string(1, state.BackupDrive)},
+  };
+  std::string out;
+  while (!text.empty()) {
+    bool replaced = false;
+    for (const auto& w : words) {
+      if (text.starts_with(w.mark)) {
+        out += w.word;
+        text.remove_prefix(w.mark.size());
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) {
+      out += text.front();
+      text.remove_prefix(1);
+    }
+  }
+  return out;
+}
+
+// One visit to the menu: the key as typed (ZVb.exe gets it in its case),
+// and whether the entry just carried out ends the visit.
+struct MenuVisit {
+  State& state;
+  std::string typed = {};
+  bool over = false;
+};
+
+// One try, nothing said about what was wrong.
+bool PasswordAccepted(State& state) {
+  ScreenGrid& screen = state.screen();
+  for (int row = 1; row <= 3; ++row) {
+    screen.Locate(row, 1);
+    screen.BlankTo(80);
+  }
+  screen.SetColor(7);
+  screen.Locate(1, 1);
+  screen.Write("   Enter maintanance password: ");
+  const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kHide);
+  if (!entry.abandoned() && entry.text == state.Password) return true;
+
+  // Under the entry, on the line it ended.
+  screen.SetColor(26);
+  screen.Locate(2, 1);
+  screen.Write("     INVALID PASSWORD!!!!!!");
+  screen.NewLine();
+  PlayCue(state, Cue::kInvalidPassword);
+  WaitForKey(state, 15, WaitMode::kClear);
+  return false;
+}
+
+void DrawMenu(State& state) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(14, 5);
+  DrawTitledFrame(state, {.title = state.MaintenanceTitle, .function_title = {}});
+  screen.SetColor(7);
+  for (const MenuLine& line : kMenuLines) {
+    screen.Locate(line.row, 1);
+    screen.Write(std::string(17, ' ') + "- " + MenuText(state, line.text));
+  }
+  screen.Locate(24, 15);
+  screen.Write("Hit any other key to leave Maintenance.");
+  screen.SetColor(15);
+  for (const MenuLine& line : kMenuLines) {
+    screen.Locate(line.row, 15);
+    screen.Write(line.key);
+  }
+}
+
+// The backup drive and the four macros, read as start-up reads them: what
+// ZVb.exe may have changed besides the work-order file.
+void RereadSharedSettings(State& state) {
+  std::string data;
+  Status status = SettingsFile(state.platform.Files()).ReadAll(&data);
+  if (!status.ok()) {
+    // The values in memory stay; the owner is told before the menu comes
+    // back over the message.
+    ScreenGrid& screen = state.screen();
+    screen.SetColor(15);
+    screen.Locate(12, 5);
+    screen.Write(("The settings could not be read again: " + status.message() + ".").substr(0, 75));
+    PlayCue(state, Cue::kBad);
+    WaitForKey(state, 10, WaitMode::kClear);
+    return;
+  }
+  state.BackupDrive = DeriveBackupDrive(SettingsRecordOf(data, kBackupOptionsRecord));
+  state.Macros[0] = DeriveMacro(SettingsRecordOf(data, kMacroUpRecord));
+  state.Macros[1] = DeriveMacro(SettingsRecordOf(data, kMacroDownRecord));
+  state.Macros[2] = DeriveMacro(SettingsRecordOf(data, kMacroRightRecord));
+  state.Macros[3] = DeriveMacro(SettingsRecordOf(data, kMacroLeftRecord));
+}
+
+// Runs ZVb.exe's function for the key as typed and waits for it, then
+// counts the work orders again. When it cannot be run, the menu goes on all
+// the same, once what was said about it has stood long enough to be read.
+void RunMaintenanceFunction(State& state, const std::string& typed) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(23);
+  screen.Locate(24, 15);
+  screen.Write("Please wait ...");
+  screen.BlankTo(80);
+  state.platform.Present();
+  if (!RunCommand(state, kMaintenanceProgram, {std::string(1, kFunctionMark) + typed})) {
+    WaitForKey(state, 5, WaitMode::kClear);
+  }
+  screen.Clear();
+  state.WorkOrderCount = WorkOrderFile(state.platform.Files()).CountWorkOrders();
+  state.ListPosition = state.WorkOrderCount;
+}
+
+// --- The entries
+
+void WipeOutEntry(MenuVisit& visit, const std::string&) {
+  WipeOutWorkOrder(visit.state);
+  visit.over = true;
+}
+
+void TotalTimeEntry(MenuVisit& visit, const std::string&) {
+  ChangeTotalTime(visit.state);
+  WaitForKey(visit.state, 15, WaitMode::kClear);
+  visit.over = true;
+}
+
+void ExitEntry(MenuVisit& visit, const std::string&) { ExitProgram(visit.state); }
+
+void BackupEntry(MenuVisit& visit, const std::string&) {
+  BackupToFloppy(visit.state, kInteractiveBackup);
+}
+
+void MaintenanceFunctionEntry(MenuVisit& visit, const std::string&) {
+  RunMaintenanceFunction(visit.state, visit.typed);
+  RereadSharedSettings(visit.state);
+}
+
+// The files put back from the backup replace everything the clock holds:
+// values kept from before would be written over them by the next save.
+void RestoreEntry(MenuVisit& visit, const std::string&) {
+  RunMaintenanceFunction(visit.state, visit.typed);
+  TakeUpRestoredFiles(visit.state);
+  visit.state.InCount = CountClockedIn(visit.state);
+}
+
+void HoursReportEntry(MenuVisit& visit, const std::string&) { ClockedHoursReport(visit.state); }
+
+void ReviewEntry(MenuVisit& visit, const std::string&) { ReviewAllWorkDone(visit.state); }
+
+void NamesEntry(MenuVisit& visit, const std::string&) { EmployeeNames(visit.state); }
+
+void PasswordEntry(MenuVisit& visit, const std::string&) {
+  ChangeMaintenancePassword(visit.state);
+}
+
+// The entries the menu carries out; a key no row takes leaves the menu.
+const KeyTable<MenuVisit>& MaintenanceKeys() {
+  static const KeyTable<MenuVisit> table = {
+      {"W", "W", WipeOutEntry},
+      {"T", "T", TotalTimeEntry},
+      {"E", "E", ExitEntry},
+      {"V", "V", HoursReportEntry},
+      {"A", "A", ReviewEntry},
+      {"B", "B", BackupEntry},
+      {"U", "U", RestoreEntry},
+      {"S", "S", MaintenanceFunctionEntry},
+      {"F", "F", MaintenanceFunctionEntry},
+      {"P", "P", MaintenanceFunctionEntry},
+      {"M", "M", MaintenanceFunctionEntry},
+      {"D", "D", MaintenanceFunctionEntry},
+      {"N", "N", NamesEntry},
+      {"C", "C", PasswordEntry},
+  };
+  return table;
+}
+
+}  // namespace
+
+void MaintenanceMenu(State& state) {
+  if (!PasswordAccepted(state)) return;
+  MenuVisit visit{state};
+  while (!visit.over) {
+    // Keys typed while an entry ran never choose the next one.
+    EmptyKeyboard(state);
+    state.PendingKey.clear();
+    DrawMenu(state);
+    WaitForKey(state, kMenuSeconds, WaitMode::kClear);
+    EmptyKeyboard(state);
+    visit.typed = state.PendingKey;
+    const std::string key = visit.typed.size() == 1 ? Upper(visit.typed) : visit.typed;
+    // Any other key, or none, ends the visit; the key stays in PendingKey
+    // for the main screen.
+    const KeyTable<MenuVisit>::Row* row = MaintenanceKeys().Find(key);
+    if (row == nullptr) return;
+    state.PendingKey.clear();
+    row->command(visit, key);
+  }
+}
+
+void ChangeMaintenancePassword(State& state) {
+  ScreenGrid& screen = state.screen();
+  DrawTitledFrame(state, {.title = state.MaintenanceTitle,
+                          .function_title = "CHANGE MAINTENANCE PASSWORD",
+                          .function_col = 26,
+                          .left = 24,
+                          .inner_width = 29});
+  screen.SetColor(7);
+  screen.Locate(10, 27);
+  screen.Write("Enter new password: ");
+  const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kHide);
+  // One line below the entry's own.
+  if (entry.abandoned()) {
+    screen.SetColor(26);
+    screen.Locate(12, 20);
+    screen.Write("New password is not good, nothing done.");
+    PlayCue(state, Cue::kPip);
+  } else {
+    Status status =
+        SettingsFile(state.platform.Files()).Write(kPasswordRecord, StoredPassword(entry.text));
+    if (status.ok()) {
+      state.Password = entry.text;
+      screen.SetColor(15);
+      screen.Locate(12, 17);
+      screen.Write("New password is entered, hope you remember it!");
+    } else {
+      // A password in force that the next start would not know is worse
+      // than none changed.
+      screen.SetColor(28);
+      screen.Locate(12, 17);
+      screen.Write(("Not stored: " + status.message() + ".").substr(0, 63));
+      screen.Locate(13, 17);
+      screen.Write("The old password stays in force.");
+      PlayCue(state, Cue::kBad);
+    }
+  }
+  WaitForKey(state, 10, WaitMode::kClear);
+}
+
+}  // namespace zv
