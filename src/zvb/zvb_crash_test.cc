@@ -5,20 +5,14 @@
 // or, for a restore, in the folder of the files put aside), and the next run
 // ends as an uninterrupted one would, archiving nothing twice.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <map>
-#include <thread>
 
 #include "files/history_file.h"
 #include "files/store.h"
 #include "platform/keys.h"
+#include "testing/kill_harness.h"
 #include "zvb/archive.h"
 #include "zvb/restore.h"
 #include "zvb/zvb_test_support.h"
@@ -28,8 +22,8 @@ namespace {
 
 using test_support::History;
 
-enum class KillPoint { kBeforeWrite, kAfterWrite };
-
+// Each suite lays out its files, names the work to kill and checks what a
+// kill left; the ways of killing are those of testing/kill_harness.h.
 class ZvbCrashTest : public zvb_test::ZvbTest {
  protected:
   virtual void LayOut(int size) = 0;
@@ -39,32 +33,17 @@ class ZvbCrashTest : public zvb_test::ZvbTest {
   virtual void CheckAfterCrash(const std::string& when) = 0;
 
   void KillAtEveryWrite(int size) {
-    for (KillPoint point : {KillPoint::kBeforeWrite, KillPoint::kAfterWrite}) {
-      bool finished = false;
-      int killed = 0;
-      for (int n = 1; n <= 60 && !finished; ++n) {
-        LayOut(size);
-        finished = !RunKilledAt(n, point);
-        killed += finished ? 0 : 1;
-        CheckAfterCrash((point == KillPoint::kBeforeWrite ? "before write " : "after write ") +
-                        std::to_string(n));
-      }
-      EXPECT_TRUE(finished);
-      EXPECT_GE(killed, 4);  // the run has writes to kill
-    }
+    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+        fake.faulty_files(), [&] { LayOut(size); }, [&] { RunWork(); },
+        [&](const std::string& when) { CheckAfterCrash(when); }, 60);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_GE(runs.kill_points, 8);  // the run has writes to kill, before and after
   }
 
   void KillAtAnyMoment(int size) {
-    LayOut(size);
-    const auto t0 = std::chrono::steady_clock::now();
-    RunKilledAt(100000, KillPoint::kBeforeWrite);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - t0);
-    for (int step = 0; step <= 24; ++step) {
-      LayOut(size);
-      RunKilledAfter(took * step / 20);
-      CheckAfterCrash("after " + std::to_string(step * 5) + "% of a run");
-    }
+    test_support::KillAtAnyMoment([&] { LayOut(size); }, [&] { RunWork(); },
+                                  [&](const std::string& when) { CheckAfterCrash(when); });
   }
 
   // Whole records of `data` with how often each stands there.
@@ -75,53 +54,9 @@ class ZvbCrashTest : public zvb_test::ZvbTest {
   }
 
  private:
-  bool RunKilledAt(int n, KillPoint point) {
-    const int base = fake.faulty_files().calls();
-    return Reap(RunInChild([this, base, n, point] {
-      auto die_at = [base, n](int call) {
-        if (call - base == n) raise(SIGKILL);
-      };
-      if (point == KillPoint::kBeforeWrite) {
-        fake.faulty_files().before = [die_at](int call, const std::string&) {
-          die_at(call);
-          return Status::OK();
-        };
-      } else {
-        fake.faulty_files().after = [die_at](int call, const std::string&) { die_at(call); };
-      }
-    }));
-  }
-
-  bool RunKilledAfter(std::chrono::microseconds delay) {
-    const pid_t pid = RunInChild([] {});
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    return Reap(pid);
-  }
-
-  pid_t RunInChild(const std::function<void()>& arm) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    try {
-      arm();
-      ZvbSession s(fake);
-      Work(s);
-    } catch (...) {
-      _exit(2);
-    }
-    _exit(0);  // no destructors: the data directory belongs to the parent
-  }
-
-  static bool Reap(pid_t pid) {
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    if (WIFSIGNALED(status)) {
-      EXPECT_EQ(WTERMSIG(status), SIGKILL);
-      return true;
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    return false;
+  void RunWork() {
+    ZvbSession s(fake);
+    Work(s);
   }
 };
 
