@@ -54,3 +54,25 @@ e2e_snapshot() {
   (cd "$E2E_DATA" && find . -type f ! -name zentrova.lock -print0 | sort -z |
     xargs -0 -r md5sum)
 }
+
+# F10 and PASSWORD on the clock's main screen: the maintenance menu.
+e2e_open_menu() {
+  e2e_keys F10
+  e2e_wait_row 1 '^   Enter maintanance password: '
+  e2e_type "$1"
+  e2e_keys Enter
+  e2e_wait_for "Hit any other key to leave Maintenance."
+}
+
+# The clock started with ARGS at 08:00 of DATE (YYYY-MM-DD), on its main
+# screen.
+e2e_clock_on_main_screen() {
+  local date=$1
+  shift
+  e2e_set_time "$date 08:00:00"
+  e2e_stop
+  e2e_start "$@"
+  e2e_wait_for "EMPLOYEES CLOCKED IN" 30
+  e2e_keys Space
+  e2e_wait_for "OPEN WORK ORDERS" 20
+}
