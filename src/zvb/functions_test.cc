@@ -101,7 +101,7 @@ TEST_F(RunFunctionTest, AnotherClocksFilesAreLeftAlone) {
   // The clock gone, the next run finishes the change first.
   session.ChangeRefused = [] { return std::string(); };
   TypeIn(1, keys::kEsc);
-  EXPECT_EQ(Run('D'), FunctionEnd::kNoChange);
+  EXPECT_EQ(Run('D'), FunctionEnd::kNoChange) << ScreenText();
   EXPECT_EQ(Bytes(kWorkOrderFile), Order("1", kToday10, "SHIPPED"));
   EXPECT_EQ(Record(kLogMarkRecord), Pad(std::to_string(history.size() + 76), 10));
 }

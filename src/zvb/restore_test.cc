@@ -17,9 +17,9 @@ namespace {
 
 using test_support::History;
 
-class RestoreTest : public zvb_test::ZvbTest {
+class UseBackupTest : public zvb_test::ZvbTest {
  protected:
-  RestoreTest() {
+  UseBackupTest() {
     // The backup of Friday: three work orders, three history entries, an
     // older report and Anna still called ANNE.
     WriteSettings({{EmpRecord(1, kEmpName), "ANNE"}, {kLastStartDateRecord, kFriday}});
@@ -66,7 +66,7 @@ class RestoreTest : public zvb_test::ZvbTest {
   std::map<std::string, std::string> current_;
 };
 
-TEST_F(RestoreTest, ShowsTheCopiesBesideTheFilesAndRestoresOnY) {
+TEST_F(UseBackupTest, ShowsTheCopiesBesideTheFilesAndRestoresOnY) {
   TypeIn(1, "y");
   EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
   EXPECT_EQ(Row(3), "                        \xBA  USE THE BACKUP DATA FILES  \xBA");
@@ -92,7 +92,7 @@ TEST_F(RestoreTest, ShowsTheCopiesBesideTheFilesAndRestoresOnY) {
 
 // A folder of that name is there already (a restore in the same second, or
 // anything else): its files stay, and the next free name is taken.
-TEST_F(RestoreTest, AnEarlierFolderIsNeverWrittenOver) {
+TEST_F(UseBackupTest, AnEarlierFolderIsNeverWrittenOver) {
   ASSERT_TRUE(files().MakeFolder("before-restore-20270111-080001").ok());
   Put("before-restore-20270111-080001/WORKORDE.rs", "an earlier restore's");
   TypeIn(1, "Y");
@@ -102,7 +102,7 @@ TEST_F(RestoreTest, AnEarlierFolderIsNeverWrittenOver) {
   EXPECT_EQ(Current(), Backup());
 }
 
-TEST_F(RestoreTest, AMissingOrDamagedCopyIsRefused) {
+TEST_F(UseBackupTest, AMissingOrDamagedCopyIsRefused) {
   struct Case {
     const char* copy;
     std::string data;  // "(missing)": removed
@@ -135,7 +135,7 @@ TEST_F(RestoreTest, AMissingOrDamagedCopyIsRefused) {
   }
 }
 
-TEST_F(RestoreTest, EscTheTimeOutOrNoYChangeNothing) {
+TEST_F(UseBackupTest, EscTheTimeOutOrNoYChangeNothing) {
   const auto before = Snapshot();
   TypeIn(1, keys::kEsc);
   EXPECT_EQ(Run('U'), FunctionEnd::kNoChange);
@@ -147,7 +147,7 @@ TEST_F(RestoreTest, EscTheTimeOutOrNoYChangeNothing) {
   EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(RestoreTest, TheDriveOfTheSettingsOrOfTheCommandLine) {
+TEST_F(UseBackupTest, TheDriveOfTheSettingsOrOfTheCommandLine) {
   PutBackup('C');
   for (const DataFile& f : RestoredFiles()) {
     std::filesystem::remove(fake.DriveFolder('B') + "/" + f.copy);
@@ -165,7 +165,7 @@ TEST_F(RestoreTest, TheDriveOfTheSettingsOrOfTheCommandLine) {
 }
 
 // A copy that fails halfway puts back what was restored before it.
-TEST_F(RestoreTest, AFailedCopyPutsTheFilesBack) {
+TEST_F(UseBackupTest, AFailedCopyPutsTheFilesBack) {
   for (const char* failing : {"Copy " , "Replace "}) {
     SCOPED_TRACE(failing);
     WriteSettings({});
@@ -190,7 +190,7 @@ TEST_F(RestoreTest, AFailedCopyPutsTheFilesBack) {
 // Without a settings file that can be read (the very file a restore may be
 // needed for), the restore still works: the drive is B. A damaged current
 // file is told, and restored like the others.
-TEST_F(RestoreTest, WorksWithoutAUsableSettingsFile) {
+TEST_F(UseBackupTest, WorksWithoutAUsableSettingsFile) {
   Put(kSettingsFile, "short");
   Put(kWorkOrderFile, current_[kWorkOrderFile] + "torn");
   std::string note;
@@ -203,7 +203,7 @@ TEST_F(RestoreTest, WorksWithoutAUsableSettingsFile) {
 
 // The archive goes on: a removal mark of the backup's day stands for
 // nothing in it now.
-TEST_F(RestoreTest, TheArchiveMarkOfTheCopyIsCleared) {
+TEST_F(UseBackupTest, TheArchiveMarkOfTheCopyIsCleared) {
   SetField(old_settings_, (kArchiveMarkRecord - 1) * 10, 10, "0");
   PutBackup('B');
   Put(kArchiveFile, old_orders_.substr(0, 76));
