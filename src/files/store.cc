@@ -571,6 +571,15 @@ Status Store::Recover(const std::string& today, int* finished) {
   return WriteMark(length, true);
 }
 
+Status Store::CheckSettled() {
+  int64_t mark = 0;
+  bool blank = false;
+  Status s = ReadMark(&mark, &blank);
+  if (!s.ok()) return s;
+  if (blank || mark == HistoryLength(files_)) return Status::OK();
+  return Status::Error("A change is unfinished");
+}
+
 Status Store::MarkHistoryReplaced() { return WriteMark(HistoryLength(files_), true); }
 
 Status Store::RemoveLeftovers() {

@@ -100,6 +100,9 @@ class Store {
   // `finished`, when given, gets how many entries were carried out again.
   Status Recover(const std::string& today, int* finished = nullptr);
 
+  // Ok when no change is unfinished (the mark stands at the history's end);
+  // otherwise says so. Before the history is replaced as a whole.
+  Status CheckSettled();
   // After the history was replaced as a whole (shortening): the mark is set
   // to its new length.
   Status MarkHistoryReplaced();

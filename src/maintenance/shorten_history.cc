@@ -26,6 +26,10 @@ int KeepCount(int limit) { return (9 * limit + 4) / 10; }
 // The previous file is copied to "HISTORY.bak", then the newest `keep`
 // entries replace "HISTORY" by way of "HISTORY.tmp".
 Status Shorten(FileSystem& files, int64_t count, int keep) {
+  // A change left unfinished (its entry past the log mark) must be carried
+  // out before the history is replaced, which moves the mark past it.
+  Status settled = Store(files).CheckSettled();
+  if (!settled.ok()) return settled;
   std::string kept;
   Status s = files.ReadAt(kHistoryFile, (count - keep) * kEntry,
                           static_cast<size_t>(keep) * kHistoryEntryLength, &kept);

@@ -100,6 +100,19 @@ TEST_F(ShortenHistoryTest, AnUnreadableLimitShortensNothing) {
   EXPECT_EQ(Row20(), "HISTORY not shortened: zvstuff: Read fault.");
 }
 
+// An entry past the log mark is a change not yet carried out (the start that
+// should have finished it could not): shortening would move the mark past
+// it for good.
+TEST_F(ShortenHistoryTest, AnUnfinishedChangeKeepsTheHistoryAsItIs) {
+  const std::string history = History(1, 101);
+  Put(kHistoryFile, history.substr(0, 100 * 76));
+  ASSERT_TRUE(files().Append(kHistoryFile, history.substr(100 * 76)).ok());  // past the mark
+  ShortenHistory(state);
+  EXPECT_EQ(Bytes(kHistoryFile), history);
+  EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
+  EXPECT_EQ(Row20(), "The HISTORY file was not shortened: A change is unfinished.");
+}
+
 TEST_F(ShortenHistoryTest, MissingHistoryIsCreatedEmpty) {
   const auto before = Snapshot();
   ShortenHistory(state);

@@ -1,0 +1,85 @@
+#include "files/hours_export.h"
+
+#include <gtest/gtest.h>
+
+#include "files/history_file.h"
+#include "files/text.h"
+#include "platform/fake_platform.h"
+#include "testing/installation.h"
+
+namespace zv {
+namespace {
+
+using test_support::WorkOrderRecord;
+
+std::string Entry(const std::string& text) { return Pad(text, 74) + "\r\n"; }
+
+// Two days of a small shop's history, every kind of entry in it.
+std::string KnownHistory() {
+  const std::string anna = Pad("Anna", 10);
+  const std::string jurgen = Pad("J\x81rgen", 10);
+  return Entry(DailyTimeEntry(anna, "01-04-2027", " 6.50")) +
+         Entry(ClockingEntry(anna, " 1-05-2027", " 8:00", " 0.00", "Clocking in. ")) +
+         WorkOrderRecord("642123", "Anna", " 1-05-2027", " 8:05", " 7", " 0.00", kOpenMarker) +
+         WorkOrderRecord("642123", "Anna", " 1-05-2027", " 8:05", " 2", " 2.50", "done, \"at last\"") +
+         Pad("642123", 10) + Pad("CANCELLED", 64) + "\r\n" +
+         Entry(ClockingEntry(anna, " 1-05-2027", "16:30", " 8.50", "Clocking out. (8.5)")) +
+         Entry(ClockingEntry(jurgen, " 1-05-2027", " 9:00", " 1.00+", "Clocking in. ")) +
+         Entry(MissedClockOutEntry(jurgen, " 1-06-2027", " 7:00", " 1.00+")) +
+         WorkOrderRecord("77", "J\x81rgen", " 1-06-2027", " 9:30", " 7", " 3.25+", kReopenMarker);
+}
+
+class HoursExportTest : public ::testing::Test {
+ protected:
+  HoursExportTest() { test_support::PutFile(fake, kHistoryFile, KnownHistory()); }
+  std::string Export(const std::string& from, const std::string& to) {
+    int first = 0, last = 0;
+    EXPECT_TRUE(ParseExportDate(from, &first) && ParseExportDate(to, &last));
+    std::string csv;
+    EXPECT_TRUE(ExportHours(fake.Files(), first, last, &csv).ok());
+    return csv;
+  }
+  FakePlatform fake{2027, 1, 6, "08:00:00"};
+};
+
+TEST_F(HoursExportTest, EveryRowOfAKnownHistory) {
+  EXPECT_EQ(Export("2027-01-04", "2027-01-06"),
+            "kind,employee,date,in,out,hours,work order,total,comment\r\n"
+            "daily time,Anna,2027-01-04,,,6.50,,,\r\n"
+            "work order,Anna,2027-01-05,8:05,,,642123,0.00,OPENED\r\n"
+            "work order,Anna,2027-01-05,8:05,,,642123,2.50,\"done, \"\"at last\"\"\"\r\n"
+            "cancelled,,2027-01-05,,,,642123,,CANCELLED\r\n"
+            "clocked,Anna,2027-01-05,8:00,16:30,8.5,,,\r\n"
+            "missed clock-out,J\xC3\xBCrgen,2027-01-05,9:00,,,,,Was not clocked out\r\n"
+            "work order,J\xC3\xBCrgen,2027-01-06,9:30,,,77,3.25+,REOPENED\r\n");
+}
+
+TEST_F(HoursExportTest, OnlyTheDaysAsked) {
+  const std::string header = "kind,employee,date,in,out,hours,work order,total,comment\r\n";
+  EXPECT_EQ(Export("2027-01-06", "2027-01-06"),
+            header + "work order,J\xC3\xBCrgen,2027-01-06,9:30,,,77,3.25+,REOPENED\r\n");
+  EXPECT_EQ(Export("2027-01-04", "2027-01-04"), header + "daily time,Anna,2027-01-04,,,6.50,,,\r\n");
+  EXPECT_EQ(Export("2027-02-01", "2027-02-28"), header);
+}
+
+TEST_F(HoursExportTest, ADamagedOrUnreadableHistoryIsAnError) {
+  std::string csv;
+  test_support::PutFile(fake, kHistoryFile, KnownHistory() + "xyz");
+  EXPECT_FALSE(ExportHours(fake.Files(), 20270101, 20271231, &csv).ok());
+  test_support::PutFile(fake, kHistoryFile, KnownHistory());
+  fake.faulty_files().FailReadsFrom(fake.faulty_files().read_calls() + 1);
+  EXPECT_FALSE(ExportHours(fake.Files(), 20270101, 20271231, &csv).ok());
+}
+
+TEST(ParseExportDate, TakesOnlyRealDays) {
+  int day = 0;
+  EXPECT_TRUE(ParseExportDate("2027-01-05", &day));
+  EXPECT_EQ(day, 20270105);
+  for (const char* bad : {"", "2027-1-05", "2027-13-01", "2027-00-10", "2027-01-32", "01-05-2027",
+                          "2027/01/05"}) {
+    EXPECT_FALSE(ParseExportDate(bad, &day)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace zv
