@@ -224,7 +224,8 @@ Status RemoveWorkOrders(FileSystem& files, const std::string& number) {
 // The last record that holds `number`, in a walk over the whole file; not
 // found leaves `found` as it was.
 Status Store::FindAnywhere(const std::string& number, FindResult* found) {
-  WorkOrderFile file(files_);
+  // A missing file holds no work orders (the entry's is then the first).
+  if (!files_.Exists(kWorkOrderFile)) return Status::OK();
   std::string data;
   Status s = files_.ReadAll(kWorkOrderFile, &data);
   if (!s.ok()) return s;
