@@ -10,7 +10,8 @@ const char kUsage[] =
     "Usage: ZVb.exe h\n"
     "       ZVb.exe init --password PW [--name SLOT=NAME ...] [SETTINGS]\n"
     "       ZVb.exe set SETTINGS\n"
-    "       ZVb.exe restore [A-D] | shipped | forgotten | print | macros | drive\n";
+    "       ZVb.exe restore [A-D] | shipped | forgotten | print | macros | drive\n"
+    "       ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]\n";
 
 bool IsHelpArgument(const std::string& arg) {
   return arg == "h" || arg == "H" || arg == "/h" || arg == "/H" || arg == "/?" || arg == "-h" ||
@@ -41,6 +42,13 @@ std::string HelpText() {
   text += kInstallationOptionsHelp;
   text +=
       "  Then start the clock there, for example: zentrova /j\n"
+      "\n"
+      "HOURS FOR PAYROLL\n"
+      "  ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]\n"
+      "      The clocked periods, daily chargeable times and work-order events\n"
+      "      of those days from the history, as CSV (UTF-8), on standard output\n"
+      "      or into FILE. The history is shortened at its limit: export every\n"
+      "      week. Runs also while a clock runs.\n"
       "\n"
       "THE MAINTENANCE FUNCTIONS\n"
       "  The time clock's maintenance menu starts them (U, S, F, P, M, D). From\n"

@@ -1,7 +1,7 @@
 // ZVb.exe, the maintenance-functions program: the six functions of the time
 // clock's maintenance menu (started with the byte 15 and the menu key, or by
-// name from the shell), the installation's settings file (init, set) and
-// the help.
+// name from the shell), the installation's settings file (init, set), the
+// hours export for payroll (export) and the help.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -16,6 +16,7 @@
 #include "platform/terminal/terminal_platform.h"
 #include "zvb/functions.h"
 #include "zvb/session.h"
+#include "zvb/zvb_export.h"
 #include "zvb/zvb_help.h"
 #include "zvb/zvb_init.h"
 
@@ -94,6 +95,16 @@ int main(int argc, char** argv) {
               : zv::RunSet(*files, rest, ClockRefusal(), zv::SystemDate(zv::ReadSystemClock()),
                            &message);
       std::fputs((zv::Cp437ToUtf8(message) + "\n").c_str(), code == 0 ? stdout : stderr);
+      if (code == kBadCommandLine) std::fputs(zv::kUsage, stderr);
+      return code;
+    }
+    if (args[0] == "export") {
+      auto files = zv::NewPosixFileSystem(".");
+      std::string csv, message;
+      const int code =
+          zv::RunExport(*files, std::vector<std::string>(args.begin() + 1, args.end()), &csv, &message);
+      std::fputs(csv.c_str(), stdout);
+      if (!message.empty()) std::fputs((message + "\n").c_str(), stderr);
       if (code == kBadCommandLine) std::fputs(zv::kUsage, stderr);
       return code;
     }
