@@ -82,12 +82,7 @@ FunctionEnd RunRemoval(ZvbSession& session, RemovalRule rule, char key) {
   if (!AskYes(session, "Hit Y to move them to " + std::string(kArchiveFile) + " and out of the file.")) {
     return FunctionEnd::kNoChange;
   }
-  BlankRow(session, kQuestionRow);
-  const std::string refused = session.ChangeRefused();
-  if (!refused.empty()) {
-    ShowRefusal(session, {refused, "Nothing has been changed."});
-    return FunctionEnd::kRefused;
-  }
+  if (RefusedBeforeWriting(session, "Nothing has been changed.")) return FunctionEnd::kRefused;
   if (!SameFile(files, plan.data)) {
     ShowRefusal(session, {"The " + std::string(kWorkOrderFile) + " file has changed since it was read.",
                           "Nothing has been changed; start the function again."});

@@ -214,12 +214,7 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
   if (!AskYes(session, "Hit Y to use the backup files instead of the current ones.")) {
     return FunctionEnd::kNoChange;
   }
-  BlankRow(session, kQuestionRow);
-  const std::string refused = session.ChangeRefused();
-  if (!refused.empty()) {
-    ShowRefusal(session, {refused, "Nothing has been changed."});
-    return FunctionEnd::kRefused;
-  }
+  if (RefusedBeforeWriting(session, "Nothing has been changed.")) return FunctionEnd::kRefused;
   Say(session, kQuestionRow, 3, "Restoring ...", 15);
   session.platform.Present();
   std::string aside;

@@ -99,6 +99,14 @@ void ShowRefusal(ZvbSession& session, const std::vector<std::string>& lines) {
   ShowOutcome(session, lines, 14);
 }
 
+bool RefusedBeforeWriting(ZvbSession& session, const std::string& unchanged) {
+  BlankRow(session, kQuestionRow);
+  const std::string refused = session.ChangeRefused();
+  if (refused.empty()) return false;
+  ShowRefusal(session, {refused, unchanged});
+  return true;
+}
+
 bool PrintableByte(unsigned char c) { return c >= 32 && c != 127; }
 bool DigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
 

@@ -36,6 +36,11 @@ void ShowOutcome(ZvbSession& session, const std::vector<std::string>& lines, int
 // The same for a refusal or a failure, with the "bad" cue.
 void ShowRefusal(ZvbSession& session, const std::vector<std::string>& lines);
 
+// After the "Y", right before the first write: the question's row blanked,
+// and, when a time clock has taken the folder meanwhile, the refusal shown
+// with `unchanged` ("Nothing has been changed."). True when refused.
+bool RefusedBeforeWriting(ZvbSession& session, const std::string& unchanged);
+
 struct FieldEntry {
   bool taken = false;  // false: Esc, or 60 seconds without a key
   std::string text;

@@ -95,12 +95,7 @@ FunctionEnd MacroKeySetup(ZvbSession& session) {
     if (!AskYes(session, std::string("Hit Y to store \"") + text + "\" for the " + macro.name + " arrow.")) {
       break;
     }
-    BlankRow(session, kQuestionRow);
-    const std::string refused = session.ChangeRefused();
-    if (!refused.empty()) {
-      ShowRefusal(session, {refused, "The macro has not been changed."});
-      return FunctionEnd::kRefused;
-    }
+    if (RefusedBeforeWriting(session, "The macro has not been changed.")) return FunctionEnd::kRefused;
     std::array<std::string, 4> changed = texts;
     changed[static_cast<size_t>(chosen)] = text;
     std::vector<std::pair<int, std::string>> records;
@@ -148,12 +143,7 @@ FunctionEnd SelectBackupDrive(ZvbSession& session) {
   if (!AskYes(session, std::string("Hit Y to make drive ") + chosen + " the backup drive.")) {
     return FunctionEnd::kNoChange;
   }
-  BlankRow(session, kQuestionRow);
-  const std::string refused = session.ChangeRefused();
-  if (!refused.empty()) {
-    ShowRefusal(session, {refused, "The backup drive has not been changed."});
-    return FunctionEnd::kRefused;
-  }
+  if (RefusedBeforeWriting(session, "The backup drive has not been changed.")) return FunctionEnd::kRefused;
   options[0] = chosen;
   s = SettingsFile(session.platform.Files()).Write(kBackupOptionsRecord, options);
   if (!s.ok()) {
