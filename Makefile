@@ -1,6 +1,7 @@
 # The two commands of the README, `make run` and `make test`, the package
-# (`make deb`), and the longer checks of docs/testing.md: `make fuzz`,
-# `make sanitize`, `make bench`.
+# (`make deb`), the longer checks of docs/testing.md: `make fuzz`,
+# `make sanitize`, `make bench`, and `make pictures`, which makes the
+# README's pictures again.
 BUILD_DIR ?= build
 FUZZ_BUILD_DIR ?= build-fuzz
 ASAN_BUILD_DIR ?= build-asan
@@ -19,7 +20,7 @@ SANITIZER_LOGS = $(abspath $(ASAN_BUILD_DIR))/sanitizer-logs
 SANITIZE_ENV = ASAN_OPTIONS=verify_asan_link_order=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:log_path=$(SANITIZER_LOGS)/asan \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(SANITIZER_LOGS)/ubsan
 
-.PHONY: all setup build run test deb bench fuzz-build fuzz fuzz-merge sanitize clean
+.PHONY: all setup build run test deb bench pictures fuzz-build fuzz fuzz-merge sanitize clean
 
 all: build
 
@@ -34,8 +35,11 @@ run: build
 	@bash scripts/demo.sh $(BUILD_DIR)
 	@cd demo && $(abspath $(BUILD_DIR))/zentrova
 
+# A test that cannot run here says why on a line "SKIPPED: ..."; ctest only
+# counts it, so those lines are shown after its summary.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  grep -h '^SKIPPED: ' Testing/Temporary/LastTest.log 2>/dev/null || true; exit $$status
 
 # The Debian package, in the build folder (zentrova_VERSION_ARCH.deb).
 deb: build
@@ -43,6 +47,10 @@ deb: build
 
 bench: build
 	@bash bench/run_all.sh $(BUILD_DIR)
+
+pictures: build
+	@bash scripts/setup.sh pictures
+	@bash scripts/pictures.sh $(BUILD_DIR) docs/pictures
 
 fuzz-build:
 	@bash scripts/setup.sh fuzz

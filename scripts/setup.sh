@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; quick when all
 # of them are there already. `setup.sh fuzz` adds clang and libFuzzer, which
-# only `make fuzz` needs.
+# only `make fuzz` needs; `setup.sh pictures` adds Pillow and the DejaVu
+# fonts, which only `make pictures` needs.
 set -euo pipefail
 # dpkg-dev, groff-base and systemd: the package test (dpkg-shlibdeps for
 # its Depends, the manual pages formatted, systemd-analyze verify).
@@ -10,6 +11,7 @@ packages=(g++ cmake make pkg-config libncurses-dev libasound2-dev libgtest-dev
 for extra in "$@"; do
   case $extra in
     fuzz) packages+=(clang libclang-rt-dev) ;;
+    pictures) packages+=(python3 python3-pil fonts-dejavu-core) ;;
     *) echo "setup.sh: unknown group $extra" >&2; exit 2 ;;
   esac
 done

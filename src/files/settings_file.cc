@@ -130,7 +130,8 @@ std::string PasswordFromStored(std::string_view stored) {
 }
 
 Status CreateSettingsFile(FileSystem& files, const std::string& password,
-                          const std::map<int, std::string>& names, const std::string& site) {
+                          const std::map<int, std::string>& names, const std::string& site,
+                          const std::vector<std::pair<int, std::string>>& records) {
   if (password.size() > 9) return Status::Error("The password has more than 9 characters");
   if (site.size() > kSiteNameLength) {
     return Status::Error("The site name has more than 35 characters");
@@ -151,6 +152,10 @@ Status CreateSettingsFile(FileSystem& files, const std::string& password,
   }
   set(kSiteNameRecord, site, kSiteNameLength);
   set(kLogMarkRecord, "0");  // an empty history, all of it done
+  for (const auto& [record, text] : records) {
+    if (!InMap(record)) return BadRecord(record);
+    set(record, text);
+  }
   // Never over a settings file, also not one that another process made
   // since anybody looked.
   Status s = files.CreateNew(kSettingsFile, data, kSettingsNew);

@@ -37,6 +37,10 @@ enum SettingsRecord {
   kHistoryLimitRecord = 17,
   kHoursClearedTimeRecord = 18,
   kHoursClearedDateRecord = 19,
+  // The archive's length in bytes before the records that ZVb.exe is
+  // removing from the work-order file were appended to it (zvb/archive.h);
+  // blank while no removal is under way. Unused by the record map.
+  kArchiveMarkRecord = 251,
 };
 
 // Employee fields: record 7 * e + field.
@@ -96,10 +100,11 @@ std::string PasswordFromStored(std::string_view stored);
 
 // A new installation's settings file: 300 blank records, the password in its
 // stored form, the names in their slots with clocked hours " 0.00", the site
-// title. Refuses to
-// overwrite an existing file.
+// title, and then `records` (installation settings, each padded or cut to 10
+// bytes) on top. Refuses to overwrite an existing file.
 Status CreateSettingsFile(FileSystem& files, const std::string& password,
                           const std::map<int, std::string>& names,
-                          const std::string& site);
+                          const std::string& site,
+                          const std::vector<std::pair<int, std::string>>& records = {});
 
 }  // namespace zv

@@ -224,7 +224,8 @@ Status RemoveWorkOrders(FileSystem& files, const std::string& number) {
 // The last record that holds `number`, in a walk over the whole file; not
 // found leaves `found` as it was.
 Status Store::FindAnywhere(const std::string& number, FindResult* found) {
-  WorkOrderFile file(files_);
+  // A missing file holds no work orders (the entry's is then the first).
+  if (!files_.Exists(kWorkOrderFile)) return Status::OK();
   std::string data;
   Status s = files_.ReadAll(kWorkOrderFile, &data);
   if (!s.ok()) return s;
@@ -244,9 +245,12 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   WorkOrderFile file(files_);
   int position = 0;
   WorkOrder before;
-  // An insertion is looked up again: the place was found before the store
-  // finished an unfinished change, which may have put the same work order
-  // in since.
+  // The place of an insertion holds unless the store has just finished an
+  // unfinished change (which may have put the same work order in); then it
+  // is looked up again.
+  if (event.insertion && event.position > 0 && places_hold_) {
+    return file.InsertWorkOrder(event.position, after);
+  }
   if (!event.insertion && event.position > 0 && file.Read(event.position, &before).ok() &&
       before.woNumber == after.woNumber) {
     position = event.position;
@@ -406,10 +410,14 @@ Status Store::AppendEntries(const std::vector<Event>& events) {
 Status Store::Settled(int64_t* length) {
   int64_t mark = 0;
   bool blank = false;
+  places_hold_ = true;
   Status s = ReadMark(&mark, &blank);
   if (!s.ok()) return s;
   *length = HistoryLength(files_);
   if (!blank && mark == *length) return Status::OK();
+  // What is finished now may move records: the places the caller found
+  // before no longer hold.
+  places_hold_ = false;
   s = Recover("");
   if (!s.ok()) return s;
   *length = HistoryLength(files_);

@@ -127,6 +127,9 @@ class Store {
   Status AppendEntries(const std::vector<Event>& events);
 
   FileSystem& files_;
+  // During a change: no unfinished change was finished first, so the places
+  // the caller found still hold.
+  bool places_hold_ = true;
 };
 
 }  // namespace zv

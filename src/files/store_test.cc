@@ -245,6 +245,16 @@ TEST_F(StoreTest, RecoveryFindsARecordOutOfItsSortedPlace) {
   EXPECT_EQ(Bytes(kWorkOrderFile), changed.Record() + low);
 }
 
+// Without a work-order file there is nothing to look through: the change
+// carried out again makes the file with its record.
+TEST_F(StoreTest, RecoveryWithoutAWorkOrderFile) {
+  ASSERT_TRUE(files().Remove(kWorkOrderFile).ok());
+  const std::string record = WorkOrderRecord("900", "Bruno", " 1-04-2027", "16:00", " 2", " 1.00", "DONE");
+  AppendUnfinished(record);
+  ASSERT_TRUE(store.Recover(kToday).ok());
+  EXPECT_EQ(Bytes(kWorkOrderFile), record);
+}
+
 TEST_F(StoreTest, AWipeOutRemovesEveryRecordOfTheNumberAndKeepsTheCopy) {
   const std::string twice = kOpen + kOther + kOpen;
   Put(kWorkOrderFile, twice);

@@ -104,6 +104,7 @@ class FakePlatform : public Platform {
   ClockReading Now() override;
   void Tone(int hz, int ticks) override { tones.emplace_back(hz, ticks); }
   void Bell() override { ++bells; }
+  using Platform::Print;
   bool Print(const std::string& bytes, std::string* error, size_t* taken) override;
   Status CheckPrinter(std::string* target) override;
   bool Run(const std::string& program, const std::vector<std::string>& args) override;

@@ -1,9 +1,10 @@
 // A file system that forwards to another and lets a test watch and fail its
 // writes, for what a full or read-only disc, a drive that is not ready or a
 // crash in the middle of a write does. `before` runs ahead of every write
-// call (WriteAt, WriteAtUnsynced, Truncate, Append, Replace, CreateNew, Copy, CreateIfMissing
-// of a missing file, Rename, Remove) with the number of the call, counted
-// from 1 since the file system was made, and what it is ("Copy HISTORY"); an
+// call (WriteAt, WriteAtUnsynced, Truncate, Append, Replace, CreateNew, Copy,
+// CreateIfMissing of a missing file, Rename, Remove, MakeFolder) with the
+// number of the call, counted from 1 since the file system was made, and
+// what it is ("Copy HISTORY"); an
 // error it returns fails the call, which then changes nothing. `after` runs
 // behind every call that went ahead. Reads (ReadAll, ReadAt) have a hook and
 // a count of their own, `before_read`, for a disc that cannot be read: an
@@ -127,6 +128,9 @@ class FaultyFileSystem : public FileSystem {
   }
   Status Remove(const std::string& name) override {
     return Hook("Remove " + name, [&] { return base_->Remove(name); }, false);
+  }
+  Status MakeFolder(const std::string& name) override {
+    return Hook("MakeFolder " + name, [&] { return base_->MakeFolder(name); });
   }
 
  private:

@@ -77,6 +77,12 @@ class FileSystem {
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
   // Deletes; a missing file is not an error.
   virtual Status Remove(const std::string& name) = 0;
+  // Makes a new folder (a restore's files put aside go into one); its
+  // entry is synced. A name that is taken gives kFileExists. A file system
+  // that holds no folders says so.
+  virtual Status MakeFolder(const std::string& name) {
+    return Status::Error("No folder " + name + " can be made here");
+  }
 };
 
 // The real file system, rooted at `directory` (relative names are taken

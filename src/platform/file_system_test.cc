@@ -73,6 +73,16 @@ TEST_F(PosixFileSystemTest, MissingFiles) {
   EXPECT_EQ(fs->Copy("HISTORY", dir + "/no-stick/HISTORY.bak").message(), "Not ready");
 }
 
+// A restore puts the files it replaces into a folder of their own.
+TEST_F(PosixFileSystemTest, MakeFolder) {
+  ASSERT_TRUE(fs->MakeFolder("aside").ok());
+  EXPECT_EQ(fs->MakeFolder("aside").message(), kFileExists);
+  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  ASSERT_TRUE(fs->Copy("HISTORY", "aside/HISTORY").ok());
+  EXPECT_EQ(Contents("aside/HISTORY"), "entry");
+  EXPECT_EQ(fs->MakeFolder("no-such/aside").message(), "File not found");
+}
+
 TEST_F(PosixFileSystemTest, ReadAtAndWriteAt) {
   ASSERT_TRUE(fs->Replace("f", "0123456789", "f.tmp").ok());
   EXPECT_FALSE(fs->Exists("f.tmp"));

@@ -76,6 +76,8 @@ class Platform {
   // many of the first bytes it took before it stopped. A printer command
   // that fails is taken to have printed nothing.
   virtual bool Print(const std::string& bytes, std::string* error, size_t* taken) = 0;
+  // The same, where a failure needs no count (the whole job is given up).
+  bool Print(const std::string& bytes, std::string* error) { return Print(bytes, error, nullptr); }
   // Whether the printer as configured could take bytes, without sending it
   // any; `target` (when not null) is set to its path or "|COMMAND". A plain
   // file that is not there yet is fine: the first print makes it.

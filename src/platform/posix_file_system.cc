@@ -254,6 +254,15 @@ class PosixFileSystem : public FileSystem {
     return SyncDirectory(DirName(path));
   }
 
+  Status MakeFolder(const std::string& name) override {
+    std::string path = name.empty() || name[0] != '/' ? root_ + "/" + name : name;
+    if (::mkdir(path.c_str(), 0755) != 0) {
+      if (errno == EEXIST) return Status::Error(std::string(kFileExists));
+      return FromErrno(errno);
+    }
+    return SyncDirectory(DirName(path));
+  }
+
  private:
   Status WriteBytesAt(const std::string& name, int64_t offset, std::string_view data, bool sync) {
     Fd fd(::open(Resolve(name).c_str(), O_RDWR | O_CLOEXEC));

@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 #include "platform/cp437.h"
@@ -12,6 +14,8 @@ void IgnoreFileSizeSignal() {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
+
+int ParentProcess() { return static_cast<int>(::getppid()); }
 
 std::string CommandTail(int argc, char** argv) {
   std::string tail;

@@ -401,7 +401,9 @@ TEST_F(StartUpTest, APrinterThatCannotWorkIsNamedOnTheStartScreenOnce) {
     StartUp(s, "J");
     EXPECT_EQ(row22, c.row22);
     EXPECT_EQ(row23, c.row23);
-    if (!c.row22.empty()) EXPECT_EQ(screen.At(22, 10).fg, 12);
+    if (!c.row22.empty()) {
+      EXPECT_EQ(screen.At(22, 10).fg, 12);
+    }
     EXPECT_EQ(fake.bells, c.row22.empty() ? 0 : 1);
     if (c.printer_error.empty()) {
       // Yesterday's lines, then today's header.

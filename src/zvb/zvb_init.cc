@@ -3,13 +3,16 @@
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "platform/cp437.h"
+#include "zvb/session.h"
 
 namespace zv {
 
 namespace {
 
+constexpr size_t kSiteLength = 35;
+
 // A byte below the blank (a CR or LF above all) would break the history
-// file's lines when the name is filed with an entry.
+// file's lines when the name is filed with an entry, or a screen's row.
 bool HasControlByte(const std::string& text) {
   for (unsigned char c : text) {
     if (c < 32 || c == 127) return true;
@@ -26,7 +29,98 @@ bool ParseSlot(const std::string& text, int* slot) {
   return *slot >= 1 && *slot <= 33;
 }
 
+const char* const kMacroOptions[] = {"--macro-up", "--macro-down", "--macro-right", "--macro-left"};
+const int kMacroRecords[] = {kMacroUpRecord, kMacroDownRecord, kMacroRightRecord, kMacroLeftRecord};
+
+// A text of at most `most` characters (code page 437), no control bytes;
+// `at_least` 1 also refuses one that is blank.
+bool TextValue(const std::string& option, const std::string& value, size_t at_least, size_t most,
+               std::string* text, std::string* error) {
+  *text = Utf8ToCp437(value);
+  if (text->size() > most || HasControlByte(*text) || (at_least > 0 && IsBlank(*text))) {
+    *error = option + " takes " + (at_least > 0 ? "1 to " : "at most ") + std::to_string(most) +
+             " printable characters";
+    return false;
+  }
+  return true;
+}
+
+// One option of the installation settings. False when `option` is none of
+// them (`*known` false) or its value does not fit (`error` says why).
+bool ParseSetting(const std::string& option, const std::string& value, InstallationSettings* s,
+                  bool* known, std::string* error) {
+  *known = true;
+  std::string text;
+  if (option == "--item-word") {
+    if (!TextValue(option, value, 1, kSettingsRecordLength, &text, error)) return false;
+    if (text != TrimRight(TrimLeft(text))) {
+      *error = "--item-word takes a word without blanks at its ends";
+      return false;
+    }
+    s->item_word = text;
+  } else if (option == "--column-word") {
+    if (!TextValue(option, value, 1, 8, &text, error)) return false;
+    s->column_word = text;
+  } else if (option == "--drive") {
+    const std::string letter = Upper(value);
+    if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'D') {
+      *error = "--drive takes one of the letters A, B, C and D";
+      return false;
+    }
+    s->drive = letter[0];
+  } else if (option == "--shell") {
+    if (value != "yes" && value != "no") {
+      *error = "--shell takes yes or no";
+      return false;
+    }
+    s->shell = value == "yes";
+  } else if (option == "--history-limit") {
+    if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(value) < 100 || std::stoi(value) > 10000) {
+      *error = "--history-limit takes a whole number from 100 to 10000";
+      return false;
+    }
+    s->history_limit = std::stoi(value);
+  } else if (option == "--site") {
+    if (!TextValue(option, value, 0, kSiteLength, &text, error)) return false;
+    s->site = text;
+  } else {
+    for (size_t i = 0; i < 4; ++i) {
+      if (option != kMacroOptions[i]) continue;
+      if (!TextValue(option, value, 0, kSettingsRecordLength, &text, error)) return false;
+      s->macros[i] = text;
+      return true;
+    }
+    *known = false;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+const char kInstallationOptionsHelp[] =
+    "      --site TEXT            the site name on the clock screen and the\n"
+    "                             journal (at most 35 characters)\n"
+    "      --item-word WORD       the word for a work order in every text\n"
+    "                             (1 to 10 characters; \"work order\")\n"
+    "      --column-word WORD     the heading of the number column (1 to 8\n"
+    "                             characters; \"W.ORDER\")\n"
+    "      --drive LETTER         the backup drive, A to D (B)\n"
+    "      --shell yes|no         whether Alt+X opens a DOS shell (no)\n"
+    "      --macro-up TEXT, --macro-down TEXT, --macro-right TEXT,\n"
+    "      --macro-left TEXT      what each arrow key types into a comment\n"
+    "                             (at most 10 characters)\n"
+    "      --history-limit N      the most entries the history keeps, 100 to\n"
+    "                             10000 (100)\n";
+
+bool InstallationSettings::empty() const {
+  if (item_word || column_word || drive || shell || history_limit || site) return false;
+  for (const auto& m : macros) {
+    if (m) return false;
+  }
+  return true;
+}
 
 bool ParseInitArguments(const std::vector<std::string>& args, InitOptions* options,
                         std::string* error) {
@@ -34,7 +128,7 @@ bool ParseInitArguments(const std::vector<std::string>& args, InitOptions* optio
   bool have_password = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
-    if (option != "--password" && option != "--site" && option != "--name") {
+    if (!option.starts_with("--")) {
       *error = "Unknown argument: " + option;
       return false;
     }
@@ -57,14 +151,7 @@ bool ParseInitArguments(const std::vector<std::string>& args, InitOptions* optio
       }
       options->password = password;
       have_password = true;
-    } else if (option == "--site") {
-      std::string site = Utf8ToCp437(value);
-      if (site.size() > 35 || HasControlByte(site)) {
-        *error = "The site name must be at most 35 printable characters";
-        return false;
-      }
-      options->site = site;
-    } else {
+    } else if (option == "--name") {
       size_t equals = value.find('=');
       int slot = 0;
       if (equals == std::string::npos || !ParseSlot(value.substr(0, equals), &slot)) {
@@ -82,6 +169,12 @@ bool ParseInitArguments(const std::vector<std::string>& args, InitOptions* optio
         return false;
       }
       options->names[slot] = name;
+    } else {
+      bool known = false;
+      if (!ParseSetting(option, value, &options->settings, &known, error)) {
+        if (!known) *error = "Unknown argument: " + option;
+        return false;
+      }
     }
   }
   if (!have_password) {
@@ -89,6 +182,57 @@ bool ParseInitArguments(const std::vector<std::string>& args, InitOptions* optio
     return false;
   }
   return true;
+}
+
+bool ParseSetArguments(const std::vector<std::string>& args, InstallationSettings* settings,
+                       std::string* error) {
+  *settings = InstallationSettings{};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    if (option == "--password" || option == "--name") {
+      *error = option + " is not set here: the password and the names have their screens in the "
+                        "maintenance menu (C and N)";
+      return false;
+    }
+    if (!option.starts_with("--")) {
+      *error = "Unknown argument: " + option;
+      return false;
+    }
+    if (i + 1 >= args.size()) {
+      *error = option + " needs a value";
+      return false;
+    }
+    bool known = false;
+    if (!ParseSetting(option, args[++i], settings, &known, error)) {
+      if (!known) *error = "Unknown argument: " + option;
+      return false;
+    }
+  }
+  if (settings->empty()) {
+    *error = "Nothing to set";
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::pair<int, std::string>> SettingsRecords(const InstallationSettings& settings,
+                                                         const std::string& backup_options) {
+  std::vector<std::pair<int, std::string>> records;
+  if (settings.item_word) records.emplace_back(kItemWordRecord, *settings.item_word);
+  if (settings.column_word) records.emplace_back(kHeaderWordRecord, *settings.column_word);
+  if (settings.drive || settings.shell) {
+    std::string options = Pad(backup_options, kSettingsRecordLength);
+    if (settings.drive) options[0] = *settings.drive;
+    if (settings.shell) options[1] = *settings.shell ? 'X' : ' ';
+    records.emplace_back(kBackupOptionsRecord, options);
+  }
+  for (size_t i = 0; i < 4; ++i) {
+    if (settings.macros[i]) records.emplace_back(kMacroRecords[i], *settings.macros[i]);
+  }
+  if (settings.history_limit) {
+    records.emplace_back(kHistoryLimitRecord, std::to_string(*settings.history_limit));
+  }
+  return records;
 }
 
 int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string* message) {
@@ -104,7 +248,9 @@ int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string
     *message = exists;
     return 1;
   }
-  Status s = CreateSettingsFile(files, options.password, options.names, options.site);
+  Status s = CreateSettingsFile(files, options.password, options.names,
+                                options.settings.site.value_or(""),
+                                SettingsRecords(options.settings, std::string(10, ' ')));
   // A failed creation leaves no file: one that is there now was made by
   // someone else in the meantime.
   if (!s.ok() && files.Exists(kSettingsFile)) {
@@ -118,6 +264,49 @@ int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string
   *message = "Created the settings file " + std::string(kSettingsFile) + " with " +
              std::to_string(options.names.size()) +
              (options.names.size() == 1 ? " employee." : " employees.");
+  return 0;
+}
+
+int RunSet(FileSystem& files, const std::vector<std::string>& args, const std::string& refused,
+           const std::string& today, std::string* message) {
+  InstallationSettings settings;
+  std::string error;
+  if (!ParseSetArguments(args, &settings, &error)) {
+    *message = error;
+    return 2;
+  }
+  if (!refused.empty()) {
+    *message = refused + " Nothing has been set.";
+    return 3;
+  }
+  SettingsFile file(files);
+  std::string data;
+  Status s = file.ReadAll(&data);
+  if (!s.ok()) {
+    *message = "The settings file " + std::string(kSettingsFile) + " cannot be used: " +
+               s.message() + ". Nothing has been set.";
+    return 1;
+  }
+  s = SettleDataFiles(files, today, true);
+  if (!s.ok()) {
+    *message = "What was left unfinished cannot be finished: " + s.message() +
+               ". Nothing has been set.";
+    return 1;
+  }
+  auto records = SettingsRecords(settings, SettingsRecordOf(data, kBackupOptionsRecord));
+  if (settings.site) {
+    const std::string site = Pad(*settings.site, 40);  // records 4-7; the last 5 bytes unused
+    for (int r = 0; r < 4; ++r) {
+      records.emplace_back(kSiteNameRecord + r, site.substr(static_cast<size_t>(r) * 10, 10));
+    }
+  }
+  s = file.WriteMany(records);
+  if (!s.ok()) {
+    *message = "The settings could not be written: " + s.message() + ". Nothing has been set.";
+    return 1;
+  }
+  *message = "Set " + std::to_string(records.size()) + " settings record" +
+             (records.size() == 1 ? "" : "s") + " in " + kSettingsFile + ".";
   return 0;
 }
 

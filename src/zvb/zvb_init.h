@@ -1,29 +1,68 @@
-// "ZVb.exe init": the arguments that create a new installation's settings
-// file, and the run that creates it.
+// "ZVb.exe init" and "ZVb.exe set": the installation settings that no screen
+// of the time clock writes (the item word, the column header word, the
+// backup drive and the DOS-shell permission, the four arrow-key macros, the
+// history limit, the site name), taken as options. init creates a new
+// installation's settings file with them; set changes them in an existing
+// one. Every value is checked, and a bad one refused with a plain message.
 #pragma once
 
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
 
 namespace zv {
 
-struct InitOptions {
-  std::string password;              // 1-9 of 0-9 and A-Z, in capitals
-  std::string site;                  // code page 437, at most 35 characters
-  std::map<int, std::string> names;  // slot 1-33 -> code page 437, 1-9 characters
+// Each one only when given.
+struct InstallationSettings {
+  std::optional<std::string> item_word;    // 1-10 characters
+  std::optional<std::string> column_word;  // 1-8 characters
+  std::optional<char> drive;               // 'A'-'D'
+  std::optional<bool> shell;               // the DOS-shell key allowed
+  std::array<std::optional<std::string>, 4> macros;  // Up, Down, Right, Left: 0-10 characters
+  std::optional<int> history_limit;        // 100-10000
+  std::optional<std::string> site;         // 0-35 characters
+  bool empty() const;
 };
 
-// The arguments after "init": --password PW, --site TEXT, --name SLOT=NAME
-// (repeatable). False, with the reason in `error`, when they do not fit.
+struct InitOptions {
+  std::string password;              // 1-9 of 0-9 and A-Z, in capitals
+  std::map<int, std::string> names;  // slot 1-33 -> code page 437, 1-9 characters
+  InstallationSettings settings;
+};
+
+// The arguments after "init": --password PW (required), --name SLOT=NAME
+// (repeatable) and the installation settings' options. False, with the
+// reason in `error`, when they do not fit.
 bool ParseInitArguments(const std::vector<std::string>& args, InitOptions* options,
                         std::string* error);
+// The arguments after "set": at least one installation setting's option.
+bool ParseSetArguments(const std::vector<std::string>& args, InstallationSettings* settings,
+                       std::string* error);
+
+// The settings records that `settings` writes, given BackupOptions as it
+// stands (its other character is kept) and without the site name.
+std::vector<std::pair<int, std::string>> SettingsRecords(const InstallationSettings& settings,
+                                                         const std::string& backup_options);
+
+// The options of the installation settings, for the help.
+extern const char kInstallationOptionsHelp[];
 
 // Parses and creates the settings file in `files`. Returns the exit code:
 // 0 created, 1 not created (the file exists, or the write failed), 2 bad
 // arguments. `message` gets what to tell the user.
 int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string* message);
+
+// Parses and writes the settings into the existing settings file, in one
+// write, after what a killed run left unfinished is done (`today`, the system
+// date, is for that). `refused` is why no change may be made now ("" when it
+// may). Exit codes: 0 changed, 1 not (no usable settings file, a failed
+// write), 2 bad arguments, 3 refused.
+int RunSet(FileSystem& files, const std::vector<std::string>& args, const std::string& refused,
+           const std::string& today, std::string* message);
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "platform/fake_platform.h"
+#include "testing/installation.h"
 
 namespace zv {
 namespace {
@@ -19,7 +20,7 @@ TEST(ParseInitArguments, AcceptsWhatAnInstallationNeeds) {
                                  &options, &error))
       << error;
   EXPECT_EQ(options.password, "ABC12");
-  EXPECT_EQ(options.site, "Smith & Sons");
+  EXPECT_EQ(options.settings.site, "Smith & Sons");
   EXPECT_EQ(options.names.size(), 2u);
   EXPECT_EQ(options.names[1], "Anna");
   EXPECT_EQ(options.names[33], "J\x81rgen");
@@ -60,6 +61,152 @@ TEST(ParseInitArguments, RefusesWhatDoesNotFit) {
     EXPECT_FALSE(ParseInitArguments(args, &options, &error)) << joined;
     EXPECT_FALSE(error.empty()) << joined;
   }
+}
+
+// The installation settings, as options of init and of set, and the
+// records they write.
+TEST(InstallationSettings, EachOptionItsRecord) {
+  InitOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseInitArguments(
+                  {"--password", "PW", "--item-word", "job", "--column-word", "JOB NO", "--drive",
+                   "c", "--shell", "yes", "--macro-up", "PARTS", "--macro-down", "", "--macro-right",
+                   "  Fini", "--macro-left", "caf\xc3\xa9", "--history-limit", "2500", "--site",
+                   "Shop"},
+                  &options, &error))
+      << error;
+  const auto records = SettingsRecords(options.settings, "e-unused");
+  const std::vector<std::pair<int, std::string>> expected = {
+      {kItemWordRecord, "job"},          {kHeaderWordRecord, "JOB NO"},
+      {kBackupOptionsRecord, "CXunused  "}, {kMacroUpRecord, "PARTS"},
+      {kMacroDownRecord, ""},             {kMacroRightRecord, "  Fini"},
+      {kMacroLeftRecord, "caf\x82"},      {kHistoryLimitRecord, "2500"},
+  };
+  EXPECT_EQ(records, expected);
+  EXPECT_EQ(options.settings.site, "Shop");
+
+  // The DOS-shell permission alone keeps the drive letter, and the other way round.
+  InstallationSettings settings;
+  ASSERT_TRUE(ParseSetArguments({"--shell", "no"}, &settings, &error)) << error;
+  EXPECT_EQ(SettingsRecords(settings, "AX"), (std::vector<std::pair<int, std::string>>{
+                                                 {kBackupOptionsRecord, "A         "}}));
+  ASSERT_TRUE(ParseSetArguments({"--drive", "D"}, &settings, &error)) << error;
+  EXPECT_EQ(SettingsRecords(settings, "AX"), (std::vector<std::pair<int, std::string>>{
+                                                 {kBackupOptionsRecord, "DX        "}}));
+}
+
+TEST(InstallationSettings, BadValuesAreRefusedInPlainWords) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--item-word", ""}, "--item-word takes 1 to 10 printable characters"},
+      {{"--item-word", "work orders"}, "--item-word takes 1 to 10 printable characters"},
+      {{"--item-word", " job"}, "--item-word takes a word without blanks at its ends"},
+      {{"--column-word", "W.ORDER NO"}, "--column-word takes 1 to 8 printable characters"},
+      {{"--drive", "E"}, "--drive takes one of the letters A, B, C and D"},
+      {{"--drive", "AB"}, "--drive takes one of the letters A, B, C and D"},
+      {{"--shell", "X"}, "--shell takes yes or no"},
+      {{"--macro-up", "WAITING FOR"}, "--macro-up takes at most 10 printable characters"},
+      {{"--macro-left", "a\tb"}, "--macro-left takes at most 10 printable characters"},
+      {{"--history-limit", "99"}, "--history-limit takes a whole number from 100 to 10000"},
+      {{"--history-limit", "10001"}, "--history-limit takes a whole number from 100 to 10000"},
+      {{"--history-limit", "2500.5"}, "--history-limit takes a whole number from 100 to 10000"},
+      {{"--history-limit", "99999999999"}, "--history-limit takes a whole number from 100 to 10000"},
+      {{"--site", std::string(36, 'x')}, "--site takes at most 35 printable characters"},
+      {{"--colour", "red"}, "Unknown argument: --colour"},
+      {{"--drive"}, "--drive needs a value"},
+      {{}, "Nothing to set"},
+      {{"--password", "PW"}, "--password is not set here: the password and the names have their "
+                             "screens in the maintenance menu (C and N)"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    InstallationSettings settings;
+    std::string error;
+    EXPECT_FALSE(ParseSetArguments(c.args, &settings, &error));
+    EXPECT_EQ(error, c.said);
+    if (c.args.empty() || c.args[0] == "--password") continue;
+    std::vector<std::string> init = {"--password", "PW"};
+    init.insert(init.end(), c.args.begin(), c.args.end());
+    InitOptions options;
+    EXPECT_FALSE(ParseInitArguments(init, &options, &error));
+    EXPECT_EQ(error, c.said);
+  }
+}
+
+TEST(RunInit, WritesTheInstallationSettings) {
+  FakePlatform platform(2027, 1, 5, "08:00:00");
+  std::string message;
+  ASSERT_EQ(RunInit(platform.Files(),
+                    {"--password", "PW", "--site", "Smith", "--drive", "a", "--macro-left", "OK",
+                     "--history-limit", "500"},
+                    &message),
+            0)
+      << message;
+  std::string data;
+  ASSERT_TRUE(SettingsFile(platform.Files()).ReadAll(&data).ok());
+  EXPECT_EQ(SettingsRecordOf(data, kBackupOptionsRecord), Pad("A", 10));
+  EXPECT_EQ(SettingsRecordOf(data, kMacroLeftRecord), Pad("OK", 10));
+  EXPECT_EQ(SettingsRecordOf(data, kHistoryLimitRecord), Pad("500", 10));
+  EXPECT_EQ(DeriveSiteName(data.substr(30, 35)), Pad("Smith", 35));
+  EXPECT_EQ(SettingsRecordOf(data, kLogMarkRecord), Pad("0", 10));
+}
+
+TEST(RunSet, ChangesTheRecordsInOneWrite) {
+  FakePlatform platform(2027, 1, 5, "08:00:00");
+  test_support::NewInstallation(platform, "PW", {{1, "ANNA"}}, "Old Site");
+  FaultyFileSystem& files = platform.faulty_files();
+  ASSERT_TRUE(SettingsFile(files).Write(kBackupOptionsRecord, "BX").ok());
+  std::string before;
+  ASSERT_TRUE(files.ReadAll(kSettingsFile, &before).ok());
+  std::vector<std::string> writes;
+  files.before = [&](int, const std::string& what) {
+    writes.push_back(what);
+    return Status::OK();
+  };
+  std::string message;
+  ASSERT_EQ(RunSet(files, {"--site", "A New Site Name", "--drive", "c", "--item-word", "job"}, "",
+                   "01-05-2027", &message),
+            0)
+      << message;
+  EXPECT_EQ(writes, std::vector<std::string>{"WriteAt zvstuff"});
+  EXPECT_EQ(message, "Set 6 settings records in zvstuff.");
+  std::string after;
+  ASSERT_TRUE(files.ReadAll(kSettingsFile, &after).ok());
+  EXPECT_EQ(SettingsRecordOf(after, kItemWordRecord), Pad("job", 10));
+  EXPECT_EQ(SettingsRecordOf(after, kBackupOptionsRecord), Pad("CX", 10));
+  EXPECT_EQ(after.substr(30, 40), Pad("A New Site Name", 40));
+  // Nothing else changed.
+  std::string expected = before;
+  SetField(expected, 0, 10, "job");
+  SetField(expected, 30, 40, "A New Site Name");
+  SetField(expected, 80, 10, "CX");
+  EXPECT_EQ(after, expected);
+}
+
+TEST(RunSet, RefusedOrNotPossible) {
+  FakePlatform platform(2027, 1, 5, "08:00:00");
+  FileSystem& files = platform.Files();
+  std::string message;
+  EXPECT_EQ(RunSet(files, {"--drive", "A"}, "", "01-05-2027", &message), 1);
+  EXPECT_EQ(message, "The settings file zvstuff cannot be used: File not found. Nothing has been set.");
+  EXPECT_FALSE(files.Exists(kSettingsFile));
+
+  test_support::NewInstallation(platform, "PW", {}, "");
+  std::string before;
+  ASSERT_TRUE(files.ReadAll(kSettingsFile, &before).ok());
+  EXPECT_EQ(RunSet(files, {"--drive", "A"}, "A time clock (process 42) runs on this folder.",
+                   "01-05-2027", &message),
+            3);
+  EXPECT_EQ(message, "A time clock (process 42) runs on this folder. Nothing has been set.");
+  EXPECT_EQ(RunSet(files, {"--drive", "Z"}, "", "01-05-2027", &message), 2);
+  std::string after;
+  ASSERT_TRUE(files.ReadAll(kSettingsFile, &after).ok());
+  EXPECT_EQ(after, before);
 }
 
 TEST(RunInit, CreatesOnceAndNeverOverwrites) {

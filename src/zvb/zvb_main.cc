@@ -1,62 +1,134 @@
-// ZVb.exe, the maintenance-functions program: help and the creation of a new
-// installation's settings file. The functions that the maintenance menu
-// starts with the control byte 15 and a menu key are not in this version:
-// they are answered with a notice.
+// ZVb.exe, the maintenance-functions program: the six functions of the time
+// clock's maintenance menu (started with the byte 15 and the menu key, or by
+// name from the shell), the installation's settings file (init, set), the
+// hours export for payroll (export) and the help.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "clocking/time_text.h"
+#include "platform/cp437.h"
+#include "platform/directory_lock.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/terminal/system.h"
+#include "platform/terminal/terminal_platform.h"
+#include "zvb/functions.h"
+#include "zvb/session.h"
+#include "zvb/zvb_export.h"
+#include "zvb/zvb_help.h"
 #include "zvb/zvb_init.h"
 
 namespace {
 
-const char kHelp[] =
-    "ZVb.exe - maintenance functions of the Zentrova time clock.\n"
-    "\n"
-    "It works on the data files in the current directory.\n"
-    "\n"
-    "  ZVb.exe h\n"
-    "      Shows this help.\n"
-    "  ZVb.exe init --password PW [--site TEXT] [--name SLOT=NAME ...]\n"
-    "      Creates the settings file \"zvstuff\" of a new installation: 300\n"
-    "      blank records, the maintenance password PW (1 to 9 of the digits\n"
-    "      0-9 and the letters A-Z), the site name TEXT shown on the clock\n"
-    "      screen (at most 35 characters) and the employee names (slot 1 to\n"
-    "      33, at most 9 characters each). An existing settings file is never\n"
-    "      overwritten.\n"
-    "  ZVb.exe <control byte 15><menu key>\n"
-    "      Started by the maintenance menu for its separate-program entries.\n";
+constexpr int kRefusedOrFailed = 1;
+constexpr int kBadCommandLine = 2;
+constexpr int kClockRuns = 3;
 
-const char kUsage[] =
-    "Usage: ZVb.exe h\n"
-    "       ZVb.exe init --password PW [--site TEXT] [--name SLOT=NAME ...]\n";
+// Why nothing may be changed now: a time clock holds the folder, and it is
+// not the one that started this run from its menu.
+std::string ClockRefusal() {
+  const int holder = zv::DirectoryLockHolder(".");
+  if (holder == 0 || holder == zv::ParentProcess()) return "";
+  return "A time clock (process " + std::to_string(holder) +
+         ") runs on this folder: ZVb.exe changes nothing while it runs. Use the clock's "
+         "maintenance menu, or leave the clock first.";
+}
+
+int Usage() {
+  std::fputs(zv::kUsage, stderr);
+  return kBadCommandLine;
+}
+
+// The function on the real terminal.
+int RunOnTerminal(const zv::MaintenanceFunction& function, char drive, bool by_name) {
+  const std::string refused = ClockRefusal();
+  if (!refused.empty() && function.changes_files) {
+    std::fprintf(stderr, "%s\n", refused.c_str());
+    return kClockRuns;
+  }
+  zv::TerminalPlatform platform;
+  zv::ZvbSession session(platform);
+  session.ChangeRefused = ClockRefusal;
+  session.drive_override = drive;
+  zv::FunctionEnd end = zv::FunctionEnd::kNoChange;
+  try {
+    end = zv::RunFunction(session, function);
+  } catch (const zv::TerminationRequest& request) {
+    platform.Close(false);
+    return 128 + request.signal;
+  }
+  // Started by hand, the last screen stays readable at the prompt; the
+  // clock's menu redraws its own.
+  platform.Close(by_name);
+  return end == zv::FunctionEnd::kRefused || end == zv::FunctionEnd::kFailed ? kRefusedOrFailed : 0;
+}
+
+// The argument the maintenance menu passes: the byte 15 and the key as
+// typed (blanks before it are the command line's).
+bool MenuKey(const std::string& arg, char* key) {
+  const size_t at = arg.find_first_not_of(' ');
+  if (at == std::string::npos || arg[at] != '\x0f' || arg.size() != at + 2) return false;
+  *key = arg[at + 1];
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   zv::IgnoreFileSizeSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "h" || args[0] == "H")) {
-    std::fputs(kHelp, stdout);
+  if (args.size() == 1 && zv::IsHelpArgument(args[0])) {
+    std::fputs(zv::HelpText().c_str(), stdout);
     return 0;
   }
-  if (args.size() == 1 && args[0].size() >= 2 && args[0][0] == '\x0f' &&
-      args[0].find(' ') == std::string::npos) {
-    std::fputs("This maintenance function is not available in this version of ZVb.exe.\n",
-               stdout);
-    return 0;
-  }
-  if (!args.empty() && args[0] == "init") {
-    auto files = zv::NewPosixFileSystem(".");
-    std::string message;
-    int code = zv::RunInit(*files, std::vector<std::string>(args.begin() + 1, args.end()),
+  if (args.empty()) return Usage();
+  try {
+    if (args[0] == "init" || args[0] == "set") {
+      auto files = zv::NewPosixFileSystem(".");
+      const std::vector<std::string> rest(args.begin() + 1, args.end());
+      std::string message;
+      const int code =
+          args[0] == "init"
+              ? zv::RunInit(*files, rest, &message)
+              : zv::RunSet(*files, rest, ClockRefusal(), zv::SystemDate(zv::ReadSystemClock()),
                            &message);
-    std::fputs((message + "\n").c_str(), code == 0 ? stdout : stderr);
-    if (code == 2) std::fputs(kUsage, stderr);
-    return code;
+      std::fputs((zv::Cp437ToUtf8(message) + "\n").c_str(), code == 0 ? stdout : stderr);
+      if (code == kBadCommandLine) std::fputs(zv::kUsage, stderr);
+      return code;
+    }
+    if (args[0] == "export") {
+      auto files = zv::NewPosixFileSystem(".");
+      std::string csv, message;
+      const int code =
+          zv::RunExport(*files, std::vector<std::string>(args.begin() + 1, args.end()), &csv, &message);
+      std::fputs(csv.c_str(), stdout);
+      if (!message.empty()) std::fputs((message + "\n").c_str(), stderr);
+      if (code == kBadCommandLine) std::fputs(zv::kUsage, stderr);
+      return code;
+    }
+    char key = 0;
+    if (args.size() == 1 && MenuKey(args[0], &key)) {
+      const zv::MaintenanceFunction* function = zv::FunctionForKey(key);
+      if (function == nullptr) {
+        std::fprintf(stderr, "ZVb.exe: no maintenance function has the key %c.\n", key);
+        return kBadCommandLine;
+      }
+      return RunOnTerminal(*function, 0, false);
+    }
+    const zv::MaintenanceFunction* function = zv::FunctionNamed(args[0]);
+    if (function == nullptr) return Usage();
+    char drive = 0;
+    if (args.size() == 2 && function->key == 'U' && args[1].size() == 1) {
+      drive = static_cast<char>(args[1][0] & ~0x20);
+      if (drive < 'A' || drive > 'D') return Usage();
+    } else if (args.size() != 1) {
+      return Usage();
+    }
+    return RunOnTerminal(*function, drive, true);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ZVb.exe: %s\n", e.what());
+    return kRefusedOrFailed;
   }
-  std::fputs(kUsage, stderr);
-  return 2;
 }

@@ -95,7 +95,7 @@ if command -v systemd-analyze >/dev/null; then
     "$root/usr/lib/systemd/system/zentrova@.service" >&2 || fail "the packaged unit differs"
   pass "systemd-analyze verify"
 else
-  echo "skipped: systemd-analyze verify (no systemd-analyze)"
+  echo "SKIPPED: systemd-analyze verify of the unit: no systemd-analyze here"
 fi
 
 # --- The smoke tests, from the installed programs.

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/status.h"
 
 namespace zv {
+
+// The wall clock of the C library (libfaketime moves it), in local time.
+ClockReading ReadSystemClock();
 
 // The path of program `name`: in `program_dir` first, then on $PATH; ""
 // when there is none.

@@ -44,6 +44,7 @@ class TerminalPlatform : public Platform {
   ClockReading Now() override;
   void Tone(int hz, int ticks) override;
   void Bell() override;
+  using Platform::Print;
   bool Print(const std::string& bytes, std::string* error, size_t* taken) override;
   Status CheckPrinter(std::string* target) override;
   bool Run(const std::string& program, const std::vector<std::string>& args) override;

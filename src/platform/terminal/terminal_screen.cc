@@ -21,9 +21,7 @@ constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COL
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // A terminfo string without its padding marks ("$<5>").
-std::string Capability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+std::string WithoutPadding(const char* value) {
   std::string text;
   for (const char* p = value; *p != '\0'; ++p) {
     if (p[0] == '$' && p[1] == '<') {
@@ -36,22 +34,19 @@ std::string Capability(const char* name) {
   return text;
 }
 
+std::string Capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+  return WithoutPadding(value);
+}
+
 // The same for a capability with one number ("setaf", 4).
 std::string Capability(const char* name, int value) {
   char* format = tigetstr(const_cast<char*>(name));
   if (format == nullptr || format == reinterpret_cast<char*>(-1)) return "";
   const char* value_text = tiparm(format, value);
   if (value_text == nullptr) return "";
-  std::string text;
-  for (const char* p = value_text; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      while (*p != '\0' && *p != '>') ++p;
-      if (*p == '\0') break;
-      continue;
-    }
-    text += *p;
-  }
-  return text;
+  return WithoutPadding(value_text);
 }
 
 }  // namespace

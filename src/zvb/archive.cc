@@ -1,0 +1,154 @@
+#include "zvb/archive.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "files/settings_file.h"
+#include "files/text.h"
+#include "files/work_order_file.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int64_t kRecord = static_cast<int64_t>(kWorkOrderRecordLength);
+
+Status ReadMark(FileSystem& files, bool* set, int64_t* length) {
+  std::string text;
+  Status s = SettingsFile(files).Read(kArchiveMarkRecord, &text);
+  if (!s.ok()) return s;
+  const std::string digits = TrimRight(TrimLeft(text));
+  *set = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+  *length = *set ? std::strtoll(digits.c_str(), nullptr, 10) : 0;
+  // Anything else in the record is no mark of ours: it is cleared.
+  if (!*set && !digits.empty()) return SettingsFile(files).Write(kArchiveMarkRecord, "");
+  return Status::OK();
+}
+
+Status ClearMark(FileSystem& files) { return SettingsFile(files).Write(kArchiveMarkRecord, ""); }
+
+Status DamagedWorkOrderFile(int64_t length) {
+  return Status::Error("The file " + std::string(kWorkOrderFile) + " is damaged: its " +
+                       std::to_string(length) + " bytes are not a whole number of " +
+                       std::to_string(kRecord) + "-byte records");
+}
+
+}  // namespace
+
+Status CheckArchive(FileSystem& files, int64_t* length) {
+  *length = files.Size(kArchiveFile);
+  if (*length < 0) *length = 0;
+  if (*length % kRecord != 0) {
+    return Status::Error("The archive " + std::string(kArchiveFile) + " is damaged: its " +
+                         std::to_string(*length) + " bytes are not a whole number of " +
+                         std::to_string(kRecord) + "-byte records");
+  }
+  return Status::OK();
+}
+
+Status FinishRemoval(FileSystem& files) {
+  bool set = false;
+  int64_t mark = 0;
+  Status s = ReadMark(files, &set, &mark);
+  if (!s.ok() || !set) return s;
+  int64_t length = files.Size(kArchiveFile);
+  if (length < 0) length = 0;
+  // An archive shorter than the mark was put in place by hand since: the
+  // removal it began is not to be found in it any more.
+  if (length <= mark) return ClearMark(files);
+  if ((length - mark) % kRecord != 0) {
+    s = files.Truncate(kArchiveFile, mark);
+    return s.ok() ? ClearMark(files) : s;
+  }
+  std::string batch;
+  s = files.ReadAt(kArchiveFile, mark, static_cast<size_t>(length - mark), &batch);
+  if (!s.ok()) return s;
+  if (static_cast<int64_t>(batch.size()) != length - mark) {
+    return Status::Error("The archive could not be read to its end");
+  }
+  // Each archived record takes one record of the same bytes out of the file.
+  std::map<std::string, int> archived;
+  for (size_t at = 0; at < batch.size(); at += kWorkOrderRecordLength) {
+    ++archived[batch.substr(at, kWorkOrderRecordLength)];
+  }
+  std::string data;
+  if (files.Exists(kWorkOrderFile)) {
+    s = files.ReadAll(kWorkOrderFile, &data);
+    if (!s.ok()) return s;
+  }
+  if (static_cast<int64_t>(data.size()) % kRecord != 0) {
+    return DamagedWorkOrderFile(static_cast<int64_t>(data.size()));
+  }
+  std::string kept;
+  kept.reserve(data.size());
+  for (size_t at = 0; at < data.size(); at += kWorkOrderRecordLength) {
+    std::string record = data.substr(at, kWorkOrderRecordLength);
+    auto it = archived.find(record);
+    if (it != archived.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    kept += record;
+  }
+  if (kept.size() != data.size()) {
+    s = files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
+    if (!s.ok()) return s;
+  }
+  return ClearMark(files);
+}
+
+Status ArchiveAndRemove(FileSystem& files, const std::string& data,
+                        const std::vector<int>& positions, bool* unfinished) {
+  *unfinished = false;
+  if (positions.empty()) return Status::OK();
+  if (static_cast<int64_t>(data.size()) % kRecord != 0) {
+    return DamagedWorkOrderFile(static_cast<int64_t>(data.size()));
+  }
+  int64_t archive_length = 0;
+  Status s = CheckArchive(files, &archive_length);
+  if (!s.ok()) return s;
+
+  std::string gone;
+  std::string kept;
+  gone.reserve(positions.size() * kWorkOrderRecordLength);
+  kept.reserve(data.size());
+  size_t next = 0;
+  const int count = static_cast<int>(data.size() / kWorkOrderRecordLength);
+  for (int p = 1; p <= count; ++p) {
+    std::string_view record =
+        std::string_view(data).substr(static_cast<size_t>(p - 1) * kWorkOrderRecordLength,
+                                      kWorkOrderRecordLength);
+    if (next < positions.size() && positions[next] == p) {
+      gone += record;
+      ++next;
+    } else {
+      kept += record;
+    }
+  }
+  if (next != positions.size()) return Status::Error("No such record to remove");
+
+  s = SettingsFile(files).Write(kArchiveMarkRecord, std::to_string(archive_length));
+  if (!s.ok()) return s;
+  s = files.Append(kArchiveFile, gone);
+  if (!s.ok()) {
+    ClearMark(files);  // nothing was appended; a mark left stands for nothing
+    return s;
+  }
+  s = files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
+  if (!s.ok()) {
+    // The records are in both files: take them off the archive again, or
+    // leave the mark, so that the next run finishes the removal.
+    if (files.Truncate(kArchiveFile, archive_length).ok()) {
+      ClearMark(files);
+    } else {
+      *unfinished = true;
+    }
+    return s;
+  }
+  // A mark that could not be cleared only makes the next run look for
+  // records that are gone already.
+  ClearMark(files);
+  return Status::OK();
+}
+
+}  // namespace zv

@@ -1,0 +1,87 @@
+#include "zvb/functions.h"
+
+#include "files/text.h"
+#include "zvb/print_file.h"
+#include "zvb/removal.h"
+#include "zvb/restore.h"
+#include "zvb/screen.h"
+#include "zvb/settings_functions.h"
+
+namespace zv {
+
+const std::vector<MaintenanceFunction>& MaintenanceFunctions() {
+  static const std::vector<MaintenanceFunction> kFunctions = {
+      {'U', "restore", "use the backup data files", true, UseBackupFiles},
+      {'S', "shipped", "remove old shipped work orders", true, RemoveOldShipped},
+      {'F', "forgotten", "remove forgotten work orders", true, RemoveForgotten},
+      {'P', "print", "print the current work-order file", false, PrintWorkOrderFile},
+      {'M', "macros", "macro key setup: the arrow keys' texts", true, MacroKeySetup},
+      {'D', "drive", "select the drive for backup", true, SelectBackupDrive},
+  };
+  return kFunctions;
+}
+
+const MaintenanceFunction* FunctionForKey(char key) {
+  const std::string upper = Upper(std::string(1, key));
+  for (const MaintenanceFunction& f : MaintenanceFunctions()) {
+    if (f.key == upper[0]) return &f;
+  }
+  return nullptr;
+}
+
+const MaintenanceFunction* FunctionNamed(std::string_view name) {
+  for (const MaintenanceFunction& f : MaintenanceFunctions()) {
+    if (name == f.name) return &f;
+  }
+  return nullptr;
+}
+
+std::string FunctionTitle(const ZvbSession& session, char key) {
+  const std::string items = Upper(session.ItemWord) + "S";
+  switch (key) {
+    case 'U':
+      return "USE THE BACKUP DATA FILES";
+    case 'S':
+      return "REMOVE OLD SHIPPED " + items;
+    case 'F':
+      return "REMOVE FORGOTTEN " + items;
+    case 'P':
+      return "PRINT CURRENT " + Upper(session.ItemWord) + " FILE";
+    case 'M':
+      return "MACRO KEY SETUP";
+    case 'D':
+      return "SELECT DRIVE FOR BACKUP";
+  }
+  return "";
+}
+
+FunctionEnd RunFunction(ZvbSession& session, const MaintenanceFunction& function) {
+  LoadSession(session);
+  const bool restore = function.key == 'U';
+  if (!session.settings_problem.empty() && !restore) {
+    DrawFunctionScreen(session, FunctionTitle(session, function.key));
+    ShowRefusal(session, {session.settings_problem + ".",
+                          "Nothing has been changed. \"Use the backup data files\" (U, or",
+                          "ZVb.exe restore) puts the settings file of the backup in place."});
+    return FunctionEnd::kRefused;
+  }
+  const std::string refused = session.ChangeRefused();
+  if (!refused.empty() && function.changes_files) {
+    DrawFunctionScreen(session, FunctionTitle(session, function.key));
+    ShowRefusal(session, {refused, "Nothing has been changed."});
+    return FunctionEnd::kRefused;
+  }
+  // Another clock's files are its own to settle; a print only reads them.
+  if (refused.empty()) {
+    Status s = SettleFiles(session);
+    if (!s.ok() && !restore) {
+      DrawFunctionScreen(session, FunctionTitle(session, function.key));
+      ShowRefusal(session, {"What was left unfinished cannot be finished: " + s.message() + ".",
+                            "Nothing has been changed."});
+      return FunctionEnd::kRefused;
+    }
+  }
+  return function.run(session);
+}
+
+}  // namespace zv

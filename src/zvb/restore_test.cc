@@ -1,0 +1,218 @@
+#include "zvb/restore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/history_file.h"
+#include "files/settings_file.h"
+#include "files/store.h"
+#include "maintenance/backup.h"
+#include "platform/keys.h"
+#include "zvb/archive.h"
+#include "zvb/zvb_test_support.h"
+
+namespace zv {
+namespace {
+
+using test_support::History;
+
+class UseBackupTest : public zvb_test::ZvbTest {
+ protected:
+  UseBackupTest() {
+    // The backup of Friday: three work orders, three history entries, an
+    // older report and Anna still called ANNE.
+    WriteSettings({{EmpRecord(1, kEmpName), "ANNE"}, {kLastStartDateRecord, kFriday}});
+    old_history_ = History(1, 3);
+    Put(kHistoryFile, old_history_);  // sets the mark as the backup has it
+    old_settings_ = Bytes(kSettingsFile);
+    old_orders_ = Order("17", " 1-08-2027", "FINISHED") + Order("18", " 1-07-2027", "SHIPPED") +
+                  Order("19", " 1-08-2027", kOpenMarker);
+    old_hours_ = "report of  1-04-2027\r\nold lines\r\n";
+    PutBackup('B');
+
+    // Today's files.
+    WriteSettings({});
+    Put(kHistoryFile, History(1, 5));
+    Put(kWorkOrderFile, Order("17", kToday10, "FINISHED") + Order("20", kToday10, kOpenMarker));
+    Put(kHoursFile, "report of  1-08-2027\r\n");
+    current_ = Current();
+  }
+
+  void PutBackup(char drive) {
+    const std::string folder = fake.DriveFolder(drive) + "/";
+    Put(folder + "WORKORDE.bak", old_orders_);
+    Put(folder + "zvstuff.bak", old_settings_);
+    Put(folder + "HISTORY.bak", old_history_);
+    Put(folder + "hours.bak", old_hours_);
+  }
+  // The four files, by name.
+  std::map<std::string, std::string> Current() {
+    std::map<std::string, std::string> files;
+    for (const DataFile& f : RestoredFiles()) files[f.name] = Bytes(f.name);
+    return files;
+  }
+  std::map<std::string, std::string> Backup() {
+    return {{kWorkOrderFile, old_orders_}, {kSettingsFile, old_settings_},
+            {kHistoryFile, old_history_}, {kHoursFile, old_hours_}};
+  }
+  std::map<std::string, std::string> Aside(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const DataFile& f : RestoredFiles()) files[f.name] = Bytes(folder + "/" + f.name);
+    return files;
+  }
+
+  std::string old_settings_, old_history_, old_orders_, old_hours_;
+  std::map<std::string, std::string> current_;
+};
+
+TEST_F(UseBackupTest, ShowsTheCopiesBesideTheFilesAndRestoresOnY) {
+  TypeIn(1, "y");
+  EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
+  EXPECT_EQ(Row(3), "                        \xBA  USE THE BACKUP DATA FILES  \xBA");
+  EXPECT_EQ(Row(5), "  Backup copies on drive B (" + fake.DriveFolder('B') + ")");
+  EXPECT_EQ(Row(7), "                           copy on drive B                    current file");
+  EXPECT_EQ(Row(8), "  file            bytes records     newest        bytes records     newest");
+  EXPECT_EQ(Row(9), "  Work orders       228       3  1-08-2027          152       2  1-11-2027");
+  EXPECT_EQ(Row(10), "  History           228       3  1-08-2027          380       5  1-08-2027");
+  EXPECT_EQ(Row(11), "  Hours              33       2  1-04-2027           22       1  1-08-2027");
+  EXPECT_EQ(Row(12), "  Settings         3000     300  1-08-2027         3000     300  1-11-2027");
+  EXPECT_EQ(Row(20), "  The backup files are in use now.");
+  EXPECT_EQ(Row(21), "  The files they replaced are in the folder before-restore-20270111-080001.");
+
+  EXPECT_EQ(Current(), Backup());
+  EXPECT_EQ(Aside("before-restore-20270111-080001"), current_);
+  // The store reads the restored history as done.
+  Store store(files());
+  int finished = -1;
+  ASSERT_TRUE(store.Recover(kToday, &finished).ok());
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(Current(), Backup());
+}
+
+// A folder of that name is there already (a restore in the same second, or
+// anything else): its files stay, and the next free name is taken.
+TEST_F(UseBackupTest, AnEarlierFolderIsNeverWrittenOver) {
+  ASSERT_TRUE(files().MakeFolder("before-restore-20270111-080001").ok());
+  Put("before-restore-20270111-080001/WORKORDE.rs", "an earlier restore's");
+  TypeIn(1, "Y");
+  EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
+  EXPECT_EQ(Bytes("before-restore-20270111-080001/WORKORDE.rs"), "an earlier restore's");
+  EXPECT_EQ(Aside("before-restore-20270111-080001-2"), current_);
+  EXPECT_EQ(Current(), Backup());
+}
+
+TEST_F(UseBackupTest, AMissingOrDamagedCopyIsRefused) {
+  struct Case {
+    const char* copy;
+    std::string data;  // "(missing)": removed
+    const char* said;
+  };
+  const Case cases[] = {
+      {"HISTORY.bak", "(missing)", "  HISTORY.bak is missing."},
+      {"hours.bak", "(missing)", "  hours.bak is missing."},
+      {"WORKORDE.bak", std::string(761, 'x'),
+       "  WORKORDE.bak is damaged: 761 bytes, not a multiple of 76."},
+      {"HISTORY.bak", std::string(77, 'x'),
+       "  HISTORY.bak is damaged: 77 bytes, not a multiple of 76."},
+      {"zvstuff.bak", std::string(2990, ' '), "  zvstuff.bak is damaged: 2990 bytes, not 3000."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copy);
+    PutBackup('B');
+    const std::string path = fake.DriveFolder('B') + "/" + c.copy;
+    if (c.data == "(missing)") {
+      std::filesystem::remove(path);
+    } else {
+      Put(path, c.data);
+    }
+    const auto before = Snapshot();
+    TypeIn(1, "Y");
+    EXPECT_EQ(Run('U'), FunctionEnd::kRefused);
+    EXPECT_EQ(Row(15), c.said);
+    EXPECT_EQ(Row(20), "  Nothing has been restored: every one of the four copies is needed.");
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+TEST_F(UseBackupTest, EscTheTimeOutOrNoYChangeNothing) {
+  const auto before = Snapshot();
+  TypeIn(1, keys::kEsc);
+  EXPECT_EQ(Run('U'), FunctionEnd::kNoChange);
+  TypeIn(1, "n");
+  EXPECT_EQ(Run('U'), FunctionEnd::kNoChange);
+  const double start = fake.Epoch();
+  EXPECT_EQ(Run('U'), FunctionEnd::kNoChange);
+  EXPECT_NEAR(fake.Epoch() - start, 60, 0.01);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(UseBackupTest, TheDriveOfTheSettingsOrOfTheCommandLine) {
+  PutBackup('C');
+  for (const DataFile& f : RestoredFiles()) {
+    std::filesystem::remove(fake.DriveFolder('B') + "/" + f.copy);
+  }
+  SetRecord(kBackupOptionsRecord, "cX");
+  TypeIn(1, "Y");
+  EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
+  EXPECT_EQ(Current(), Backup());
+
+  // "ZVb.exe restore D" looks on D whatever the settings say: none there.
+  session.drive_override = 'D';
+  TypeIn(1, "Y");
+  EXPECT_EQ(Run('U'), FunctionEnd::kRefused);
+  EXPECT_EQ(Row(5), "  Backup copies on drive D (" + fake.DriveFolder('D') + ")");
+}
+
+// A copy that fails halfway puts back what was restored before it.
+TEST_F(UseBackupTest, AFailedCopyPutsTheFilesBack) {
+  for (const char* failing : {"Copy " , "Replace "}) {
+    SCOPED_TRACE(failing);
+    WriteSettings({});
+    Put(kHistoryFile, History(1, 5));
+    current_ = Current();
+    int copies = 0;
+    fake.faulty_files().before = [&](int, const std::string& what) {
+      // The four copies aside, then the work-order file and the history;
+      // the hours file fails (or, with "Replace", the settings file).
+      if (what.starts_with("Copy ")) ++copies;
+      const bool fail = std::string(failing) == "Copy " ? copies == 7 : what.starts_with("Replace zvstuff");
+      return fail ? Status::Error("Disk full") : Status::OK();
+    };
+    TypeIn(1, "Y");
+    EXPECT_EQ(Run('U'), FunctionEnd::kFailed);
+    fake.faulty_files().Heal();
+    EXPECT_EQ(Current(), current_);
+    EXPECT_TRUE(ScreenHas("failed: Disk full; the files are as they were.")) << ScreenText();
+  }
+}
+
+// Without a settings file that can be read (the very file a restore may be
+// needed for), the restore still works: the drive is B. A damaged current
+// file is told, and restored like the others.
+TEST_F(UseBackupTest, WorksWithoutAUsableSettingsFile) {
+  Put(kSettingsFile, "short");
+  Put(kWorkOrderFile, current_[kWorkOrderFile] + "torn");
+  std::string note;
+  fake.CallAt(fake.Epoch() + 0.5, [&] { note = Row(17); });
+  TypeIn(1, "Y");
+  EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
+  EXPECT_EQ(note, "  The current WORKORDE.rs is damaged: 156 bytes, not a multiple of 76.");
+  EXPECT_EQ(Current(), Backup());
+}
+
+// The archive goes on: a removal mark of the backup's day stands for
+// nothing in it now.
+TEST_F(UseBackupTest, TheArchiveMarkOfTheCopyIsCleared) {
+  SetField(old_settings_, (kArchiveMarkRecord - 1) * 10, 10, "0");
+  PutBackup('B');
+  Put(kArchiveFile, old_orders_.substr(0, 76));
+  TypeIn(1, "Y");
+  EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
+  EXPECT_TRUE(IsBlank(Record(kArchiveMarkRecord)));
+  ASSERT_TRUE(FinishRemoval(files()).ok());
+  EXPECT_EQ(Bytes(kWorkOrderFile), old_orders_);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,73 @@
+#include "zvb/session.h"
+
+#include "clocking/time_text.h"
+#include "files/settings_file.h"
+#include "files/store.h"
+#include "files/text.h"
+#include "maintenance/backup.h"
+#include "zvb/archive.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kColumnTitles = "  EMPLOYEE     DATE       TIME   TOTAL    COMMENTS";
+
+void ReadSettings(ZvbSession& session) {
+  SettingsFile settings(session.platform.Files());
+  std::string data;
+  Status s = settings.ReadAll(&data);
+  if (!s.ok()) {
+    const int64_t length = settings.Length();
+    session.settings_problem =
+        length < 0 ? "The settings file zvstuff is missing"
+        : length != kSettingsLength
+            ? "The settings file zvstuff is damaged: " + std::to_string(length) + " bytes, not " +
+                  std::to_string(kSettingsLength)
+            : "The settings file zvstuff cannot be read: " + s.message();
+    // The drive of the backup may still be readable from a short file.
+    std::string record;
+    if (settings.Read(kBackupOptionsRecord, &record).ok()) {
+      session.BackupOptions = record;
+      session.BackupDrive = DeriveBackupDrive(record);
+    }
+    return;
+  }
+  session.settings_problem.clear();
+  session.ItemWord = DeriveItemWord(SettingsRecordOf(data, kItemWordRecord));
+  session.JournalColumnHeader =
+      DeriveColumnWord(SettingsRecordOf(data, kHeaderWordRecord)) + kColumnTitles;
+  session.BackupOptions = SettingsRecordOf(data, kBackupOptionsRecord);
+  session.BackupDrive = DeriveBackupDrive(session.BackupOptions);
+  session.SiteName = DeriveSiteName(Field(data, (kSiteNameRecord - 1) * kSettingsRecordLength, 35));
+}
+
+}  // namespace
+
+void LoadSession(ZvbSession& session) {
+  ReadSettings(session);
+  if (session.drive_override != 0) session.BackupDrive = session.drive_override;
+}
+
+Status SettleFiles(ZvbSession& session) {
+  return SettleDataFiles(session.platform.Files(), SystemDate(session.platform.Now()),
+                         session.settings_problem.empty());
+}
+
+Status SettleDataFiles(FileSystem& files, const std::string& today, bool settings_usable) {
+  // A restore copy cut short left its temporary file beside its target.
+  for (const BackupCopy& copy : kBackupCopies) {
+    const std::string leftover = std::string(copy.source) + ".zv-copy";
+    if (!files.Exists(leftover)) continue;
+    Status s = files.Remove(leftover);
+    if (!s.ok()) return s;
+  }
+  if (!settings_usable) return Status::OK();
+  Store store(files);
+  Status s = store.Recover(today);
+  if (s.ok()) s = store.RemoveLeftovers();
+  if (s.ok()) s = FinishRemoval(files);
+  return s;
+}
+
+}  // namespace zv

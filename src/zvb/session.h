@@ -1,0 +1,51 @@
+// What one run of ZVb.exe works with: the console, the installation's words
+// and titles as the time clock loads them, and the two questions every
+// change asks first (may this run change files at all, and are the files
+// settled).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+#include "platform/platform.h"
+
+namespace zv {
+
+struct ZvbSession : Console {
+  explicit ZvbSession(Platform& p) : Console(p) {}
+
+  // From the settings file, with the time clock's defaults.
+  std::string MaintenanceTitle = "Zentrova Maintenance";
+  std::string ItemWord = "work order";
+  std::string SiteName = std::string(35, ' ');
+  std::string JournalColumnHeader =
+      "W.ORDER   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS";
+  std::string BackupOptions = std::string(10, ' ');  // record 9 as stored
+  char BackupDrive = 'B';
+  // Why the settings file cannot be used ("" when it is whole). Only the
+  // restore works without it.
+  std::string settings_problem;
+  // A drive named on the command line ("ZVb.exe restore C"), which stands
+  // in for BackupOptions; 0: none.
+  char drive_override = 0;
+
+  // Why this run may not change any file, "" when it may: a time clock that
+  // runs on the folder and did not start this run. Asked at the start and
+  // again just before every change.
+  std::function<std::string()> ChangeRefused = [] { return std::string(); };
+};
+
+// Reads the settings file into the session (an unreadable one is told in
+// settings_problem).
+void LoadSession(ZvbSession& session);
+
+// Lets what a killed run left unfinished be done before anything is shown:
+// the store's unfinished change (the time clock's), its leftovers and ours,
+// and a removal from the work-order file that was cut short. Without a
+// usable settings file nothing can be finished (the log mark is in it).
+Status SettleFiles(ZvbSession& session);
+// The same on the files alone; `today` is the system date "mm-dd-yyyy".
+Status SettleDataFiles(FileSystem& files, const std::string& today, bool settings_usable);
+
+}  // namespace zv

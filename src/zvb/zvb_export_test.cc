@@ -1,0 +1,54 @@
+#include "zvb/zvb_export.h"
+
+#include <gtest/gtest.h>
+
+#include "files/history_file.h"
+#include "platform/fake_platform.h"
+#include "testing/installation.h"
+
+namespace zv {
+namespace {
+
+const std::string kDay = DailyTimeEntry("Anna", "01-04-2027", " 2.50") + "\r\n";
+
+TEST(RunExport, WritesTheDaysAskedToStandardOutputOrAFile) {
+  FakePlatform fake(2027, 1, 6, "08:00:00");
+  test_support::PutFile(fake, kHistoryFile, kDay);
+  std::string csv, message;
+  ASSERT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07"}, &csv, &message), 0)
+      << message;
+  const std::string expected = "kind,employee,date,in,out,hours,work order,total,comment\r\n"
+                               "daily time,Anna,2027-01-04,,,2.50,,,\r\n";
+  EXPECT_EQ(csv, expected);
+  ASSERT_EQ(RunExport(fake.Files(), {"--to", "2027-01-07", "--from", "2027-01-01", "--out",
+                                     "week.csv"},
+                      &csv, &message),
+            0);
+  EXPECT_EQ(csv, "");
+  EXPECT_EQ(test_support::FileBytes(fake, "week.csv"), expected);
+  EXPECT_FALSE(fake.Files().Exists("week.csv.new"));
+}
+
+TEST(RunExport, RefusesABadCommandLineAndTellsAFailure) {
+  FakePlatform fake(2027, 1, 6, "08:00:00");
+  std::string csv, message;
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"--from", "2027-01-01"},
+      {"--from", "2027-01-08", "--to", "2027-01-01"},
+      {"--from", "5.1.2027", "--to", "2027-01-07"},
+      {"--from", "2027-01-01", "--to", "2027-01-07", "--week"},
+      {"--from", "2027-01-01", "--to"},
+  };
+  for (const auto& args : bad) {
+    EXPECT_EQ(RunExport(fake.Files(), args, &csv, &message), 2) << args.size();
+    EXPECT_FALSE(message.empty());
+  }
+  test_support::PutFile(fake, kHistoryFile, kDay + "xyz");
+  EXPECT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07"}, &csv, &message),
+            1);
+  EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,95 @@
+#include "zvb/zvb_help.h"
+
+#include "files/text.h"
+#include "zvb/functions.h"
+#include "zvb/zvb_init.h"
+
+namespace zv {
+
+const char kUsage[] =
+    "Usage: ZVb.exe h\n"
+    "       ZVb.exe init --password PW [--name SLOT=NAME ...] [SETTINGS]\n"
+    "       ZVb.exe set SETTINGS\n"
+    "       ZVb.exe restore [A-D] | shipped | forgotten | print | macros | drive\n"
+    "       ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]\n";
+
+bool IsHelpArgument(const std::string& arg) {
+  return arg == "h" || arg == "H" || arg == "/h" || arg == "/H" || arg == "/?" || arg == "-h" ||
+         arg == "--help" || arg == "help";
+}
+
+std::string HelpText() {
+  // The time clock's part comes last: after a bad option of the clock it is
+  // what stays on the screen.
+  std::string text =
+      "ZVb.exe - the maintenance functions of the Zentrova time clock\n"
+      "\n"
+      "Both programs work on the data files of the current folder: run them in\n"
+      "the installation's data folder.\n"
+      "\n"
+      "SETTING UP AN INSTALLATION\n"
+      "  ZVb.exe init --password PW [--name SLOT=NAME ...] [SETTINGS]\n"
+      "      Makes the settings file \"zvstuff\" of a new installation in the\n"
+      "      current folder: the maintenance password PW (1 to 9 of the digits\n"
+      "      0-9 and the letters A-Z), the employees (slot 1 to 33, at most 9\n"
+      "      characters each; slots 1-7 are F1-F7, 8-33 are F8 and the letters\n"
+      "      A-Z) and the SETTINGS below. It never overwrites a settings file.\n"
+      "  ZVb.exe set SETTINGS\n"
+      "      Changes the SETTINGS of an installation; refused while a time\n"
+      "      clock runs on the folder. The password and the names are changed\n"
+      "      in the maintenance menu (C, N).\n"
+      "  SETTINGS (each checked; a bad value is refused and nothing is written):\n";
+  text += kInstallationOptionsHelp;
+  text +=
+      "  Then start the clock there, for example: zentrova /j\n"
+      "\n"
+      "HOURS FOR PAYROLL\n"
+      "  ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]\n"
+      "      The clocked periods, daily chargeable times and work-order events\n"
+      "      of those days from the history, as CSV (UTF-8), on standard output\n"
+      "      or into FILE. The history is shortened at its limit: export every\n"
+      "      week. Runs also while a clock runs.\n"
+      "\n"
+      "THE MAINTENANCE FUNCTIONS\n"
+      "  The time clock's maintenance menu starts them (U, S, F, P, M, D). From\n"
+      "  the shell, while no time clock runs on the folder (for recovery and for\n"
+      "  scripts), each is started by its name:\n";
+  for (const MaintenanceFunction& f : MaintenanceFunctions()) {
+    std::string command = std::string("ZVb.exe ") + f.name + (f.key == 'U' ? " [A-D]" : "");
+    text += "    " + Pad(command, 22) + " " + f.key + "  " + f.summary + "\n";
+  }
+  text +=
+      "  Each is a screen of its own. Keys count in either case; Esc, or 60\n"
+      "  seconds without a key, leaves without a change; every change asks for\n"
+      "  \"Y\" first. What S and F remove is appended to the archive\n"
+      "  \"WORKORDE.arc\" (76-byte records, newest last) before the work-order\n"
+      "  file is replaced; S and F ask for an age in days (30). U shows the four\n"
+      "  backup copies beside the current files, refuses when a copy is missing\n"
+      "  or damaged, and puts the current files into a new folder\n"
+      "  \"before-restore-YYYYMMDD-HHMMSS\" before it restores; \"restore C\" takes\n"
+      "  the copies of drive C whatever the settings say. Started by hand while\n"
+      "  a time clock runs on the folder, ZVb.exe changes nothing (P prints).\n"
+      "  ZVb.exe h shows this help. Exit status: 0 done, or left without a\n"
+      "  change; 1 refused (a damaged or missing file) or failed; 2 a bad\n"
+      "  command line; 3 a time clock runs on the folder.\n"
+      "\n"
+      "THE TIME CLOCK\n"
+      "  zentrova [OPTIONS]\n"
+      "      Starts the time clock. The options are letters, in either case and\n"
+      "      any order, with or without \"/\" and blanks between them (\"zentrova\n"
+      "      /j /s\" is \"zentrova js\"):\n"
+      "        B   back the data files up to the backup drive after start-up\n"
+      "        C   print the clock-in and clock-out lines\n"
+      "        J   the journal: print every work-order line (and C)\n"
+      "        Q   quick start: no logo, journal header, backup or pauses\n"
+      "        S   sound off\n"
+      "        R   accepted, does nothing\n"
+      "      Any other character shows this help and starts nothing. One time\n"
+      "      clock runs on a folder at a time; start it every morning, and it\n"
+      "      closes out the day before.\n"
+      "  Leaving it: the maintenance menu (F10 and the maintenance password),\n"
+      "  then E (exit to DOS); at 23:59 it leaves by itself.\n";
+  return text;
+}
+
+}  // namespace zv

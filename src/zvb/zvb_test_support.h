@@ -1,0 +1,52 @@
+// The fixture of ZVb.exe's scripted sessions: the day fixture's installation
+// (Monday 11 January 2027, 08:00) and a ZVb.exe session on its fake
+// platform, with work orders of a given age and comment.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/settings_file.h"
+#include "files/work_order_file.h"
+#include "testing/day_test_fixture.h"
+#include "zvb/functions.h"
+#include "zvb/session.h"
+
+namespace zv::zvb_test {
+
+class ZvbTest : public testing_day::DayTest {
+ protected:
+  // All done, as a new installation's log mark says: a run that leaves
+  // without a change then writes nothing.
+  ZvbTest() { SetRecord(kLogMarkRecord, "0"); }
+
+  // Runs the function of menu key `key` as ZVb.exe does.
+  FunctionEnd Run(char key) { return RunFunction(session, *FunctionForKey(key)); }
+  // Keys typed `seconds` from now.
+  void TypeIn(double seconds, const std::string& text) { fake.Type(text, fake.Epoch() + seconds); }
+  void PressIn(double seconds, const std::string& key) { fake.Press(key, fake.Epoch() + seconds); }
+
+  // A closed work order of Anna's stamped on `date` (a date text) with
+  // `comment`, coloured as the clock colours it.
+  static std::string Order(const std::string& number, const std::string& date,
+                           const std::string& comment) {
+    WorkOrder order = WorkOrder::FromRecord(
+        test_support::WorkOrderRecord(number, "ANNA", date, " 9:00", "", " 1.50", comment));
+    ClassifyWorkOrder(order);
+    return order.Record();
+  }
+
+  std::string Row(int row) { return screen.RowTrimmed(row); }
+  // Every row of the screen, for a failure message.
+  std::string ScreenText() {
+    std::string text;
+    for (int r = 1; r <= ScreenGrid::kRows; ++r) text += screen.RowTrimmed(r) + "\n";
+    return text;
+  }
+  bool ScreenHas(const std::string& text) { return ScreenText().find(text) != std::string::npos; }
+
+  ZvbSession session{fake};
+};
+
+}  // namespace zv::zvb_test

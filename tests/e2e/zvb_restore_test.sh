@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# U, started as the menu starts it, on a backup the time clock made at
+# start-up (option B): since then Anna opened work order 777 and was renamed
+# Annabel. The restore shows the copies beside the files, puts the current
+# files into a folder of their own and puts the copies in place; the clock
+# started afterwards knows Anna again and no work order 777.
+. "$(dirname "$0")/lib.sh" "$1"
+. "$(dirname "$0")/zvb_lib.sh"
+
+e2e_install --password SECRET --site "Restore Shop" --name 1=Anna --name 2=Boris
+e2e_set_time "2027-01-05 08:00:00"
+e2e_start b
+e2e_wait_for "Backing up the data files onto floppy disc B" 40
+e2e_wait_for "EMPLOYEES CLOCKED IN" 60
+e2e_keys Space
+e2e_wait_for "OPEN WORK ORDERS" 20
+e2e_keys F1
+e2e_wait_row 1 '^ Anna        Which work order\? '
+e2e_type 777
+e2e_keys Enter
+e2e_wait_row 3 '^ 777 .*OPENED' 10
+e2e_stop
+e2e_write_settings_record 20 'Annabel   '
+for f in WORKORDE.rs zvstuff HISTORY HOURS; do cp "$E2E_DATA/$f" "$E2E_DIR/current-$f"; done
+
+e2e_set_time "2027-01-05 12:00:00"
+e2e_start_zvb_key u
+e2e_wait_for "USE THE BACKUP DATA FILES"
+e2e_wait_for "Hit Y to use the backup files instead of the current ones."
+e2e_row 9 | grep -qE '^  Work orders +0 +0 +- +76 +1  1-05-2027$' ||
+  e2e_fail "the work orders' row reads: $(e2e_row 9)"
+e2e_row 12 | grep -qE '^  Settings +3000 +300  1-05-2027 +3000 +300  1-05-2027$' ||
+  e2e_fail "the settings' row reads: $(e2e_row 12)"
+e2e_type Y
+e2e_wait_for "The backup files are in use now."
+e2e_keys Space
+e2e_wait_zvb_exit 0
+cmp -s "$E2E_DATA/WORKORDE.rs" "$E2E_DIR/drive-B/WORKORDE.bak" || e2e_fail "WORKORDE.rs is not the copy"
+cmp -s "$E2E_DATA/zvstuff" "$E2E_DIR/drive-B/zvstuff.bak" || e2e_fail "zvstuff is not the copy"
+cmp -s "$E2E_DATA/HISTORY" "$E2E_DIR/drive-B/HISTORY.bak" || e2e_fail "HISTORY is not the copy"
+aside=$(cd "$E2E_DATA" && ls -d before-restore-20270105-12* 2>/dev/null | head -1)
+[ -n "$aside" ] || e2e_fail "no folder of the files put aside"
+for f in WORKORDE.rs zvstuff HISTORY HOURS; do
+  cmp -s "$E2E_DATA/$aside/$f" "$E2E_DIR/current-$f" || e2e_fail "$aside/$f is not the file as it was"
+done
+e2e_pass "U restored the copies and put the current files into $aside"
+
+e2e_stop
+e2e_start /q
+e2e_wait_for "EMPLOYEES CLOCKED IN" 30
+e2e_keys Space
+e2e_wait_for "OPEN WORK ORDERS" 20
+e2e_screen_lacks "777" || e2e_fail "the clock still lists 777"
+e2e_keys F1
+e2e_wait_row 1 '^ Anna        Which work order\? '
+e2e_pass "the clock shows the restored name and work orders"
