@@ -98,19 +98,29 @@ else
   echo "SKIPPED: systemd-analyze verify of the unit: no systemd-analyze here"
 fi
 
-# --- The smoke tests, from the installed programs.
+# --- The smoke tests, from the installed programs, side by side with the
+# kiosk's run below (each has a tmux server of its own).
+smoke_pids=()
 for t in main_screen ordscan; do
-  bash "$source_dir/tests/e2e/${t}_test.sh" "$root/usr/bin" >"$work/$t.log" 2>&1 ||
-    { cat "$work/$t.log" >&2; fail "${t}_test.sh from the installed programs"; }
-  pass "${t}_test.sh from the installed programs"
+  bash "$source_dir/tests/e2e/${t}_test.sh" "$root/usr/bin" >"$work/$t.log" 2>&1 &
+  smoke_pids+=($!)
 done
+smoke_results() {
+  local i=0 t
+  for t in main_screen ordscan; do
+    wait "${smoke_pids[i]}" || { cat "$work/$t.log" >&2; fail "${t}_test.sh from the installed programs"; }
+    pass "${t}_test.sh from the installed programs"
+    i=$((i + 1))
+  done
+}
 
 # --- The installed kiosk loop runs the installed clock in a terminal.
 trap - EXIT
 . "$source_dir/tests/e2e/lib.sh" "$root/usr/bin"
 trap 'e2e_cleanup_all' EXIT
 e2e_cleanup_all() {
-  local status=$?
+  local status=$? pid
+  for pid in "${smoke_pids[@]}"; do wait "$pid" 2>/dev/null || true; done  # they use $work
   rm -rf "$work"
   (exit "$status")
   e2e_cleanup
@@ -149,3 +159,4 @@ e2e_wait_for "[zentrova-kiosk ended: 0]" 5
 e2e_expect_screen 'Bye!  Type \ZENTROVA to restart.'
 [ -z "$(clock_pid)" ] || e2e_fail "a clock runs after the loop ended"
 e2e_pass "SIGTERM ends the loop and the clock in order"
+smoke_results
