@@ -4,7 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS zentrova ordscan zvb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(PROGRAMS packaging/kiosk/zentrova-kiosk DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS packaging/kiosk/zentrova-kiosk packaging/kiosk/zentrova-weekly-export
+        DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES docs/man/zentrova.1 docs/man/ordscan.1 docs/man/ZVb.exe.1 docs/man/zentrova-kiosk.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The README's links into docs/ hold in the installed folder too.
