@@ -1,5 +1,7 @@
 #include "zvb/print_file.h"
 
+#include "console/console.h"
+
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "zvb/screen.h"
@@ -52,6 +54,9 @@ FunctionEnd PrintWorkOrderFile(ZvbSession& session) {
   BlankRow(session, kKeysRow);
   if (key != "G" && key != "g") return FunctionEnd::kNoChange;
 
+  // Journal lines the clock could not print go out first, so that the
+  // paper journal has no hole in the middle of it.
+  SendWaitingJournal(session);
   std::string reason;
   auto print = [&](const std::string& bytes) { return session.platform.Print(bytes, &reason); };
   int printed = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/printer_spool.h"
+
 #include "files/settings_file.h"
 #include "platform/keys.h"
 #include "zvb/zvb_test_support.h"
@@ -36,6 +38,18 @@ TEST_F(PrintFileTest, PrintsTheHeadingEveryLineAndAFormFeed) {
   EXPECT_EQ(Row(5), "  The file holds 3 work orders; each is printed on one line, as in the journal.");
   EXPECT_EQ(Row(8), "  Set the printer to the top of the page and hit 'G' to go.");
   EXPECT_EQ(Row(20), "  Printed: the heading, 3 work orders and a form feed.");
+}
+
+// Journal lines the clock could not print go out before the file, so that
+// the paper journal keeps its order.
+TEST_F(PrintFileTest, WaitingJournalLinesGoFirst) {
+  const std::string waiting = "17        ANNA       1-11-2027    9:00   1.50     DONE         \r\n";
+  ASSERT_TRUE(PrinterSpool(fake.Files()).Add(waiting).ok());
+  TypeIn(2, "g");
+  EXPECT_EQ(Run('P'), FunctionEnd::kNoChange);
+  ASSERT_TRUE(fake.printed.starts_with(waiting)) << fake.printed.substr(0, 80);
+  EXPECT_NE(fake.printed.find("3 work orders in the file."), std::string::npos);
+  EXPECT_FALSE(fake.Files().Exists(kSpoolFile));
 }
 
 // Thousands of lines go in blocks: every line once, in file order.
