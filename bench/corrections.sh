@@ -6,21 +6,11 @@
 #
 #   bash bench/corrections.sh [BUILD_DIR]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-bench=$build/zentrova_bench
-[ -x "$bench" ] || { echo "corrections.sh: $bench is not built (it needs libbenchmark-dev)" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh" "${1:-build}"
 
-csv=$("$bench" --benchmark_filter='^BM_(WipeOut|ChangeTotal)' --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
-awk -F, '
-  NR == 1 { next }
-  $1 !~ /_median"?$/ { next }
+bench_times '^BM_(WipeOut|ChangeTotal)' 5 | awk '
   {
-    name = $1; gsub(/"/, "", name); sub(/\/real_time_median$/, "", name)
-    ms = $3
-    if ($5 == "ns") ms = $3 / 1e6
-    else if ($5 == "us") ms = $3 / 1e3
-    else if ($5 == "s") ms = $3 * 1e3
+    name = $1; ms = $2
     goal = (name ~ /WipeOut/) ? 50 : 20
     printf "%-20s %8.3f ms  (median of 5, goal < %d ms)\n", name, ms, goal
     if (ms >= goal) { print "  over the goal"; bad = 1 }
@@ -29,4 +19,4 @@ awk -F, '
   END {
     if (n < 2) { print "corrections.sh: expected 2 benchmarks, got " n; exit 1 }
     exit bad
-  }' <<<"$csv"
+  }'

@@ -7,19 +7,11 @@
 #
 #   bash bench/key_decoder.sh [BUILD_DIR]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-bench=$build/zentrova_bench
-[ -x "$bench" ] || { echo "key_decoder.sh: $bench is not built (it needs libbenchmark-dev)" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh" "${1:-build}"
 
-csv=$("$bench" --benchmark_filter='KeyDecoder' --benchmark_format=csv 2>/dev/null)
-awk -F, '
-  NR == 1 { next }
+bench_times 'KeyDecoder' | awk '
   {
-    name = $1; gsub(/"/, "", name); sub(/\/real_time$/, "", name)
-    ms = $3
-    if ($5 == "ns") ms = $3 / 1e6
-    else if ($5 == "us") ms = $3 / 1e3
-    else if ($5 == "s") ms = $3 * 1e3
+    name = $1; ms = $2
     printf "%-44s %8.3f ms  (goal < 50 ms)\n", name, ms
     if (ms >= 50) { print "  over the goal"; bad = 1 }
     n++
@@ -27,4 +19,4 @@ awk -F, '
   END {
     if (n < 3) { print "key_decoder.sh: expected 3 benchmarks, got " n; exit 1 }
     exit bad
-  }' <<<"$csv"
+  }'

@@ -9,22 +9,10 @@
 #
 #   bash bench/punch.sh [BUILD_DIR]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-bench=$build/zentrova_bench
-[ -x "$bench" ] || { echo "punch.sh: $bench is not built (it needs libbenchmark-dev)" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh" "${1:-build}"
 
-csv=$("$bench" --benchmark_filter='Punch|Bare' --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null)
-awk -F, '
-  NR == 1 { next }
-  $1 ~ /_median"?$/ {
-    name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/\/(real|manual)_time$/, "", name)
-    ms = $3
-    if ($5 == "ns") ms = $3 / 1e6
-    else if ($5 == "us") ms = $3 / 1e3
-    else if ($5 == "s") ms = $3 * 1e3
-    t[name] = ms
-  }
+bench_times 'Punch|Bare' 5 | awk '
+  { t[$1] = $2 }
   END {
     end = t["BM_PunchNewWorkOrderAtTheEnd"]; one = t["BM_PunchNewWorkOrderAtPositionOne"]
     app = t["BM_BareAppendOfOneRecord"]; rep = t["BM_BareReplaceOfTheWholeFile"]
@@ -34,4 +22,4 @@ awk -F, '
     bad = (end / app > 3) || (one / rep > 1.2) || end >= 16 || one >= 16
     if (bad) print "  over a goal"
     exit bad
-  }' <<<"$csv"
+  }'

@@ -7,19 +7,11 @@
 #
 #   bash bench/work_orders.sh [BUILD_DIR]
 set -euo pipefail
-build=$(cd "${1:-build}" && pwd)
-bench=$build/zentrova_bench
-[ -x "$bench" ] || { echo "work_orders.sh: $bench is not built (it needs libbenchmark-dev)" >&2; exit 1; }
+. "$(dirname "$0")/lib.sh" "${1:-build}"
 
-csv=$("$bench" --benchmark_filter='WorkOrder' --benchmark_format=csv 2>/dev/null)
-awk -F, '
-  NR == 1 { next }
+bench_times '^BM_(OpenNewWorkOrderAtPositionOne|CloseWorkOrder|ShowOpenWorkOrderList|LookUpWorkOrder)$' | awk '
   {
-    name = $1; gsub(/"/, "", name); sub(/\/real_time$/, "", name)
-    ms = $3
-    if ($5 == "ns") ms = $3 / 1e6
-    else if ($5 == "us") ms = $3 / 1e3
-    else if ($5 == "s") ms = $3 * 1e3
+    name = $1; ms = $2
     goal = (name ~ /List|LookUp/) ? 5 : 20
     printf "%-36s %8.3f ms  (goal < %d ms)\n", name, ms, goal
     if (ms >= goal) { print "  over the goal"; bad = 1 }
@@ -28,4 +20,4 @@ awk -F, '
   END {
     if (n < 4) { print "work_orders.sh: expected 4 benchmarks, got " n; exit 1 }
     exit bad
-  }' <<<"$csv"
+  }'
