@@ -9,7 +9,7 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "${1:-build}"
 
-bench_times '^BM_(OpenNewWorkOrderAtPositionOne|CloseWorkOrder|ShowOpenWorkOrderList|LookUpWorkOrder)$' | awk '
+bench_times '^BM_(OpenNewWorkOrderAtPositionOne|CloseWorkOrder|ShowOpenWorkOrderList|LookUpWorkOrder)' | awk '
   {
     name = $1; ms = $2
     goal = (name ~ /List|LookUp/) ? 5 : 20
