@@ -9,13 +9,15 @@ bench_binary=$bench_build/zentrova_bench
 
 # bench_times FILTER [REPETITIONS]: one line per benchmark, its name (without
 # /real_time or /manual_time) and its time in milliseconds; with repetitions,
-# the median.
+# the median. A benchmark that failed its own check is told on stderr and
+# makes the whole call fail.
 bench_times() {
   local filter=$1 reps=${2:-1}
   local args=(--benchmark_filter="$filter" --benchmark_format=csv)
   [ "$reps" -gt 1 ] && args+=(--benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true)
   "$bench_binary" "${args[@]}" 2>/dev/null | awk -F, -v reps="$reps" '
     NR == 1 { next }
+    $9 == "true" { print "benchmark " $1 " failed: " $10 > "/dev/stderr"; failed = 1; next }
     reps > 1 && $1 !~ /_median"?$/ { next }
     {
       name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/\/(real|manual)_time$/, "", name)
@@ -24,5 +26,6 @@ bench_times() {
       else if ($5 == "us") ms = $3 / 1e3
       else if ($5 == "s") ms = $3 * 1e3
       print name, ms
-    }'
+    }
+    END { exit failed }'
 }

@@ -99,16 +99,8 @@ class CorrectionKillSweep : public DayTest {
   }
 
   void KillAtEveryWrite() {
-    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
-        fake.faulty_files(), [this] { LayOut(); },
-        [this] {
-          State s(fake);
-          Work(s);
-        },
-        [this](const std::string& when) { CheckAfterCrash(when); }, 50);
-    EXPECT_TRUE(runs.finished);
-    EXPECT_GT(runs.kill_points, 0);
-    EXPECT_EQ(runs.broken, "");
+    SweepEveryWrite([this] { LayOut(); }, [this](State& s) { Work(s); },
+                    [this](const std::string& when) { CheckAfterCrash(when); });
   }
 
   Files before_, after_;

@@ -38,16 +38,8 @@ class KillSweep : public DayTest {
   }
 
   void KillAtEveryWrite() {
-    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
-        fake.faulty_files(), [this] { LayOut(); },
-        [this] {
-          State s(fake);
-          Work(s);
-        },
-        [this](const std::string& when) { CheckAfterCrash(when); }, 50);
-    EXPECT_TRUE(runs.finished);
-    EXPECT_GT(runs.kill_points, 0);
-    EXPECT_EQ(runs.broken, "");
+    SweepEveryWrite([this] { LayOut(); }, [this](State& s) { Work(s); },
+                    [this](const std::string& when) { CheckAfterCrash(when); });
   }
 
   // As start-up takes them: the names and the clock status.

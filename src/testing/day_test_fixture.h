@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "files/work_order_file.h"
 #include "platform/fake_platform.h"
 #include "testing/installation.h"
+#include "testing/kill_harness.h"
 
 namespace zv::testing_day {
 
@@ -90,6 +92,24 @@ class DayTest : public ::testing::Test {
       all[std::filesystem::relative(e.path(), fake.DataDir()).string()] = data;
     }
     return all;
+  }
+
+  // The kill sweep of `work` (run on a fresh State): killed just before,
+  // then just after, each of its writes, `lay_out` ahead of each run and
+  // `check` behind it; every run must be killed or get to its end.
+  void SweepEveryWrite(const std::function<void()>& lay_out,
+                       const std::function<void(State&)>& work,
+                       const std::function<void(const std::string&)>& check) {
+    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+        fake.faulty_files(), lay_out,
+        [this, &work] {
+          State s(fake);
+          work(s);
+        },
+        check, 50);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_GT(runs.kill_points, 0);
+    EXPECT_EQ(runs.broken, "");
   }
 
   FakePlatform fake{2027, 1, 11, "08:00:00"};
