@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 
 #include "big_installation.h"
@@ -45,8 +46,14 @@ class Shop : public BigInstallation {
 
   // The work-order file as it was at the start, the counters as start-up
   // leaves them, and nothing in the keyboard or the fake's records.
+  // The files are put back as a finished punch leaves them: on the disc,
+  // with no write of theirs still under way to slow the next punch's syncs.
   void Restore() {
-    test_support::WriteWorkOrders(platform, state, orders_);
+    if (!platform.Files().Replace(kWorkOrderFile, orders_, kWorkOrderNew).ok()) {
+      throw std::runtime_error("could not put the work orders back");
+    }
+    state.WorkOrderCount = static_cast<int>(orders_.size() / kWorkOrderRecordLength);
+    state.ListPosition = state.WorkOrderCount;
     state.ListMode = ListFilter::kOpenOnly;
     platform.printed.clear();
     platform.tones.clear();

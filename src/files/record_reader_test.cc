@@ -97,11 +97,18 @@ class BackwardRecordReaderTest : public ::testing::Test {
 };
 
 TEST_F(BackwardRecordReaderTest, AWalkDownReadsEachBlockOnce) {
-  WriteRecords(20);
+  WriteRecords(100);
   BackwardRecordReader reader(files, "DATA", kLength, 8);
-  for (int r = 20; r >= 1; --r) EXPECT_EQ(Get(reader, r), RecordText(r)) << r;
-  // Blocks end at the record asked for: 13-20, 5-12, and the short 1-4.
-  EXPECT_EQ(files.reads, (std::vector<ReadLog::Read>{{120, 80}, {40, 80}, {0, 40}}));
+  for (int r = 100; r >= 1; --r) EXPECT_EQ(Get(reader, r), RecordText(r)) << r;
+  // Blocks end at the record asked for, each twice the last as the walk
+  // goes on: 93-100, 77-92, 45-76, and the short 1-44.
+  EXPECT_EQ(files.reads,
+            (std::vector<ReadLog::Read>{{920, 80}, {760, 160}, {440, 320}, {0, 440}}));
+  // A jump begins small again.
+  files.reads.clear();
+  EXPECT_EQ(Get(reader, 60), RecordText(60));
+  EXPECT_EQ(Get(reader, 52), RecordText(52));
+  EXPECT_EQ(files.reads, (std::vector<ReadLog::Read>{{520, 80}, {360, 160}}));
 }
 
 TEST_F(BackwardRecordReaderTest, FirstAndLastRecordAndThoseNotThere) {

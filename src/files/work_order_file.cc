@@ -190,17 +190,12 @@ Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order) {
   if (position == count + 1 && Length() % static_cast<int64_t>(kWorkOrderRecordLength) == 0) {
     return files_.Append(kWorkOrderFile, order.Record());
   }
-  std::string data;
-  if (files_.Exists(kWorkOrderFile)) {
-    Status s = files_.ReadAll(kWorkOrderFile, &data);
-    if (!s.ok()) return s;
-  }
+  if (!files_.Exists(kWorkOrderFile)) return files_.Replace(kWorkOrderFile, order.Record(), kWorkOrderNew);
   // Inside the file, the complete new file replaces the old one in a single
   // rename: a crash or a full disc leaves the old file whole. (Moving the
   // records behind in place would need a sync per record to be safe
   // against a power cut.)
-  data.insert(static_cast<size_t>(RecordOffset(position)), order.Record());
-  return files_.Replace(kWorkOrderFile, data, kWorkOrderNew);
+  return files_.ReplaceInserting(kWorkOrderFile, RecordOffset(position), order.Record(), kWorkOrderNew);
 }
 
 Status WorkOrderFile::ReadAll(std::vector<WorkOrder>* orders) {

@@ -112,6 +112,12 @@ class FaultyFileSystem : public FileSystem {
                  const std::string& temp_name) override {
     return Hook("Replace " + name, [&] { return base_->Replace(name, data, temp_name); });
   }
+  // A replacement like any other to the hooks.
+  Status ReplaceInserting(const std::string& name, int64_t offset, std::string_view data,
+                          const std::string& temp_name) override {
+    return Hook("Replace " + name,
+                [&] { return base_->ReplaceInserting(name, offset, data, temp_name); });
+  }
   Status CreateNew(const std::string& name, std::string_view data,
                    const std::string& temp_name) override {
     return Hook("CreateNew " + name, [&] { return base_->CreateNew(name, data, temp_name); });

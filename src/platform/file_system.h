@@ -60,6 +60,20 @@ class FileSystem {
   // old or the new contents.
   virtual Status Replace(const std::string& name, std::string_view data,
                          const std::string& temp_name) = 0;
+  // Replace by the old contents with `data` put in at `offset` (at most the
+  // file's length), copied a piece at a time: the old file is never held in
+  // memory whole, nor moved there to make room.
+  virtual Status ReplaceInserting(const std::string& name, int64_t offset, std::string_view data,
+                                  const std::string& temp_name) {
+    std::string all;
+    Status s = ReadAll(name, &all);
+    if (!s.ok()) return s;
+    if (offset < 0 || offset > static_cast<int64_t>(all.size())) {
+      return Status::Error("Nothing to insert at in " + name);
+    }
+    all.insert(static_cast<size_t>(offset), data);
+    return Replace(name, all, temp_name);
+  }
   // Like Replace, but never over an existing `name`: the complete, synced
   // `temp_name` takes the name only if no file has it at that moment (another
   // process may make one in between). A taken name gives kFileExists; the

@@ -302,6 +302,37 @@ TEST_F(PosixFileSystemTest, FailedReplaceLeavesTheOldFile) {
   EXPECT_EQ(Contents("HISTORY"), "entry");
 }
 
+TEST_F(PosixFileSystemTest, ReplaceInsertingPutsTheBytesInAtTheirPlace) {
+  // More than one piece of the copy on either side of the insertion.
+  const std::string big(2'500'000, 'b');
+  struct Case {
+    std::string old_contents;
+    int64_t offset;
+    std::string result;  // "" for a refusal
+  } const cases[] = {
+      {"0123456789", 0, "++0123456789"},
+      {"0123456789", 4, "0123++456789"},
+      {"0123456789", 10, "0123456789++"},
+      {"", 0, "++"},
+      {"0123456789", 11, ""},
+      {"0123456789", -1, ""},
+      {big + big, static_cast<int64_t>(big.size()), big + "++" + big},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(fs->Replace("WORKORDE.rs", c.old_contents, "WORKORDE.new").ok());
+    Status s = fs->ReplaceInserting("WORKORDE.rs", c.offset, "++", "WORKORDE.new");
+    EXPECT_EQ(s.ok(), !c.result.empty()) << c.offset << ": " << Said(s);
+    EXPECT_TRUE(Contents("WORKORDE.rs") == (c.result.empty() ? c.old_contents : c.result)) << c.offset;
+    EXPECT_FALSE(fs->Exists("WORKORDE.new")) << c.offset;
+  }
+  EXPECT_EQ(Said(fs->ReplaceInserting("MISSING", 0, "++", "MISSING.new")), "File not found");
+  // The new file cannot be made: the old one stays as it was.
+  ASSERT_TRUE(fs->Replace("WORKORDE.rs", "old", "WORKORDE.new").ok());
+  std::filesystem::create_directory(dir + "/WORKORDE.new");
+  EXPECT_FALSE(fs->ReplaceInserting("WORKORDE.rs", 1, "++", "WORKORDE.new").ok());
+  EXPECT_EQ(Contents("WORKORDE.rs"), "old");
+}
+
 TEST_F(PosixFileSystemTest, FaultyFileSystemFailsWritesOnCue) {
   FaultyFileSystem faulty(NewPosixFileSystem(dir));
   faulty.FailWritesAfter(1);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -161,6 +162,30 @@ class PosixFileSystem : public FileSystem {
     Status s = WriteNewFile(temp, data);
     if (s.ok()) s = RenamePaths(temp, Resolve(name));
     if (!s.ok()) ::unlink(temp.c_str());  // gone already when the rename went ahead
+    return s;
+  }
+
+  Status ReplaceInserting(const std::string& name, int64_t offset, std::string_view data,
+                          const std::string& temp_name) override {
+    Fd in(::open(Resolve(name).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.ok()) return FromErrno(errno);
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0) return FromErrno(errno);
+    if (offset < 0 || offset > st.st_size) return Status::Error("Nothing to insert at in " + name);
+    const std::string temp = Resolve(temp_name);
+    Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!out.ok()) return FromErrno(errno);
+    auto fail = [&](int err) {
+      ::unlink(temp.c_str());
+      return FromErrno(err);
+    };
+    if (!CopyBytes(in.get(), out.get(), offset) || !WriteFully(out.get(), data) ||
+        !CopyBytes(in.get(), out.get(), st.st_size - offset) || ::fdatasync(out.get()) != 0) {
+      return fail(errno);
+    }
+    if (!out.Close()) return fail(errno);
+    Status s = RenamePaths(temp, Resolve(name));
+    if (!s.ok()) ::unlink(temp.c_str());
     return s;
   }
 
@@ -340,6 +365,29 @@ class PosixFileSystem : public FileSystem {
       return FromErrno(err);
     }
     return Status::OK();
+  }
+
+  // `length` bytes from where `in` stands to where `out` stands, through a
+  // buffer. (The kernel's own copy, copy_file_range, was slower here on
+  // ext4.) Fewer bytes in `in` than asked for fail with EIO: the file was
+  // cut short meanwhile.
+  static bool CopyBytes(int in, int out, int64_t length) {
+    std::string buffer(static_cast<size_t>(std::min<int64_t>(length, kCopyChunk)), '\0');
+    while (length > 0) {
+      const size_t want = static_cast<size_t>(std::min<int64_t>(length, kCopyChunk));
+      const ssize_t n = ::read(in, buffer.data(), want);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) {
+        errno = EIO;
+        return false;
+      }
+      if (!WriteFully(out, std::string_view(buffer.data(), static_cast<size_t>(n)))) return false;
+      length -= n;
+    }
+    return true;
   }
 
   static Status RenamePaths(const std::string& from, const std::string& to) {
