@@ -29,3 +29,23 @@ bench_times() {
     }
     END { exit failed }'
 }
+
+# bench_counters FILTER [REPETITIONS]: one line per benchmark, its name, then
+# each of its counters as NAME=VALUE; with repetitions, the medians. A
+# failed benchmark is told and fails the call, as above.
+bench_counters() {
+  local filter=$1 reps=${2:-1}
+  local args=(--benchmark_filter="$filter" --benchmark_format=csv)
+  [ "$reps" -gt 1 ] && args+=(--benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true)
+  "$bench_binary" "${args[@]}" 2>/dev/null | awk -F, -v reps="$reps" '
+    NR == 1 { for (i = 11; i <= NF; i++) { c = $i; gsub(/"/, "", c); counter[i] = c }; next }
+    $9 == "true" { print "benchmark " $1 " failed: " $10 > "/dev/stderr"; failed = 1; next }
+    reps > 1 && $1 !~ /_median"?$/ { next }
+    {
+      name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/\/(real|manual)_time$/, "", name)
+      line = name
+      for (i = 11; i <= NF; i++) if ($i != "") line = line " " counter[i] "=" $i
+      print line
+    }
+    END { exit failed }'
+}

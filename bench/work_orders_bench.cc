@@ -6,14 +6,19 @@
 // iterations with the timer stopped.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "big_installation.h"
 #include "clocking/work_order_list.h"
 #include "clocking/work_order_prompt.h"
+#include "clocking/time_text.h"
 #include "console/program_state.h"
+#include "files/store.h"
 #include "files/history_file.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
@@ -88,67 +93,101 @@ void BM_OpenNewWorkOrderAtPositionOne(benchmark::State& bench) {
 }
 BENCHMARK(BM_OpenNewWorkOrderAtPositionOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A punch from Enter to the files being right: the keys are typed already,
-// so the dialogue takes Enter at once; the change is complete with the last
-// write of the store (the log mark). What the dialogue draws afterwards (the
-// list) is not part of it.
-double SecondsToTheFilesBeingRight(Shop& shop, const std::string& keys) {
-  double done = -1;
+// A punch from Enter: the keys are typed already, so the dialogue takes
+// Enter at once. The files are right with the last write of the dialogue
+// (the store's last; the mark is moved later, by the settle); the screen
+// with the end of the dialogue, which draws the list again. Then the settle
+// that the main screen does once it is idle. All in seconds; `files` is -1
+// when nothing was written.
+struct PunchTimes {
+  double files = -1, screen = -1, settle = -1;
+};
+
+PunchTimes TimePunch(Shop& shop, const std::string& keys) {
+  PunchTimes times;
   const auto start = std::chrono::steady_clock::now();
-  shop.platform.faulty_files().after = [&](int, const std::string& what) {
-    if (done < 0 && what == "WriteAtUnsynced zvstuff") {
-      done = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+  auto since_start = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
+  shop.platform.faulty_files().after = [&](int, const std::string&) { times.files = since_start(); };
   shop.Type(keys);
   WorkOrderPrompt(shop.state, 3);
+  times.screen = since_start();
   shop.platform.faulty_files().after = nullptr;
-  return done;
+  const auto settle_start = std::chrono::steady_clock::now();
+  if (Store(shop.platform.Files()).Settle(SystemDate(shop.platform.Now())).ok()) {
+    times.settle =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - settle_start).count();
+  }
+  return times;
 }
 
-void Punch(benchmark::State& bench, const std::string& number) {
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// Each iteration is one punch, then what the disc must do at the least for
+// it, `bare`, on the same folder, so that both meet the disc in the same
+// state: the iteration's time is the punch to the files being right; the
+// counters are the medians in milliseconds of the punch, of the bare
+// reference, of the punch to the screen drawn, of the settle after it, and
+// punch / bare.
+void PunchBesideBare(benchmark::State& bench, const std::string& number,
+                     const std::function<Status(FileSystem&)>& bare) {
   Shop shop(kBigOrders - 1);
+  std::vector<double> punches, bares, screens, settles;
   for (auto _ : bench) {
-    const double seconds = SecondsToTheFilesBeingRight(shop, keys::kBackspace + number + keys::kEnter);
-    if (seconds < 0 || shop.Count() != kBigOrders) {
+    const PunchTimes times = TimePunch(shop, keys::kBackspace + number + keys::kEnter);
+    if (times.files < 0 || times.settle < 0 || shop.Count() != kBigOrders) {
       bench.SkipWithError("the work order was not stored");
       break;
     }
-    bench.SetIterationTime(seconds);
+    bench.SetIterationTime(times.files);
     shop.Restore();
+    const auto start = std::chrono::steady_clock::now();
+    if (!bare(shop.platform.Files()).ok()) {
+      bench.SkipWithError("the bare reference failed");
+      break;
+    }
+    bares.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    punches.push_back(times.files);
+    screens.push_back(times.screen);
+    settles.push_back(times.settle);
   }
+  const double punch = Median(punches), reference = Median(bares);
+  bench.counters["punch_ms"] = punch * 1e3;
+  bench.counters["bare_ms"] = reference * 1e3;
+  bench.counters["screen_ms"] = Median(screens) * 1e3;
+  bench.counters["settle_ms"] = Median(settles) * 1e3;
+  bench.counters["ratio"] = reference > 0 ? punch / reference : 0;
+}
+
+// The bare references: one 76-byte record appended and synced, and a
+// 760 KB file written, synced and renamed into place. The bytes are made
+// once, outside the time.
+Status BareAppend(FileSystem& files) {
+  static const std::string record(kWorkOrderRecordLength, 'x');
+  return files.Append("bare.append", record);
+}
+Status BareReplace(FileSystem& files) {
+  static const std::string data(kBigOrders * kWorkOrderRecordLength, 'x');
+  return files.Replace("bare.replace", data, "bare.new");
 }
 
 // Numbers rise, so the usual new work order has a number above every other:
 // it goes last, one record appended. 9 999 on the disc, as above.
-void BM_PunchNewWorkOrderAtTheEnd(benchmark::State& bench) { Punch(bench, "99999"); }
+void BM_PunchNewWorkOrderAtTheEnd(benchmark::State& bench) {
+  PunchBesideBare(bench, "99999", BareAppend);
+}
 BENCHMARK(BM_PunchNewWorkOrderAtTheEnd)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // "0" goes to position 1: the whole file is written anew.
-void BM_PunchNewWorkOrderAtPositionOne(benchmark::State& bench) { Punch(bench, "0"); }
+void BM_PunchNewWorkOrderAtPositionOne(benchmark::State& bench) {
+  PunchBesideBare(bench, "0", BareReplace);
+}
 BENCHMARK(BM_PunchNewWorkOrderAtPositionOne)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-// What the disc must do at the least: one 76-byte record appended and
-// synced, and a 760 KB file written, synced and renamed into place.
-void BM_BareAppendOfOneRecord(benchmark::State& bench) {
-  Shop shop(1);
-  FileSystem& files = shop.platform.Files();
-  const std::string record(kWorkOrderRecordLength, 'x');
-  for (auto _ : bench) {
-    if (!files.Append("bare.append", record).ok()) bench.SkipWithError("append failed");
-  }
-}
-BENCHMARK(BM_BareAppendOfOneRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_BareReplaceOfTheWholeFile(benchmark::State& bench) {
-  Shop shop(1);
-  FileSystem& files = shop.platform.Files();
-  const std::string data(kBigOrders * kWorkOrderRecordLength, 'x');
-  for (auto _ : bench) {
-    if (!files.Replace("bare.replace", data, "bare.new").ok()) bench.SkipWithError("replace failed");
-  }
-}
-BENCHMARK(BM_BareReplaceOfTheWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The holder closes work order 5000 with the comment "FINISHED" (in 9 999:
 // with 10 000 the dialogue refuses everyone and asks for a shorter file).

@@ -59,6 +59,19 @@ class ReadLog : public FileSystem {
                    const std::string& temp_name) override {
     return base_->CreateNew(name, data, temp_name);
   }
+  Status PrepareInsertion(const std::string& name, int64_t offset, std::string_view data,
+                          const std::string& temp_name) override {
+    return base_->PrepareInsertion(name, offset, data, temp_name);
+  }
+  Status FinishReplacement(const std::string& temp_name, const std::string& name,
+                           Durability folder) override {
+    return base_->FinishReplacement(temp_name, name, folder);
+  }
+  Status AppendUnsynced(const std::string& name, std::string_view data) override {
+    return base_->AppendUnsynced(name, data);
+  }
+  Status Sync(const std::string& name) override { return base_->Sync(name); }
+  Status SyncFolder() override { return base_->SyncFolder(); }
   Status CreateIfMissing(const std::string& name) override { return base_->CreateIfMissing(name); }
   Status Rename(const std::string& from, const std::string& to) override {
     return base_->Rename(from, to);

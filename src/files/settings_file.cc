@@ -58,7 +58,8 @@ Status SettingsFile::Write(int record, std::string_view text) {
   return files_.WriteAt(kSettingsFile, RecordOffset(record), Pad(text, kRecordLength));
 }
 
-Status SettingsFile::WriteMany(const std::vector<std::pair<int, std::string>>& records) {
+Status SettingsFile::WriteMany(const std::vector<std::pair<int, std::string>>& records,
+                               Durability durability) {
   if (records.empty()) return Status::OK();
   std::string data;
   Status s = ReadAll(&data);
@@ -72,8 +73,10 @@ Status SettingsFile::WriteMany(const std::vector<std::pair<int, std::string>>& r
     first = std::min(first, at);
     end = std::max(end, at + kRecordLength);
   }
-  return files_.WriteAt(kSettingsFile, static_cast<int64_t>(first),
-                        std::string_view(data).substr(first, end - first));
+  const std::string_view part = std::string_view(data).substr(first, end - first);
+  return durability == Durability::kSynced
+             ? files_.WriteAt(kSettingsFile, static_cast<int64_t>(first), part)
+             : files_.WriteAtUnsynced(kSettingsFile, static_cast<int64_t>(first), part);
 }
 
 std::string SettingsRecordOf(const std::string& data, int record) {

@@ -76,7 +76,8 @@ class SettingsFile {
   // record to the last, the records between as they stand. The file needs
   // no new space, so a full disc does not stop it, and a kill leaves all of
   // them written or none.
-  Status WriteMany(const std::vector<std::pair<int, std::string>>& records);
+  Status WriteMany(const std::vector<std::pair<int, std::string>>& records,
+                   Durability durability = Durability::kSynced);
 
  private:
   FileSystem& files_;

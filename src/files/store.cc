@@ -249,7 +249,8 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   // unfinished change (which may have put the same work order in); then it
   // is looked up again.
   if (event.insertion && event.position > 0 && places_hold_) {
-    return file.InsertWorkOrder(event.position, after);
+    if (std::exchange(prepared_, false)) return file.FinishInsertion(Durability::kLater);
+    return file.InsertWorkOrder(event.position, after, Durability::kLater);
   }
   if (!event.insertion && event.position > 0 && file.Read(event.position, &before).ok() &&
       before.woNumber == after.woNumber) {
@@ -266,7 +267,7 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
       s = FindAnywhere(after.woNumber, &found);
       if (!s.ok()) return s;
     }
-    if (!found.found) return file.InsertWorkOrder(found.position, after);
+    if (!found.found) return file.InsertWorkOrder(found.position, after, Durability::kLater);
     position = found.position;
     s = file.Read(position, &before);
     if (!s.ok()) return s;
@@ -300,7 +301,9 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
       if (undo->settings.empty()) undo->settings = settings;
     }
   }
-  Status s = file.Write(position, after);
+  // The booking above is synced, so that a record that reaches the disc
+  // (and so says the close is done) always has its booking there too.
+  Status s = file.Write(position, after, Durability::kLater);
   if (s.ok()) undo->work_orders.emplace_back(position, before.Record());
   return s;
 }
@@ -343,7 +346,7 @@ Status Store::ApplyEmployee(const Event& event, Undo* undo, bool live) {
       records = {{EmpRecord(e, kEmpHours), TrimRight(hours) + "+"}, {EmpRecord(e, kEmpInTime), ""}};
       break;
   }
-  s = SettingsFile(files_).WriteMany(records);
+  s = SettingsFile(files_).WriteMany(records, Durability::kLater);
   if (s.ok() && undo->settings.empty()) undo->settings = settings;
   return s;
 }
@@ -407,7 +410,7 @@ Status Store::AppendEntries(const std::vector<Event>& events) {
 
 // The history as far as the mark says all is done; an unfinished change
 // is finished first.
-Status Store::Settled(int64_t* length) {
+Status Store::Settled(int64_t* length, const std::string& today) {
   int64_t mark = 0;
   bool blank = false;
   places_hold_ = true;
@@ -418,13 +421,13 @@ Status Store::Settled(int64_t* length) {
   // What is finished now may move records: the places the caller found
   // before no longer hold.
   places_hold_ = false;
-  s = Recover("");
+  s = Recover(today);
   if (!s.ok()) return s;
   *length = HistoryLength(files_);
   return Status::OK();
 }
 
-Status Store::Carry(const std::vector<Event>& events, bool move_mark) {
+Status Store::Carry(const std::vector<Event>& events) {
   int64_t length = 0;
   Status s = Settled(&length);
   if (!s.ok()) return s;
@@ -438,8 +441,21 @@ Status Store::Carry(const std::vector<Event>& events, bool move_mark) {
     s = WriteMark(length, true);
     if (!s.ok()) return s;
   }
+  // A new work order inside the file: the new file is written first, out of
+  // sight, so that its way to the disc overlaps the entry's sync; it takes
+  // the old one's place only once the entry stands.
+  prepared_ = false;
+  if (events.size() == 1 && events[0].kind == Event::Kind::kWorkOrder && events[0].insertion &&
+      events[0].position > 0 && places_hold_) {
+    s = WorkOrderFile(files_).PrepareInsertion(events[0].position,
+                                               WorkOrder::FromRecord(events[0].entry), &prepared_);
+    if (!s.ok()) return s;
+  }
   s = AppendEntries(events);
-  if (!s.ok()) return s;
+  if (!s.ok()) {
+    if (std::exchange(prepared_, false)) files_.Remove(kWorkOrderNew);
+    return s;
+  }
   Undo undo;
   bool daily_reset_done = false;
   for (const Event& event : events) {
@@ -458,17 +474,15 @@ Status Store::Carry(const std::vector<Event>& events, bool move_mark) {
     }
     return s;
   }
-  // A mark that could not be moved, or that a power cut takes back, only
-  // makes the next start carry the last change out once more, which changes
-  // nothing. It is not synced here: the next synced write of the settings
-  // file carries it along, and recovery needs no more than the last change.
-  if (move_mark) WriteMark(HistoryLength(files_), several);
+  // The mark stays before the entries: what was written after them need not
+  // be on the disc yet, and until Settle has synced it the entries are what
+  // a start after a power cut carries the change out from.
   return Status::OK();
 }
 
-Status Store::Commit(const std::vector<Event>& events) { return Carry(events, true); }
+Status Store::Commit(const std::vector<Event>& events) { return Carry(events); }
 
-Status Store::Begin(const Event& event) { return Carry({event}, false); }
+Status Store::Begin(const Event& event) { return Carry({event}); }
 
 Status Store::Amend(const Event& begun, const Event& event) {
   const int64_t length = HistoryLength(files_);
@@ -490,7 +504,6 @@ Status Store::Amend(const Event& begun, const Event& event) {
       }
     }
   }
-  WriteMark(length, false);
   return s;
 }
 
@@ -502,11 +515,12 @@ bool IsDailyTime(std::string_view entry) {
 
 }  // namespace
 
-// Only the last change can be unfinished: each change is carried out, its
-// writes synced, before the next one appends. The mark may stand further
-// back (it is moved without a sync), so of the entries past it only the last
-// change's are carried out again: the last entry, or the daily time entries
-// that one reset appended together.
+// Only the last change can be unfinished or unsynced: each change settles
+// the one before it (carried out, synced) before it appends. The mark may
+// still stand further back (a mark that could not be written, a file of an
+// older version), so of the entries past it only the last change's are
+// carried out again: the last entry, or the daily time entries that one
+// reset appended together.
 Status Store::Recover(const std::string& today, int* finished) {
   if (finished) *finished = 0;
   int64_t mark = 0;
@@ -575,7 +589,23 @@ Status Store::Recover(const std::string& today, int* finished) {
     if (!s.ok()) return s;
   }
   if (finished) *finished = static_cast<int>(events.size());
+  // What the change wrote without a sync (now, or before a kill) reaches the
+  // disc before the mark passes it. The settings file is synced with the
+  // mark itself.
+  if (work_order_change) {
+    if (files_.Exists(kWorkOrderFile)) {
+      s = files_.Sync(kWorkOrderFile);
+      if (!s.ok()) return s;
+    }
+    s = files_.SyncFolder();
+    if (!s.ok()) return s;
+  }
   return WriteMark(length, true);
+}
+
+Status Store::Settle(const std::string& today) {
+  int64_t length = 0;
+  return Settled(&length, today);
 }
 
 Status Store::CheckSettled() {

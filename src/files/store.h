@@ -1,17 +1,17 @@
 // Every change of the data files goes through here, with the history file as
-// its log. A change first appends its history entries, then does to the
-// work-order and settings files what the entries say, then moves the log
-// mark (settings record 16: the history's length in bytes up to which all is
-// done) past them. Only the last change can be unfinished, since each one
-// is carried out (its writes synced) before the next one appends: Recover()
-// finishes it from its entries, so that after a kill or a power cut at any
-// moment every event is done completely, with one history entry, or not at
-// all. The mark is moved without a sync (the next synced write of the
-// settings file carries it): a mark that a power cut takes back only makes
-// recovery look at the last change again. Each step is written so that doing it again changes nothing: a close
-// books its time on the holder's day only when the booking mark beside
-// EmpDayTime says it has not been booked yet. The order of writes of each
-// operation, and how that is proved, is in docs/reliability.md.
+// its log. A change first appends its history entries, synced, then does to
+// the work-order and settings files what the entries say, mostly without a
+// sync; the log mark (settings record 16: the history's length in bytes up
+// to which all is done and on the disc) passes the entries only when
+// Settle has synced what the change wrote. Only the last change can be
+// unfinished or unsynced, since each change settles the one before it
+// before it appends: Recover() finishes it from its entries, so that after
+// a kill or a power cut at any moment every event is done completely, with
+// one history entry, or not at all. Each step is written so that doing it
+// again changes nothing: a close books its time on the holder's day only
+// when the booking mark beside EmpDayTime says it has not been booked yet.
+// The order of writes of each operation, and how that is proved, is in
+// docs/reliability.md; which syncs each does, in docs/performance.md.
 //
 // The store holds nothing between calls; every call opens, works and closes.
 #pragma once
@@ -77,8 +77,8 @@ class Store {
  public:
   explicit Store(FileSystem& files) : files_(files) {}
 
-  // Appends the events' entries in one append, carries them out and moves
-  // the mark. Finishes an earlier unfinished change first. When carrying
+  // Appends the events' entries in one append and carries them out; the
+  // mark stays before them until Settle. Settles an earlier change first. When carrying
   // them out fails, what was done is put back and the entries are taken off
   // the history again, so that a failure changes nothing. A clock event
   // that the stored clock status contradicts (a clock-in of one who is in)
@@ -87,16 +87,24 @@ class Store {
   Status Commit(const Event& event) { return Commit(std::vector<Event>{event}); }
 
   // The first step of a change whose entry may still be amended (a close
-  // before its comment is typed): as Commit, but the mark stays before the
-  // entry. Until Amend, a kill leaves the change as the entry says.
+  // before its comment is typed): as Commit. Until Amend, a kill leaves the
+  // change as the entry says; nothing may Settle in between.
   Status Begin(const Event& event);
   // Replaces the entry that Begin appended (`begun`, still the last entry)
-  // by `event`'s, carries that out and moves the mark. When it fails, the
-  // entry of Begin stands, done.
+  // by `event`'s and carries that out. When it fails, the entry of Begin
+  // stands, done.
   Status Amend(const Event& begun, const Event& event);
 
-  // Finishes what the entries past the mark say; a cut-off last append is
-  // taken off. `today` is the system date, for an unfinished daily reset.
+  // Makes the last change safe without its entries: carried out again from
+  // them (which changes nothing when it was done), what it wrote synced,
+  // and the mark moved past it. Nothing to do when the mark stands at the
+  // history's end. The main screen settles when it is idle, before every
+  // command and at the exit; `today` as for Recover.
+  Status Settle(const std::string& today);
+
+  // Finishes what the entries past the mark say, syncs what they wrote and
+  // moves the mark; a cut-off last append is taken off. `today` is the
+  // system date, for an unfinished daily reset.
   // `finished`, when given, gets how many entries were carried out again.
   Status Recover(const std::string& today, int* finished = nullptr);
 
@@ -120,8 +128,10 @@ class Store {
   Status FindAnywhere(const std::string& number, FindResult* found);
   Status ApplyEmployee(const Event& event, Undo* undo, bool live);
   Status ApplyDailyReset(const Event& event, Undo* undo);
-  Status Carry(const std::vector<Event>& events, bool move_mark);
-  Status Settled(int64_t* length);
+  Status Carry(const std::vector<Event>& events);
+  // The history length with no change unfinished; "" for `today` where no
+  // system date is at hand (see Recover).
+  Status Settled(int64_t* length, const std::string& today = "");
   Status ReadMark(int64_t* mark, bool* blank);
   Status WriteMark(int64_t length, bool sync);
   Status AppendEntries(const std::vector<Event>& events);
@@ -130,6 +140,9 @@ class Store {
   // During a change: no unfinished change was finished first, so the places
   // the caller found still hold.
   bool places_hold_ = true;
+  // During a change: the new work-order file of its insertion is written,
+  // waiting to be finished.
+  bool prepared_ = false;
 };
 
 }  // namespace zv

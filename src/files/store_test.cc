@@ -77,18 +77,26 @@ TEST(EventOfEntry, TellsTheKindsApart) {
   EXPECT_EQ(in.in_date, "01-05-2027");
 }
 
-TEST_F(StoreTest, CommitFilesTheEntryThenTheRecordThenMovesTheMark) {
+TEST_F(StoreTest, CommitFilesTheEntryThenTheRecordAndSettleMovesTheMark) {
   Put(kWorkOrderFile, kOther);
   std::vector<std::string> order;
   platform.faulty_files().after = [&](int, const std::string& what) { order.push_back(what); };
   ASSERT_TRUE(store.Commit(WorkOrderEvent(WorkOrder::FromRecord(kOpen), 2, true, 1)).ok());
-  // Two syncs: the entry and the record. The mark is not synced (a power cut
-  // that takes it back only makes the next start look at this change again).
-  EXPECT_EQ(order, (std::vector<std::string>{"Append HISTORY", "Append WORKORDE.rs",
-                                             "WriteAtUnsynced zvstuff"}));
+  // One sync: the entry. The record waits, and so does the mark.
+  EXPECT_EQ(order, (std::vector<std::string>{"Append HISTORY", "AppendUnsynced WORKORDE.rs"}));
   EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
   EXPECT_EQ(Bytes(kHistoryFile), kOpen);
+  EXPECT_EQ(Mark(), 0);
+
+  // Settled: carried out again (nothing to do), synced, then marked.
+  order.clear();
+  ASSERT_TRUE(store.Settle(kToday).ok());
+  EXPECT_EQ(order, (std::vector<std::string>{"Sync WORKORDE.rs", "SyncFolder", "WriteAt zvstuff"}));
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
   EXPECT_EQ(Mark(), 76);
+  order.clear();
+  ASSERT_TRUE(store.Settle(kToday).ok());
+  EXPECT_TRUE(order.empty());
 }
 
 // A close books its time on the holder's day once, however often it is
@@ -141,6 +149,9 @@ TEST_F(StoreTest, ATotalChangedByHandOrAnOvernightCloseBooksNothing) {
     Put(kWorkOrderFile, kOpen);
     ASSERT_TRUE(store.Commit(WorkOrderEvent(after, 1, false)).ok());
     EXPECT_EQ(Bytes(kWorkOrderFile), after.Record());
+    EXPECT_EQ(Emp(1, kEmpDayTime), " 1.00     ");
+    // Settled before the file is put back by hand.
+    ASSERT_TRUE(store.Settle(kToday).ok());
     EXPECT_EQ(Emp(1, kEmpDayTime), " 1.00     ");
   }
 }
@@ -325,6 +336,7 @@ TEST_F(StoreTest, AmendReplacesTheBegunEntry) {
   ASSERT_TRUE(store.Amend(begun, WorkOrderEvent(done, 1, false, 1)).ok());
   EXPECT_EQ(Bytes(kHistoryFile), done.Record());
   EXPECT_EQ(Bytes(kWorkOrderFile), done.Record());
+  ASSERT_TRUE(store.Settle(kToday).ok());
   EXPECT_EQ(Mark(), 76);
   // Booked once, by the close.
   EXPECT_EQ(Emp(1, kEmpDayTime), " 2.50     ");
@@ -372,18 +384,15 @@ TEST_F(StoreTest, LeftoversOfReplacementsGoAndKeptCopiesStay) {
 
 class StoreDayTest : public testing_day::DayTest {};
 
-// The daily reset is done but its log mark could not be moved. The next
-// change carries the reset's entries out again, without the system date:
+// The daily reset is done, its mark not yet moved. The next change settles
+// it first, carrying the reset's entries out again without the system date:
 // the date already moved on says it is done, and the change goes ahead.
-TEST_F(StoreDayTest, ADailyResetLeftUnmarkedDoesNotStopTheNextChange) {
+TEST_F(StoreDayTest, ADailyResetLeftUnsettledDoesNotStopTheNextChange) {
   WriteSettings({{kLastStartDateRecord, kFriday}, {EmpRecord(1, kEmpDayTime), " 3.50"}});
   Put(kHistoryFile, "");
   const std::vector<Event> reset =
       DailyResetEvents({DailyTimeEntry("ANNA", kFriday, " 3.50")}, kToday);
-  // Its writes: the entry, the day's times, the date, the mark.
-  fake.faulty_files().FailCall(fake.faulty_files().calls() + 4, "Write fault");
   ASSERT_TRUE(Store(files()).Commit(reset).ok());
-  fake.faulty_files().Heal();
   EXPECT_EQ(Record(kLastStartDateRecord), kToday);
   EXPECT_EQ(Record(kLogMarkRecord), "0         ");
 
@@ -393,6 +402,8 @@ TEST_F(StoreDayTest, ADailyResetLeftUnmarkedDoesNotStopTheNextChange) {
   EXPECT_EQ(Record(EmpRecord(1, kEmpInTime)), "09:00:00  ");
   EXPECT_EQ(Record(EmpRecord(1, kEmpDayTime)), " 1.00     ");  // not reset again
   EXPECT_EQ(CountHistory(files()), 2);
+  EXPECT_EQ(Record(kLogMarkRecord), "76        ");
+  EXPECT_TRUE(Store(files()).Settle(kToday).ok());
   EXPECT_EQ(Record(kLogMarkRecord), "152       ");
 }
 

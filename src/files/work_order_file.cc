@@ -128,10 +128,12 @@ Status WorkOrderFile::Read(int position, WorkOrder* order) {
   return Status::OK();
 }
 
-Status WorkOrderFile::Write(int position, const WorkOrder& order) {
+Status WorkOrderFile::Write(int position, const WorkOrder& order, Durability durability) {
   int count = CountWorkOrders();
   if (position < 1 || position > count) return BadPosition(position, count);
-  return files_.WriteAt(kWorkOrderFile, RecordOffset(position), order.Record());
+  return durability == Durability::kSynced
+             ? files_.WriteAt(kWorkOrderFile, RecordOffset(position), order.Record())
+             : files_.WriteAtUnsynced(kWorkOrderFile, RecordOffset(position), order.Record());
 }
 
 // The walk back from the last record reads the file a block at a time: the
@@ -165,6 +167,10 @@ Status WorkOrderFile::FindWorkOrder(const std::string& number_text, FindResult* 
     // is compared padded like the field, so that 999999999 itself, a
     // numeric work order, is not taken for a text one.
     static const std::string kLastNumeric = Pad("999999999", kNumber.width);
+    // A text number that sorts below the limit is never one of those looked
+    // at, and none of them is below it: the walk would end at position 1
+    // whatever the file holds.
+    if (number <= kLastNumeric) p = 0;
     for (; p >= 1; --p) {
       std::string_view record_number = number_at(p);
       if (!status.ok()) return status;
@@ -181,21 +187,40 @@ Status WorkOrderFile::FindWorkOrder(const std::string& number_text, FindResult* 
   return Status::OK();
 }
 
-Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order) {
+Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order, Durability durability) {
   const int count = CountWorkOrders();
   if (position < 1 || position > count + 1) return BadPosition(position, count);
   // Numbers mostly rise, so a new work order mostly goes last: one record
   // appended. An append cut short by a kill is finished from the history
   // (files/store.h).
+  const bool exists = files_.Exists(kWorkOrderFile);
   if (position == count + 1 && Length() % static_cast<int64_t>(kWorkOrderRecordLength) == 0) {
-    return files_.Append(kWorkOrderFile, order.Record());
+    return exists && durability == Durability::kLater
+               ? files_.AppendUnsynced(kWorkOrderFile, order.Record())
+               : files_.Append(kWorkOrderFile, order.Record());
   }
-  if (!files_.Exists(kWorkOrderFile)) return files_.Replace(kWorkOrderFile, order.Record(), kWorkOrderNew);
+  if (!exists) return files_.Replace(kWorkOrderFile, order.Record(), kWorkOrderNew);
   // Inside the file, the complete new file replaces the old one in a single
   // rename: a crash or a full disc leaves the old file whole. (Moving the
   // records behind in place would need a sync per record to be safe
   // against a power cut.)
-  return files_.ReplaceInserting(kWorkOrderFile, RecordOffset(position), order.Record(), kWorkOrderNew);
+  return files_.ReplaceInserting(kWorkOrderFile, RecordOffset(position), order.Record(),
+                                 kWorkOrderNew, durability);
+}
+
+Status WorkOrderFile::PrepareInsertion(int position, const WorkOrder& order, bool* prepared) {
+  *prepared = false;
+  const int count = CountWorkOrders();
+  if (position < 1 || position > count + 1) return BadPosition(position, count);
+  if (position == count + 1 || !files_.Exists(kWorkOrderFile)) return Status::OK();
+  Status s = files_.PrepareInsertion(kWorkOrderFile, RecordOffset(position), order.Record(),
+                                     kWorkOrderNew);
+  *prepared = s.ok();
+  return s;
+}
+
+Status WorkOrderFile::FinishInsertion(Durability durability) {
+  return files_.FinishReplacement(kWorkOrderNew, kWorkOrderFile, durability);
 }
 
 Status WorkOrderFile::ReadAll(std::vector<WorkOrder>* orders) {

@@ -72,13 +72,23 @@ class WorkOrderFile {
   int CountWorkOrders();     // Length() / 76
   Status CreateIfMissing();
   Status Read(int position, WorkOrder* order);
-  Status Write(int position, const WorkOrder& order);
+  Status Write(int position, const WorkOrder& order, Durability durability = Durability::kSynced);
   // Searches as the sorted file allows, from the last record backwards;
   // `number` is the 10-character entered number.
   Status FindWorkOrder(const std::string& number, FindResult* result);
-  // Puts `order` at `position`, the records from there on one place up. The
-  // new file is written complete and renamed into place.
-  Status InsertWorkOrder(int position, const WorkOrder& order);
+  // Puts `order` at `position`, the records from there on one place up:
+  // appended after the last, else a new file written complete and renamed
+  // into place. With Durability::kLater the append, or the rename, waits
+  // for a later sync (the new file's data never does).
+  Status InsertWorkOrder(int position, const WorkOrder& order,
+                         Durability durability = Durability::kSynced);
+  // The same in two halves, for a position inside the file (not after the
+  // last record): the new file is written and begun on its way to the disc,
+  // then finished (synced and renamed). `*prepared` says whether the first
+  // half took place; a position after the last record is left to
+  // InsertWorkOrder (an append).
+  Status PrepareInsertion(int position, const WorkOrder& order, bool* prepared);
+  Status FinishInsertion(Durability durability);
   // Every record, in order (a trailing partial record is left out).
   Status ReadAll(std::vector<WorkOrder>* orders);
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "clocking/time_text.h"
 #include "console/console.h"
 #include "console/sound_cues.h"
 #include "files/history_file.h"
@@ -25,10 +26,10 @@ int KeepCount(int limit) { return (9 * limit + 4) / 10; }
 
 // The previous file is copied to "HISTORY.bak", then the newest `keep`
 // entries replace "HISTORY" by way of "HISTORY.tmp".
-Status Shorten(FileSystem& files, int64_t count, int keep) {
-  // A change left unfinished (its entry past the log mark) must be carried
-  // out before the history is replaced, which moves the mark past it.
-  Status settled = Store(files).CheckSettled();
+Status Shorten(FileSystem& files, int64_t count, int keep, const std::string& today) {
+  // The last change (the close-out before this leaves one) is finished and
+  // synced before the history is replaced, which moves the mark past it.
+  Status settled = Store(files).Settle(today);
   if (!settled.ok()) return settled;
   std::string kept;
   Status s = files.ReadAt(kHistoryFile, (count - keep) * kEntry,
@@ -88,7 +89,7 @@ void ShortenHistory(State& state) {
   screen.Write(std::string("The ") + kHistoryFile + " file is being shortened to" +
                ConsoleNumber(keep) + "records.");
   screen.BlankTo(79);
-  status = Shorten(files, count, keep);
+  status = Shorten(files, count, keep, SystemDate(state.platform.Now()));
   if (!status.ok()) {
     screen.Locate(20, 15);
     screen.Write(std::string("The ") + kHistoryFile + " file was not shortened: " +

@@ -100,17 +100,28 @@ TEST_F(ShortenHistoryTest, AnUnreadableLimitShortensNothing) {
   EXPECT_EQ(Row20(), "HISTORY not shortened: zvstuff: Read fault.");
 }
 
-// An entry past the log mark is a change not yet carried out (the start that
-// should have finished it could not): shortening would move the mark past
-// it for good.
-TEST_F(ShortenHistoryTest, AnUnfinishedChangeKeepsTheHistoryAsItIs) {
+// An entry past the log mark is a change not yet carried out, or not yet
+// synced: shortening would move the mark past it for good. It is finished
+// first; when that cannot be done, nothing is shortened.
+TEST_F(ShortenHistoryTest, AnUnfinishedChangeIsFinishedFirstOrKeepsTheHistory) {
   const std::string history = History(1, 101);
   Put(kHistoryFile, history.substr(0, 100 * 76));
   ASSERT_TRUE(files().Append(kHistoryFile, history.substr(100 * 76)).ok());  // past the mark
+  fake.faulty_files().before_read = [](int, const std::string& what) {
+    return what == "ReadAt HISTORY" ? Status::Error("Read fault") : Status::OK();
+  };
   ShortenHistory(state);
+  fake.faulty_files().before_read = nullptr;
   EXPECT_EQ(Bytes(kHistoryFile), history);
   EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
-  EXPECT_EQ(Row20(), "The HISTORY file was not shortened: A change is unfinished.");
+  EXPECT_EQ(Row20(), "The HISTORY file was not shortened: Read fault.");
+
+  // Readable: the change (work order 101) is carried out, then the history
+  // shortened behind it.
+  ShortenHistory(state);
+  EXPECT_EQ(Bytes(kHistoryFile), history.substr(11 * 76));
+  EXPECT_EQ(Bytes(kWorkOrderFile), history.substr(100 * 76));
+  EXPECT_EQ(Record(kLogMarkRecord), Pad(std::to_string(90 * 76), 10));
 }
 
 TEST_F(ShortenHistoryTest, MissingHistoryIsCreatedEmpty) {

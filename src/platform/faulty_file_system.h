@@ -112,11 +112,27 @@ class FaultyFileSystem : public FileSystem {
                  const std::string& temp_name) override {
     return Hook("Replace " + name, [&] { return base_->Replace(name, data, temp_name); });
   }
-  // A replacement like any other to the hooks.
-  Status ReplaceInserting(const std::string& name, int64_t offset, std::string_view data,
+  Status PrepareInsertion(const std::string& name, int64_t offset, std::string_view data,
                           const std::string& temp_name) override {
+    return Hook("Prepare " + temp_name,
+                [&] { return base_->PrepareInsertion(name, offset, data, temp_name); });
+  }
+  // The space was taken when the new file was written.
+  Status FinishReplacement(const std::string& temp_name, const std::string& name,
+                           Durability folder) override {
     return Hook("Replace " + name,
-                [&] { return base_->ReplaceInserting(name, offset, data, temp_name); });
+                [&] { return base_->FinishReplacement(temp_name, name, folder); }, false);
+  }
+  Status AppendUnsynced(const std::string& name, std::string_view data) override {
+    return Hook("AppendUnsynced " + name, [&] { return base_->AppendUnsynced(name, data); });
+  }
+  // A sync writes nothing new, but it is a step a kill can come before or
+  // after like any other.
+  Status Sync(const std::string& name) override {
+    return Hook("Sync " + name, [&] { return base_->Sync(name); }, false);
+  }
+  Status SyncFolder() override {
+    return Hook("SyncFolder", [&] { return base_->SyncFolder(); }, false);
   }
   Status CreateNew(const std::string& name, std::string_view data,
                    const std::string& temp_name) override {

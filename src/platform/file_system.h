@@ -21,6 +21,11 @@
 
 namespace zv {
 
+// When a write of the store's is to reach the disc: before the call returns,
+// or with a later Sync (a change whose history entry is synced already, and
+// which recovery can carry out again from it until then).
+enum class Durability { kSynced, kLater };
+
 // The reason CreateNew gives when the name is taken.
 inline constexpr std::string_view kFileExists = "File exists";
 
@@ -55,6 +60,13 @@ class FileSystem {
   // Appends all of `data` or nothing (a short write is cut back off).
   // Creates the file when missing.
   virtual Status Append(const std::string& name, std::string_view data) = 0;
+  // As Append to an existing file, but without the sync (see Durability).
+  virtual Status AppendUnsynced(const std::string& name, std::string_view data) = 0;
+  // Makes what was written to `name` without a sync reach the disc; and
+  // the folder's entries (names made, renamed or removed without a sync of
+  // the folder).
+  virtual Status Sync(const std::string& name) = 0;
+  virtual Status SyncFolder() = 0;
   // Whole-file replacement: writes `data` completely to `temp_name`, syncs
   // it, then renames it over `name`. At every moment `name` holds either the
   // old or the new contents.
@@ -62,17 +74,23 @@ class FileSystem {
                          const std::string& temp_name) = 0;
   // Replace by the old contents with `data` put in at `offset` (at most the
   // file's length), copied a piece at a time: the old file is never held in
-  // memory whole, nor moved there to make room.
-  virtual Status ReplaceInserting(const std::string& name, int64_t offset, std::string_view data,
-                                  const std::string& temp_name) {
-    std::string all;
-    Status s = ReadAll(name, &all);
-    if (!s.ok()) return s;
-    if (offset < 0 || offset > static_cast<int64_t>(all.size())) {
-      return Status::Error("Nothing to insert at in " + name);
-    }
-    all.insert(static_cast<size_t>(offset), data);
-    return Replace(name, all, temp_name);
+  // memory whole, nor moved there to make room. In two halves, so that
+  // other writes can go on while the new file is on its way to the disc:
+  // PrepareInsertion writes `temp_name` complete and starts its writing to
+  // the disc without waiting for it; FinishReplacement waits for it (the
+  // sync) and renames it over `name`. Until then `name` is untouched, and a
+  // temporary file that is not finished is only a leftover.
+  virtual Status PrepareInsertion(const std::string& name, int64_t offset, std::string_view data,
+                                  const std::string& temp_name) = 0;
+  // The new file's data is always synced before the rename; with
+  // Durability::kLater the folder is not, and a power cut may take the
+  // rename back until SyncFolder.
+  virtual Status FinishReplacement(const std::string& temp_name, const std::string& name,
+                                   Durability folder) = 0;
+  Status ReplaceInserting(const std::string& name, int64_t offset, std::string_view data,
+                          const std::string& temp_name, Durability folder = Durability::kSynced) {
+    Status s = PrepareInsertion(name, offset, data, temp_name);
+    return s.ok() ? FinishReplacement(temp_name, name, folder) : s;
   }
   // Like Replace, but never over an existing `name`: the complete, synced
   // `temp_name` takes the name only if no file has it at that moment (another

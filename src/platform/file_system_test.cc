@@ -326,6 +326,17 @@ TEST_F(PosixFileSystemTest, ReplaceInsertingPutsTheBytesInAtTheirPlace) {
     EXPECT_FALSE(fs->Exists("WORKORDE.new")) << c.offset;
   }
   EXPECT_EQ(Said(fs->ReplaceInserting("MISSING", 0, "++", "MISSING.new")), "File not found");
+  // In two halves: nothing changes under the name until the second.
+  ASSERT_TRUE(fs->Replace("WORKORDE.rs", "0123", "WORKORDE.new").ok());
+  ASSERT_TRUE(fs->PrepareInsertion("WORKORDE.rs", 2, "++", "WORKORDE.new").ok());
+  EXPECT_EQ(Contents("WORKORDE.rs"), "0123");
+  EXPECT_EQ(Contents("WORKORDE.new"), "01++23");
+  ASSERT_TRUE(fs->FinishReplacement("WORKORDE.new", "WORKORDE.rs", Durability::kLater).ok());
+  EXPECT_EQ(Contents("WORKORDE.rs"), "01++23");
+  EXPECT_FALSE(fs->Exists("WORKORDE.new"));
+  EXPECT_EQ(Said(fs->FinishReplacement("WORKORDE.new", "WORKORDE.rs", Durability::kSynced)),
+            "File not found");
+  EXPECT_EQ(Contents("WORKORDE.rs"), "01++23");
   // The new file cannot be made: the old one stays as it was.
   ASSERT_TRUE(fs->Replace("WORKORDE.rs", "old", "WORKORDE.new").ok());
   std::filesystem::create_directory(dir + "/WORKORDE.new");

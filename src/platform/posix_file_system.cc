@@ -59,6 +59,9 @@ Status SyncDirectory(const std::string& dir) {
 
 // Copies go through a buffer of this size, whatever the size of the file.
 constexpr size_t kCopyChunk = size_t{1} << 20;
+// An insertion copies the work-order file (760 KB at 10 000 records) in
+// pieces of this size, through one buffer kept for the purpose.
+constexpr int64_t kInsertionChunk = int64_t{1} << 18;
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -165,7 +168,7 @@ class PosixFileSystem : public FileSystem {
     return s;
   }
 
-  Status ReplaceInserting(const std::string& name, int64_t offset, std::string_view data,
+  Status PrepareInsertion(const std::string& name, int64_t offset, std::string_view data,
                           const std::string& temp_name) override {
     Fd in(::open(Resolve(name).c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.ok()) return FromErrno(errno);
@@ -180,14 +183,60 @@ class PosixFileSystem : public FileSystem {
       return FromErrno(err);
     };
     if (!CopyBytes(in.get(), out.get(), offset) || !WriteFully(out.get(), data) ||
-        !CopyBytes(in.get(), out.get(), st.st_size - offset) || ::fdatasync(out.get()) != 0) {
+        !CopyBytes(in.get(), out.get(), st.st_size - offset)) {
       return fail(errno);
     }
+    // Only begun: the sync in FinishReplacement is what makes it safe.
+    ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (!out.Close()) return fail(errno);
-    Status s = RenamePaths(temp, Resolve(name));
+    return Status::OK();
+  }
+
+  Status FinishReplacement(const std::string& temp_name, const std::string& name,
+                           Durability folder) override {
+    const std::string temp = Resolve(temp_name);
+    Fd fd(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.ok()) return FromErrno(errno);
+    if (::fdatasync(fd.get()) != 0 || !fd.Close()) {
+      int err = errno;
+      ::unlink(temp.c_str());
+      return FromErrno(err);
+    }
+    const std::string target = Resolve(name);
+    if (folder == Durability::kLater) {
+      if (::rename(temp.c_str(), target.c_str()) == 0) return Status::OK();
+      int err = errno;
+      ::unlink(temp.c_str());
+      return FromErrno(err);
+    }
+    Status s = RenamePaths(temp, target);
     if (!s.ok()) ::unlink(temp.c_str());
     return s;
   }
+
+  Status AppendUnsynced(const std::string& name, std::string_view data) override {
+    Fd fd(::open(Resolve(name).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    if (!fd.ok()) return FromErrno(errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
+    if (!WriteFully(fd.get(), data)) {
+      int err = errno;
+      if (::ftruncate(fd.get(), st.st_size) == 0) ::fdatasync(fd.get());
+      return FromErrno(err);
+    }
+    if (!fd.Close()) return FromErrno(errno);
+    return Status::OK();
+  }
+
+  Status Sync(const std::string& name) override {
+    Fd fd(::open(Resolve(name).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.ok()) return FromErrno(errno);
+    if (::fdatasync(fd.get()) != 0) return FromErrno(errno);
+    if (!fd.Close()) return FromErrno(errno);
+    return Status::OK();
+  }
+
+  Status SyncFolder() override { return SyncDirectory(root_); }
 
   Status CreateNew(const std::string& name, std::string_view data,
                    const std::string& temp_name) override {
@@ -368,14 +417,15 @@ class PosixFileSystem : public FileSystem {
   }
 
   // `length` bytes from where `in` stands to where `out` stands, through a
-  // buffer. (The kernel's own copy, copy_file_range, was slower here on
+  // buffer kept from call to call: a new one each time would cost its pages
+  // anew. (The kernel's own copy, copy_file_range, was slower here on
   // ext4.) Fewer bytes in `in` than asked for fail with EIO: the file was
   // cut short meanwhile.
-  static bool CopyBytes(int in, int out, int64_t length) {
-    std::string buffer(static_cast<size_t>(std::min<int64_t>(length, kCopyChunk)), '\0');
+  bool CopyBytes(int in, int out, int64_t length) {
+    if (copy_buffer_.empty()) copy_buffer_.resize(kInsertionChunk);
     while (length > 0) {
-      const size_t want = static_cast<size_t>(std::min<int64_t>(length, kCopyChunk));
-      const ssize_t n = ::read(in, buffer.data(), want);
+      const size_t want = static_cast<size_t>(std::min<int64_t>(length, kInsertionChunk));
+      const ssize_t n = ::read(in, copy_buffer_.data(), want);
       if (n < 0) {
         if (errno == EINTR) continue;
         return false;
@@ -384,7 +434,9 @@ class PosixFileSystem : public FileSystem {
         errno = EIO;
         return false;
       }
-      if (!WriteFully(out, std::string_view(buffer.data(), static_cast<size_t>(n)))) return false;
+      if (!WriteFully(out, std::string_view(copy_buffer_.data(), static_cast<size_t>(n)))) {
+        return false;
+      }
       length -= n;
     }
     return true;
@@ -398,6 +450,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::string root_;
+  std::string copy_buffer_;  // CopyBytes's
 };
 
 }  // namespace

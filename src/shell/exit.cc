@@ -35,6 +35,7 @@ bool WantsBackup(State& state) {
 }  // namespace
 
 void ExitProgram(State& state, bool ask) {
+  SettleLastChange(state);
   if (ask && WantsBackup(state)) BackupToFloppy(state, kBackupRow);
   // The save reports its own failure on the message line, which the goodbye
   // screen clears: it is said again there.

@@ -22,6 +22,7 @@
 #include "console/key_table.h"
 #include "console/sound_cues.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "maintenance/history_browser.h"
 #include "maintenance/maintenance_menu.h"
@@ -116,6 +117,9 @@ const KeyTable<State>& MainScreenKeys() {
 }
 
 void CarryOut(State& state, const std::string& key) {
+  // A command may write the files outside the store, or replace them: it
+  // finds the last change settled.
+  SettleLastChange(state);
   MainScreenKeys().CarryOut(state, key);
   // Paging commands, and F9 after its lookup, redraw the list.
   if (state.CommandCode > -5 && state.CommandCode < 0) ShowWorkOrderList(state);
@@ -227,6 +231,8 @@ std::string IdleUntilKey(State& state, int run_day) {
     DrawClock(state, now);
 
     if (!key.empty()) return key;
+    // The sync the last change left waits until nobody waits for the screen.
+    SettleLastChange(state);
     if (!waited) {
       state.platform.WaitForInput(std::floor(now.epoch) + 1 - now.epoch + kPastTheSecond);
     }
@@ -288,6 +294,11 @@ void RunDosShell(State& state) {
   screen.Clear();
   ShowWorkOrderList(state);
   HalfHourTick(state);
+}
+
+// A failure is left for the next change, which settles first and says so.
+void SettleLastChange(State& state) {
+  Store(state.platform.Files()).Settle(SystemDate(state.platform.Now()));
 }
 
 bool SaveLastOrders(State& state) {

@@ -6,6 +6,8 @@
 // plain words on row 3. The next start then finds nothing to undo.
 #include <gtest/gtest.h>
 
+#include "clocking/time_text.h"
+#include "files/store.h"
 #include "platform/child_process_test_support.h"
 #include "shell/store_operations_test_support.h"
 
@@ -48,7 +50,11 @@ class StoreReadFaultTest : public StoreOperationTest {
         const int base = files.calls();
         files.FailCall(base + n);
         RunHere(op.run);
-        return files.calls() - base < n ? std::string("-") : std::string("ran");
+        const bool ran = files.calls() - base >= n;
+        // As the main screen leaves the pass once it is idle: settled.
+        files.Heal();
+        Store(fake.Files()).Settle(SystemDate(fake.Now()));
+        return ran ? std::string("ran") : std::string("-");
       });
       if (ran != "ran") break;
       Stored files = Read();
@@ -170,7 +176,8 @@ TEST_F(StoreReadFaultTest, AnOpenLeftUnfinishedIsNotInsertedTwice) {
   const Operation& open = kOperations[0];
   ASSERT_EQ(std::string(open.name), "open a new work order in the middle");
   LayOut(open);
-  ASSERT_EQ(test_support::RunKilledAt(fake.faulty_files(), 1, test_support::KillPoint::kAfterWrite,
+  // Write 1 is the new file, out of sight; write 2 the entry.
+  ASSERT_EQ(test_support::RunKilledAt(fake.faulty_files(), 2, test_support::KillPoint::kAfterWrite,
                                       [&] { RunHere(open.run); }),
             test_support::RunEnd::kKilled);
   ASSERT_EQ(Entries(Read()), 4u);  // the entry, past the log mark
