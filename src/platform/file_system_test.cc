@@ -344,6 +344,41 @@ TEST_F(PosixFileSystemTest, ReplaceInsertingPutsTheBytesInAtTheirPlace) {
   EXPECT_EQ(Contents("WORKORDE.rs"), "old");
 }
 
+// The power cut of the sweeps takes back exactly what was not synced.
+TEST_F(PosixFileSystemTest, APowerCutTakesBackWhatWasNotSynced) {
+  FaultyFileSystem faulty(NewPosixFileSystem(dir));
+  ASSERT_TRUE(faulty.Replace("WORKORDE.rs", "old", "WORKORDE.new").ok());
+  ASSERT_TRUE(faulty.Replace("zvstuff", "0123456789", "zvstuff.new").ok());
+  ASSERT_TRUE(faulty.Append("HISTORY", "e1").ok());
+  faulty.RememberUnsynced(true);
+  ASSERT_TRUE(faulty.AppendUnsynced("HISTORY", "e2").ok());
+  ASSERT_TRUE(faulty.Append("HISTORY", "e3").ok());  // its sync carries e2 along
+  ASSERT_TRUE(faulty.WriteAtUnsynced("zvstuff", 2, "ab").ok());
+  ASSERT_TRUE(faulty.AppendUnsynced("zvstuff", "+").ok());
+  ASSERT_TRUE(faulty.PrepareInsertion("WORKORDE.rs", 3, "NEW", "WORKORDE.new").ok());
+  ASSERT_TRUE(faulty.FinishReplacement("WORKORDE.new", "WORKORDE.rs", Durability::kLater).ok());
+  EXPECT_EQ(Contents("WORKORDE.rs"), "oldNEW");
+  faulty.PowerCut();
+  EXPECT_EQ(Contents("HISTORY"), "e1e2e3");
+  EXPECT_EQ(Contents("zvstuff"), "0123456789");
+  EXPECT_EQ(Contents("WORKORDE.rs"), "old");
+  EXPECT_EQ(Listing(), "HISTORY=e1e2e3\nWORKORDE.rs=old\nzvstuff=0123456789\n");
+
+  // Synced, nothing is taken back; of the two oldest unsynced writes, the
+  // ones a cut is told reached the disc stay.
+  faulty.RememberUnsynced(true);
+  ASSERT_TRUE(faulty.WriteAtUnsynced("zvstuff", 0, "A").ok());
+  ASSERT_TRUE(faulty.Sync("zvstuff").ok());
+  ASSERT_TRUE(faulty.PrepareInsertion("WORKORDE.rs", 0, "N", "WORKORDE.new").ok());
+  ASSERT_TRUE(faulty.FinishReplacement("WORKORDE.new", "WORKORDE.rs", Durability::kLater).ok());
+  ASSERT_TRUE(faulty.SyncFolder().ok());
+  ASSERT_TRUE(faulty.WriteAtUnsynced("zvstuff", 1, "B").ok());
+  ASSERT_TRUE(faulty.WriteAtUnsynced("zvstuff", 2, "C").ok());
+  ASSERT_TRUE(faulty.WriteAtUnsynced("zvstuff", 3, "D").ok());
+  faulty.PowerCut(0b10);
+  EXPECT_EQ(Listing(), "HISTORY=e1e2e3\nWORKORDE.rs=Nold\nzvstuff=A1C3456789\n");
+}
+
 TEST_F(PosixFileSystemTest, FaultyFileSystemFailsWritesOnCue) {
   FaultyFileSystem faulty(NewPosixFileSystem(dir));
   faulty.FailWritesAfter(1);

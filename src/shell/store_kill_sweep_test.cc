@@ -117,27 +117,55 @@ class StoreKillSweep : public StoreOperationTest, public ::testing::WithParamInt
     ADD_FAILURE() << "the files are no outcome; nearest \"" << nearest->name
                   << "\": " << FirstDifference(now, want);
   }
+
+  // The outcomes of `op`, each as the next start leaves it; `before` gets
+  // the files as laid out.
+  std::vector<Outcome> Outcomes(const Operation& op, Stored* before) {
+    LayOut(op);
+    *before = Read();
+    std::vector<Outcome> outcomes;
+    NextStart(op);
+    outcomes.push_back({"not done", Read()});
+    std::vector<Script> endings = {op.run};
+    endings.insert(endings.end(), op.endings.begin(), op.endings.end());
+    for (size_t i = 0; i < endings.size(); ++i) {
+      LayOut(op);
+      EXPECT_EQ(test_support::RunInChild([&] { RunHere(endings[i]); }),
+                test_support::RunEnd::kFinished);
+      NextStart(op);
+      outcomes.push_back({i == 0 ? "done" : "other ending " + std::to_string(i), Read()});
+    }
+    return outcomes;
+  }
+
+  // Stops the operation at each of its writes, `stop` says how, and judges
+  // what the next start leaves.
+  void SweepEveryWrite(const Operation& op, const std::vector<Outcome>& outcomes,
+                       test_support::Stop stop, const char* sweep) {
+    Figures figures;
+    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+        fake.faulty_files(), [&] { LayOut(op); }, [&] { RunHere(op.run); },
+        [&](const std::string& when) {
+          NextStart(op);
+          Judge(outcomes, when, &figures);
+        },
+        100, stop);
+    figures.kill_points = runs.kill_points;
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_GT(figures.kill_points, 0);
+    EXPECT_EQ(figures.losses, 0);
+    EXPECT_EQ(figures.duplicates, 0);
+    EXPECT_EQ(figures.other, 0);
+    Print(sweep, op, figures);
+  }
 };
 
 TEST_P(StoreKillSweep, EveryKillPointLeavesOneWholeOutcome) {
   const Operation& op = kOperations[GetParam()];
   SCOPED_TRACE(op.name);
-
-  // The outcomes, each as the next start leaves it.
-  LayOut(op);
-  const Stored before = Read();
-  std::vector<Outcome> outcomes;
-  NextStart(op);
-  outcomes.push_back({"not done", Read()});
-  std::vector<Script> endings = {op.run};
-  endings.insert(endings.end(), op.endings.begin(), op.endings.end());
-  for (size_t i = 0; i < endings.size(); ++i) {
-    LayOut(op);
-    ASSERT_EQ(test_support::RunInChild([&] { RunHere(endings[i]); }),
-              test_support::RunEnd::kFinished);
-    NextStart(op);
-    outcomes.push_back({i == 0 ? "done" : "other ending " + std::to_string(i), Read()});
-  }
+  Stored before;
+  const std::vector<Outcome> outcomes = Outcomes(op, &before);
   // The outcomes are what the operation is for, or the check below could
   // not fail: the change is there, with its entries, and a booked hour
   // stands once on a work order and once on its holder's day.
@@ -159,21 +187,19 @@ TEST_P(StoreKillSweep, EveryKillPointLeavesOneWholeOutcome) {
     EXPECT_NEAR(on_orders, on_days, 1e-4) << o.name;
   }
 
-  Figures figures;
-  const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
-      fake.faulty_files(), [&] { LayOut(op); }, [&] { RunHere(op.run); },
-      [&](const std::string& when) {
-        NextStart(op);
-        Judge(outcomes, when, &figures);
-      });
-  figures.kill_points = runs.kill_points;
-  EXPECT_TRUE(runs.finished);
-  EXPECT_EQ(runs.broken, "");
-  EXPECT_GT(figures.kill_points, 0);
-  EXPECT_EQ(figures.losses, 0);
-  EXPECT_EQ(figures.duplicates, 0);
-  EXPECT_EQ(figures.other, 0);
-  Print("kill sweep", op, figures);
+  SweepEveryWrite(op, outcomes, test_support::Stop::kKill, "kill sweep");
+}
+
+// A power cut at each write: besides the stop, every write not yet synced
+// is lost (the records a punch writes behind its synced entry, a rename
+// whose folder is not synced). The next start must still find one whole
+// outcome.
+TEST_P(StoreKillSweep, EveryPowerCutLeavesOneWholeOutcome) {
+  const Operation& op = kOperations[GetParam()];
+  SCOPED_TRACE(op.name);
+  Stored before;
+  const std::vector<Outcome> outcomes = Outcomes(op, &before);
+  SweepEveryWrite(op, outcomes, test_support::Stop::kPowerCut, "power-cut sweep");
 }
 
 // The next start killed too, at each of its writes, after each kill of the

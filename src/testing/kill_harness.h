@@ -67,14 +67,25 @@ inline RunEnd RunInChild(const std::function<void()>& work) {
   return internal::Reap(internal::Spawn([] {}, work));
 }
 
+// How the child stops: killed (what it wrote stays, as the system holds it),
+// or by a power cut (what it wrote without a sync is taken back first; see
+// FaultyFileSystem::PowerCut).
+enum class Stop { kKill, kPowerCut };
+
 // Runs `work` in a child that kills itself just before or just after write
 // call `n` of `files`, counted from the fork.
+// A power cut leaves on the disc the unsynced writes whose bits are set in
+// `reached` (FaultyFileSystem::PowerCut).
 inline RunEnd RunKilledAt(FaultyFileSystem& files, int n, KillPoint point,
-                          const std::function<void()>& work) {
+                          const std::function<void()>& work, Stop stop = Stop::kKill,
+                          unsigned reached = 0) {
   const int base = files.calls();
-  auto arm = [&files, base, n, point] {
-    auto die_at = [base, n](int call) {
-      if (call - base == n) raise(SIGKILL);
+  auto arm = [&files, base, n, point, stop, reached] {
+    if (stop == Stop::kPowerCut) files.RememberUnsynced(true);
+    auto die_at = [&files, base, n, stop, reached](int call) {
+      if (call - base != n) return;
+      if (stop == Stop::kPowerCut) files.PowerCut(reached);
+      raise(SIGKILL);
     };
     if (point == KillPoint::kBeforeWrite) {
       files.before = [die_at](int call, const std::string&) {
@@ -109,18 +120,25 @@ struct SweepRuns {
 inline SweepRuns KillAtEveryWrite(FaultyFileSystem& files, const std::function<void()>& lay_out,
                                   const std::function<void()>& work,
                                   const std::function<void(const std::string&)>& check,
-                                  int max_writes = 100) {
+                                  int max_writes = 100, Stop stop = Stop::kKill) {
   SweepRuns runs;
+  // A power cut is tried with each of the two oldest unsynced writes
+  // reaching the disc or not (a change leaves no more than that behind its
+  // synced entry); the later ones are lost.
+  const unsigned combinations = stop == Stop::kPowerCut ? 4 : 1;
   for (KillPoint point : {KillPoint::kBeforeWrite, KillPoint::kAfterWrite}) {
     bool finished = false;
     for (int n = 1; n <= max_writes && !finished; ++n) {
-      lay_out();
-      const RunEnd end = RunKilledAt(files, n, point, work);
-      const std::string when = KillPointName(point, n);
-      if (end == RunEnd::kKilled) ++runs.kill_points;
-      if (end == RunEnd::kFinished) finished = true;
-      if (end == RunEnd::kBroken && runs.broken.empty()) runs.broken = when;
-      check(when);
+      for (unsigned reached = 0; reached < combinations; ++reached) {
+        lay_out();
+        const RunEnd end = RunKilledAt(files, n, point, work, stop, reached);
+        std::string when = KillPointName(point, n);
+        if (stop == Stop::kPowerCut) when += ", unsynced writes kept " + std::to_string(reached);
+        if (end == RunEnd::kKilled) ++runs.kill_points;
+        if (end == RunEnd::kFinished) finished = true;
+        if (end == RunEnd::kBroken && runs.broken.empty()) runs.broken = when;
+        check(when);
+      }
     }
     runs.finished = runs.finished && finished;
   }
