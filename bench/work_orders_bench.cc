@@ -53,7 +53,12 @@ class Shop : public BigInstallation {
   // leaves them, and nothing in the keyboard or the fake's records.
   // The files are put back as a finished punch leaves them: on the disc,
   // with no write of theirs still under way to slow the next punch's syncs.
+  // The last change is settled first, as the idle main screen settles it:
+  // else the next change would carry it out again on the files put back.
   void Restore() {
+    if (!Store(platform.Files()).Settle(SystemDate(platform.Now())).ok()) {
+      throw std::runtime_error("could not settle the last change");
+    }
     if (!platform.Files().Replace(kWorkOrderFile, orders_, kWorkOrderNew).ok()) {
       throw std::runtime_error("could not put the work orders back");
     }

@@ -8,11 +8,13 @@
 #include <string_view>
 
 #include "clocking/corrections.h"
+#include "clocking/time_text.h"
 #include "clocking/who_is_in.h"
 #include "console/console.h"
 #include "console/key_table.h"
 #include "console/sound_cues.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "maintenance/backup.h"
@@ -259,6 +261,9 @@ void MaintenanceMenu(State& state) {
     const KeyTable<MenuVisit>::Row* row = MaintenanceKeys().Find(key);
     if (row == nullptr) return;
     state.PendingKey.clear();
+    // Each entry finds the last change settled, as a command of the main
+    // screen does: some write the files outside the store.
+    Store(state.platform.Files()).Settle(SystemDate(state.platform.Now()));
     row->command(visit, key);
   }
 }

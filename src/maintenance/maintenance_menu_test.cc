@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clocking/who_is_in.h"
+#include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -29,11 +30,13 @@ using testing_day::DayTest;
 constexpr const char* kPassword = "OWNR";  // stored as four characters and six blanks
 
 // The menu on the installation of the day fixture with the password OWNR,
-// its settings loaded as start-up loads them, on the main screen's colours.
+// its files settled and its settings loaded as start-up does, on the main
+// screen's colours.
 class MenuTest : public DayTest {
  protected:
   MenuTest() {
     SetRecord(kPasswordRecord, StoredPassword(kPassword));
+    EXPECT_TRUE(Store(files()).Recover(kToday).ok());
     LoadSettings(state);
     screen.SetColor(7, 1);
     screen.Clear();
@@ -358,6 +361,32 @@ TEST_F(MenuTest, TheReportTheReviewAndTheNamesComeBackToTheMenu) {
     MaintenanceMenu(state);
     EXPECT_NEAR(fake.Epoch(), t + 6, 0.01);
   }
+}
+
+// A clock-out filed just before the menu (its record waits for the settle)
+// is settled before an entry writes the settings outside the store: the
+// hours cleared stay cleared, and the clock-out is not carried out again
+// over them.
+TEST_F(MenuTest, AnEntryFindsTheLastChangeSettled) {
+  SetRecord(EmpRecord(1, kEmpInTime), "07:00:00");
+  SetRecord(EmpRecord(1, kEmpInDate), kToday);
+  const std::string entry =
+      ClockingEntry(Pad("ANNA", 10), kToday10, " 8:00", " 13.50", "Clocking out. (1.0)");
+  ASSERT_TRUE(Store(files()).Commit(ClockOutEvent(1, entry)).ok());
+  ASSERT_EQ(Record(EmpRecord(1, kEmpHours)), " 13.50    ");
+  ASSERT_FALSE(Store(files()).CheckSettled().ok());
+
+  Password(kPassword, "08:00:01");
+  Key("v", "08:00:02");  // the clocked hours
+  Key("c", "08:00:03");
+  Key("y", "08:00:04");
+  Key(keys::kEsc, "08:00:06");
+  Key(keys::kEsc, "08:00:07");
+  MaintenanceMenu(state);
+  EXPECT_EQ(Record(EmpRecord(1, kEmpHours)), " 0.00     ");
+  ASSERT_TRUE(Store(files()).Settle(kToday).ok());
+  EXPECT_EQ(Record(EmpRecord(1, kEmpHours)), " 0.00     ");
+  EXPECT_EQ(Record(EmpRecord(1, kEmpInTime)), std::string(10, ' '));
 }
 
 TEST_F(MenuTest, ExitAsksForTheBackupAndEnds) {
