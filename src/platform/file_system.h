@@ -5,7 +5,10 @@
 // "/" is an absolute path (the backup drive folders).
 //
 // Every write reaches the disc (fsync) before the call returns ok, the
-// folder's entry included when a name was made, changed or removed. A call
+// folder's entry included when a name was made, changed or removed; but for
+// the calls that say otherwise (WriteAtUnsynced, AppendUnsynced,
+// PrepareInsertion, Durability::kLater), which the store uses and syncs
+// later with Sync and SyncFolder. A call
 // that fails leaves what was stored as it was and says why in plain words;
 // the one exception is a failed sync of the folder behind a rename (Replace,
 // Copy, Rename) or a removal, which is reported though the new name already
@@ -53,8 +56,8 @@ class FileSystem {
   virtual Status Truncate(const std::string& name, int64_t length) = 0;
   // As WriteAt, but without the sync: the bytes reach the disc with the next
   // sync of the file, or when the system writes them back. Only for what a
-  // power cut may lose without harm (the store's log mark, which a later
-  // synced write of the same file carries along).
+  // power cut may lose without harm: the store's records behind a synced
+  // history entry, which carries them until they are synced (Durability).
   virtual Status WriteAtUnsynced(const std::string& name, int64_t offset,
                                  std::string_view data) = 0;
   // Appends all of `data` or nothing (a short write is cut back off).
