@@ -472,6 +472,7 @@ Status Store::Carry(const std::vector<Event>& events) {
     if (undo.PutBack(files_).ok() && HistoryLength(files_) != length) {
       files_.Truncate(kHistoryFile, length);
     }
+    if (std::exchange(prepared_, false)) files_.Remove(kWorkOrderNew);
     return s;
   }
   // The mark stays before the entries: what was written after them need not
