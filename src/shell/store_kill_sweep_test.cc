@@ -159,6 +159,58 @@ class StoreKillSweep : public StoreOperationTest, public ::testing::WithParamInt
     EXPECT_EQ(figures.other, 0);
     Print(sweep, op, figures);
   }
+
+  // The next start stopped too, at each of its writes, after each stop of
+  // the operation that left it something to finish; a third start then
+  // finishes. `stop` says how both are stopped.
+  void SweepTheFinishingStart(const Operation& op, test_support::Stop stop, const char* sweep) {
+    std::vector<Outcome> outcomes;
+    LayOut(op);
+    NextStart(op);
+    outcomes.push_back({"not done", Read()});
+    std::vector<Script> endings = {op.run};
+    endings.insert(endings.end(), op.endings.begin(), op.endings.end());
+    for (const Script& ending : endings) {
+      LayOut(op);
+      ASSERT_EQ(test_support::RunInChild([&] { RunHere(ending); }), test_support::RunEnd::kFinished);
+      NextStart(op);
+      outcomes.push_back({"done", Read()});
+    }
+
+    Figures figures;
+    int first_kills = 0;
+    for (test_support::KillPoint point :
+         {test_support::KillPoint::kBeforeWrite, test_support::KillPoint::kAfterWrite}) {
+      for (int n = 1;; ++n) {
+        LayOut(op);
+        if (test_support::RunKilledAt(fake.faulty_files(), n, point, [&] { RunHere(op.run); },
+                                      stop) != test_support::RunEnd::kKilled) {
+          break;
+        }
+        std::string mark;
+        ASSERT_TRUE(SettingsFile(fake.Files()).Read(kLogMarkRecord, &mark).ok());
+        if (TrimRight(mark) == std::to_string(HistoryLength(fake.Files()))) continue;
+        ++first_kills;
+        const auto killed = Keep();
+        const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+            fake.faulty_files(), [&] { PutBack(killed); }, [&] { NextStart(op); },
+            [&](const std::string& when) {
+              NextStart(op);
+              Judge(outcomes, test_support::KillPointName(point, n) + ", the start " + when,
+                    &figures);
+            },
+            100, stop);
+        figures.kill_points += runs.kill_points;
+        EXPECT_TRUE(runs.finished);
+        EXPECT_EQ(runs.broken, "");
+      }
+    }
+    EXPECT_GT(first_kills, 0);
+    EXPECT_EQ(figures.losses, 0);
+    EXPECT_EQ(figures.duplicates, 0);
+    EXPECT_EQ(figures.other, 0);
+    Print(sweep, op, figures);
+  }
 };
 
 TEST_P(StoreKillSweep, EveryKillPointLeavesOneWholeOutcome) {
@@ -202,56 +254,18 @@ TEST_P(StoreKillSweep, EveryPowerCutLeavesOneWholeOutcome) {
   SweepEveryWrite(op, outcomes, test_support::Stop::kPowerCut, "power-cut sweep");
 }
 
-// The next start killed too, at each of its writes, after each kill of the
-// operation that left it something to finish; a third start then finishes.
 TEST_P(StoreKillSweep, TheStartThatFinishesIsKilledToo) {
   const Operation& op = kOperations[GetParam()];
   SCOPED_TRACE(op.name);
-  std::vector<Outcome> outcomes;
-  LayOut(op);
-  NextStart(op);
-  outcomes.push_back({"not done", Read()});
-  std::vector<Script> endings = {op.run};
-  endings.insert(endings.end(), op.endings.begin(), op.endings.end());
-  for (const Script& ending : endings) {
-    LayOut(op);
-    ASSERT_EQ(test_support::RunInChild([&] { RunHere(ending); }), test_support::RunEnd::kFinished);
-    NextStart(op);
-    outcomes.push_back({"done", Read()});
-  }
+  SweepTheFinishingStart(op, test_support::Stop::kKill, "start killed too");
+}
 
-  Figures figures;
-  int first_kills = 0;
-  for (test_support::KillPoint point :
-       {test_support::KillPoint::kBeforeWrite, test_support::KillPoint::kAfterWrite}) {
-    for (int n = 1;; ++n) {
-      LayOut(op);
-      if (test_support::RunKilledAt(fake.faulty_files(), n, point, [&] { RunHere(op.run); }) !=
-          test_support::RunEnd::kKilled) {
-        break;
-      }
-      std::string mark;
-      ASSERT_TRUE(SettingsFile(fake.Files()).Read(kLogMarkRecord, &mark).ok());
-      if (TrimRight(mark) == std::to_string(HistoryLength(fake.Files()))) continue;
-      ++first_kills;
-      const auto killed = Keep();
-      const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
-          fake.faulty_files(), [&] { PutBack(killed); }, [&] { NextStart(op); },
-          [&](const std::string& when) {
-            NextStart(op);
-            Judge(outcomes, test_support::KillPointName(point, n) + ", the start " + when,
-                  &figures);
-          });
-      figures.kill_points += runs.kill_points;
-      EXPECT_TRUE(runs.finished);
-      EXPECT_EQ(runs.broken, "");
-    }
-  }
-  EXPECT_GT(first_kills, 0);
-  EXPECT_EQ(figures.losses, 0);
-  EXPECT_EQ(figures.duplicates, 0);
-  EXPECT_EQ(figures.other, 0);
-  Print("start killed too", op, figures);
+// The same with power cuts: the start carries the change out again without
+// syncs of its own until it settles, and a cut in between takes that back.
+TEST_P(StoreKillSweep, TheStartThatFinishesIsCutToo) {
+  const Operation& op = kOperations[GetParam()];
+  SCOPED_TRACE(op.name);
+  SweepTheFinishingStart(op, test_support::Stop::kPowerCut, "start cut too");
 }
 
 // A new work order in a file of 5000, killed by the parent after a delay,
