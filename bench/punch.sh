@@ -5,9 +5,9 @@
 # position 1 beside the whole 760 KB file written, synced and renamed. Each
 # iteration does the punch and then its bare reference on the same folder;
 # the figures are medians over 5 repetitions. The settle that the main
-# screen does once it is idle (the syncs a punch leaves) is shown beside. Goals: the end within 3 times
-# the bare append, position 1 within 1.2 times the bare replace, and the
-# screen drawn within 16 ms of Enter.
+# screen does after the punch (the syncs it leaves) is shown beside. Goals:
+# the end within 3 times the bare append, position 1 within 1.2 times the
+# bare replace, and the screen drawn within 16 ms of Enter.
 #
 #   bash bench/punch.sh [BUILD_DIR]
 set -euo pipefail

@@ -53,7 +53,7 @@ class Shop : public BigInstallation {
   // leaves them, and nothing in the keyboard or the fake's records.
   // The files are put back as a finished punch leaves them: on the disc,
   // with no write of theirs still under way to slow the next punch's syncs.
-  // The last change is settled first, as the idle main screen settles it:
+  // The last change is settled first, as the main screen settles it:
   // else the next change would carry it out again on the files put back.
   void Restore() {
     if (!Store(platform.Files()).Settle(SystemDate(platform.Now())).ok()) {
@@ -102,7 +102,7 @@ BENCHMARK(BM_OpenNewWorkOrderAtPositionOne)->Unit(benchmark::kMillisecond)->UseR
 // Enter at once. The files are right with the last write of the dialogue
 // (the store's last; the mark is moved later, by the settle); the screen
 // with the end of the dialogue, which draws the list again. Then the settle
-// that the main screen does once it is idle. All in seconds; `files` is -1
+// that the main screen does after it. All in seconds; `files` is -1
 // when nothing was written.
 struct PunchTimes {
   double files = -1, screen = -1, settle = -1;

@@ -22,8 +22,9 @@ Status BackwardRecordReader::Get(int r, std::string_view* record) {
     // a look at the last records stays one small read, a walk through the
     // whole file takes few calls.
     const bool walking_on = first_ != 0 && r == first_ - 1;
-    block_ = walking_on ? std::min(block_ * 2, kMaxBlockRecords) : block_records_;
-    const int first = std::max(1, r - std::max(block_, block_records_) + 1);
+    block_ = walking_on ? std::max(std::min(block_ * 2, kMaxBlockRecords), block_records_)
+                        : block_records_;
+    const int first = std::max(1, r - block_ + 1);
     const int count = r - first + 1;
     first_ = 0;
     const int64_t offset = static_cast<int64_t>(first - 1) * static_cast<int64_t>(record_length_);

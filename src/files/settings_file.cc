@@ -73,10 +73,8 @@ Status SettingsFile::WriteMany(const std::vector<std::pair<int, std::string>>& r
     first = std::min(first, at);
     end = std::max(end, at + kRecordLength);
   }
-  const std::string_view part = std::string_view(data).substr(first, end - first);
-  return durability == Durability::kSynced
-             ? files_.WriteAt(kSettingsFile, static_cast<int64_t>(first), part)
-             : files_.WriteAtUnsynced(kSettingsFile, static_cast<int64_t>(first), part);
+  return files_.Overwrite(kSettingsFile, static_cast<int64_t>(first),
+                         std::string_view(data).substr(first, end - first), durability);
 }
 
 std::string SettingsRecordOf(const std::string& data, int record) {

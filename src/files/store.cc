@@ -248,7 +248,7 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   // The place of an insertion holds unless the store has just finished an
   // unfinished change (which may have put the same work order in); then it
   // is looked up again.
-  if (event.insertion && event.position > 0 && places_hold_) {
+  if (InsertsWhereTheCallerSaid(event)) {
     if (std::exchange(prepared_, false)) return file.FinishInsertion(Durability::kLater);
     return file.InsertWorkOrder(event.position, after, Durability::kLater);
   }
@@ -445,8 +445,8 @@ Status Store::Carry(const std::vector<Event>& events) {
   // sight, so that its way to the disc overlaps the entry's sync; it takes
   // the old one's place only once the entry stands.
   prepared_ = false;
-  if (events.size() == 1 && events[0].kind == Event::Kind::kWorkOrder && events[0].insertion &&
-      events[0].position > 0 && places_hold_) {
+  if (events.size() == 1 && events[0].kind == Event::Kind::kWorkOrder &&
+      InsertsWhereTheCallerSaid(events[0])) {
     s = WorkOrderFile(files_).PrepareInsertion(events[0].position,
                                                WorkOrder::FromRecord(events[0].entry), &prepared_);
     if (!s.ok()) return s;

@@ -98,8 +98,8 @@ class Store {
   // Makes the last change safe without its entries: carried out again from
   // them (which changes nothing when it was done), what it wrote synced,
   // and the mark moved past it. Nothing to do when the mark stands at the
-  // history's end. The main screen settles when it is idle, before every
-  // command and at the exit; `today` as for Recover.
+  // history's end. The main screen settles after each command, before it
+  // waits for the next, and at the exit; `today` as for Recover.
   Status Settle(const std::string& today);
 
   // Finishes what the entries past the mark say, syncs what they wrote and
@@ -126,6 +126,10 @@ class Store {
   Status Apply(const Event& event, Undo* undo, bool live);
   Status ApplyWorkOrder(const Event& event, Undo* undo);
   Status FindAnywhere(const std::string& number, FindResult* found);
+  // A new work order whose place the caller found, and that place holds.
+  bool InsertsWhereTheCallerSaid(const Event& event) const {
+    return event.insertion && event.position > 0 && places_hold_;
+  }
   Status ApplyEmployee(const Event& event, Undo* undo, bool live);
   Status ApplyDailyReset(const Event& event, Undo* undo);
   Status Carry(const std::vector<Event>& events);

@@ -131,9 +131,7 @@ Status WorkOrderFile::Read(int position, WorkOrder* order) {
 Status WorkOrderFile::Write(int position, const WorkOrder& order, Durability durability) {
   int count = CountWorkOrders();
   if (position < 1 || position > count) return BadPosition(position, count);
-  return durability == Durability::kSynced
-             ? files_.WriteAt(kWorkOrderFile, RecordOffset(position), order.Record())
-             : files_.WriteAtUnsynced(kWorkOrderFile, RecordOffset(position), order.Record());
+  return files_.Overwrite(kWorkOrderFile, RecordOffset(position), order.Record(), durability);
 }
 
 // The walk back from the last record reads the file a block at a time: the
@@ -188,31 +186,31 @@ Status WorkOrderFile::FindWorkOrder(const std::string& number_text, FindResult* 
 }
 
 Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order, Durability durability) {
-  const int count = CountWorkOrders();
-  if (position < 1 || position > count + 1) return BadPosition(position, count);
-  // Numbers mostly rise, so a new work order mostly goes last: one record
-  // appended. An append cut short by a kill is finished from the history
-  // (files/store.h).
-  const bool exists = files_.Exists(kWorkOrderFile);
-  if (position == count + 1 && Length() % static_cast<int64_t>(kWorkOrderRecordLength) == 0) {
-    return exists && durability == Durability::kLater
-               ? files_.AppendUnsynced(kWorkOrderFile, order.Record())
-               : files_.Append(kWorkOrderFile, order.Record());
-  }
-  if (!exists) return files_.Replace(kWorkOrderFile, order.Record(), kWorkOrderNew);
-  // Inside the file, the complete new file replaces the old one in a single
-  // rename: a crash or a full disc leaves the old file whole. (Moving the
-  // records behind in place would need a sync per record to be safe
-  // against a power cut.)
-  return files_.ReplaceInserting(kWorkOrderFile, RecordOffset(position), order.Record(),
-                                 kWorkOrderNew, durability);
+  bool prepared = false;
+  Status s = PrepareInsertion(position, order, &prepared);
+  if (!s.ok()) return s;
+  if (prepared) return FinishInsertion(durability);
+  // A new file's name is synced all the same.
+  return durability == Durability::kLater && files_.Exists(kWorkOrderFile)
+             ? files_.AppendUnsynced(kWorkOrderFile, order.Record())
+             : files_.Append(kWorkOrderFile, order.Record());
 }
 
 Status WorkOrderFile::PrepareInsertion(int position, const WorkOrder& order, bool* prepared) {
   *prepared = false;
   const int count = CountWorkOrders();
   if (position < 1 || position > count + 1) return BadPosition(position, count);
-  if (position == count + 1 || !files_.Exists(kWorkOrderFile)) return Status::OK();
+  // Numbers mostly rise, so a new work order mostly goes last: one record
+  // appended, which needs no new file. An append cut short by a kill is
+  // finished from the history (files/store.h).
+  if (!files_.Exists(kWorkOrderFile)) return Status::OK();
+  if (position == count + 1 && Length() % static_cast<int64_t>(kWorkOrderRecordLength) == 0) {
+    return Status::OK();
+  }
+  // Inside the file, the complete new file replaces the old one in a single
+  // rename: a crash or a full disc leaves the old file whole. (Moving the
+  // records behind in place would need a sync per record to be safe
+  // against a power cut.)
   Status s = files_.PrepareInsertion(kWorkOrderFile, RecordOffset(position), order.Record(),
                                      kWorkOrderNew);
   *prepared = s.ok();

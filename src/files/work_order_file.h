@@ -82,11 +82,10 @@ class WorkOrderFile {
   // for a later sync (the new file's data never does).
   Status InsertWorkOrder(int position, const WorkOrder& order,
                          Durability durability = Durability::kSynced);
-  // The same in two halves, for a position inside the file (not after the
-  // last record): the new file is written and begun on its way to the disc,
-  // then finished (synced and renamed). `*prepared` says whether the first
-  // half took place; a position after the last record is left to
-  // InsertWorkOrder (an append).
+  // The same in two halves when a new file is needed (a position inside the
+  // file): the new file is written and begun on its way to the disc, then
+  // finished (synced and renamed). `*prepared` says whether the first half
+  // took place; an append after the last record is left to InsertWorkOrder.
   Status PrepareInsertion(int position, const WorkOrder& order, bool* prepared);
   Status FinishInsertion(Durability durability);
   // Every record, in order (a trailing partial record is left out).

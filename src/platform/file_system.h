@@ -63,7 +63,13 @@ class FileSystem {
   // Appends all of `data` or nothing (a short write is cut back off).
   // Creates the file when missing.
   virtual Status Append(const std::string& name, std::string_view data) = 0;
-  // As Append to an existing file, but without the sync (see Durability).
+  // WriteAt, or WriteAtUnsynced, as `durability` says.
+  Status Overwrite(const std::string& name, int64_t offset, std::string_view data,
+                   Durability durability) {
+    return durability == Durability::kSynced ? WriteAt(name, offset, data)
+                                             : WriteAtUnsynced(name, offset, data);
+  }
+  // As Append, but the data is not synced (see Durability).
   virtual Status AppendUnsynced(const std::string& name, std::string_view data) = 0;
   // Makes what was written to `name` without a sync reach the disc; and
   // the folder's entries (names made, renamed or removed without a sync of
@@ -90,11 +96,6 @@ class FileSystem {
   // rename back until SyncFolder.
   virtual Status FinishReplacement(const std::string& temp_name, const std::string& name,
                                    Durability folder) = 0;
-  Status ReplaceInserting(const std::string& name, int64_t offset, std::string_view data,
-                          const std::string& temp_name, Durability folder = Durability::kSynced) {
-    Status s = PrepareInsertion(name, offset, data, temp_name);
-    return s.ok() ? FinishReplacement(temp_name, name, folder) : s;
-  }
   // Like Replace, but never over an existing `name`: the complete, synced
   // `temp_name` takes the name only if no file has it at that moment (another
   // process may make one in between). A taken name gives kFileExists; the

@@ -302,6 +302,13 @@ TEST_F(PosixFileSystemTest, FailedReplaceLeavesTheOldFile) {
   EXPECT_EQ(Contents("HISTORY"), "entry");
 }
 
+// An insertion in one go: both halves, the folder synced.
+Status ReplaceInserting(FileSystem& fs, const std::string& name, int64_t offset,
+                        std::string_view data, const std::string& temp_name) {
+  Status s = fs.PrepareInsertion(name, offset, data, temp_name);
+  return s.ok() ? fs.FinishReplacement(temp_name, name, Durability::kSynced) : s;
+}
+
 TEST_F(PosixFileSystemTest, ReplaceInsertingPutsTheBytesInAtTheirPlace) {
   // More than one piece of the copy on either side of the insertion.
   const std::string big(2'500'000, 'b');
@@ -320,12 +327,12 @@ TEST_F(PosixFileSystemTest, ReplaceInsertingPutsTheBytesInAtTheirPlace) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(fs->Replace("WORKORDE.rs", c.old_contents, "WORKORDE.new").ok());
-    Status s = fs->ReplaceInserting("WORKORDE.rs", c.offset, "++", "WORKORDE.new");
+    Status s = ReplaceInserting(*fs, "WORKORDE.rs", c.offset, "++", "WORKORDE.new");
     EXPECT_EQ(s.ok(), !c.result.empty()) << c.offset << ": " << Said(s);
     EXPECT_TRUE(Contents("WORKORDE.rs") == (c.result.empty() ? c.old_contents : c.result)) << c.offset;
     EXPECT_FALSE(fs->Exists("WORKORDE.new")) << c.offset;
   }
-  EXPECT_EQ(Said(fs->ReplaceInserting("MISSING", 0, "++", "MISSING.new")), "File not found");
+  EXPECT_EQ(Said(ReplaceInserting(*fs, "MISSING", 0, "++", "MISSING.new")), "File not found");
   // In two halves: nothing changes under the name until the second.
   ASSERT_TRUE(fs->Replace("WORKORDE.rs", "0123", "WORKORDE.new").ok());
   ASSERT_TRUE(fs->PrepareInsertion("WORKORDE.rs", 2, "++", "WORKORDE.new").ok());
@@ -340,7 +347,7 @@ TEST_F(PosixFileSystemTest, ReplaceInsertingPutsTheBytesInAtTheirPlace) {
   // The new file cannot be made: the old one stays as it was.
   ASSERT_TRUE(fs->Replace("WORKORDE.rs", "old", "WORKORDE.new").ok());
   std::filesystem::create_directory(dir + "/WORKORDE.new");
-  EXPECT_FALSE(fs->ReplaceInserting("WORKORDE.rs", 1, "++", "WORKORDE.new").ok());
+  EXPECT_FALSE(ReplaceInserting(*fs, "WORKORDE.rs", 1, "++", "WORKORDE.new").ok());
   EXPECT_EQ(Contents("WORKORDE.rs"), "old");
 }
 

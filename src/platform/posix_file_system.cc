@@ -57,11 +57,9 @@ Status SyncDirectory(const std::string& dir) {
   return Status::OK();
 }
 
-// Copies go through a buffer of this size, whatever the size of the file.
+// Copies (and insertions, which copy the old file into the new one) go
+// through one buffer of this size, whatever the size of the file.
 constexpr size_t kCopyChunk = size_t{1} << 20;
-// An insertion copies the work-order file (760 KB at 10 000 records) in
-// pieces of this size, through one buffer kept for the purpose.
-constexpr int64_t kInsertionChunk = int64_t{1} << 18;
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -125,38 +123,11 @@ class PosixFileSystem : public FileSystem {
   }
 
   Status Append(const std::string& name, std::string_view data) override {
-    std::string path = Resolve(name);
-    bool created = false;
-    int raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (raw < 0 && errno == ENOENT) {
-      raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      created = raw >= 0;
-      if (raw < 0 && errno == EEXIST) raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    }
-    Fd fd(raw);
-    if (!fd.ok()) return FromErrno(errno);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
-    // All or nothing: a half entry would shift every later one.
-    auto undo = [&](int err) {
-      if (created) {
-        ::unlink(path.c_str());
-        SyncDirectory(DirName(path));
-      } else if (::ftruncate(fd.get(), st.st_size) == 0) {
-        ::fdatasync(fd.get());
-      }
-      return FromErrno(err);
-    };
-    if (!WriteFully(fd.get(), data) || ::fdatasync(fd.get()) != 0) return undo(errno);
-    if (!fd.Close()) return undo(errno);
-    if (created) {
-      Status s = SyncDirectory(DirName(path));
-      if (!s.ok()) {
-        ::unlink(path.c_str());
-        return s;
-      }
-    }
-    return Status::OK();
+    return AppendBytes(name, data, true);
+  }
+
+  Status AppendUnsynced(const std::string& name, std::string_view data) override {
+    return AppendBytes(name, data, false);
   }
 
   Status Replace(const std::string& name, std::string_view data,
@@ -203,29 +174,11 @@ class PosixFileSystem : public FileSystem {
       return FromErrno(err);
     }
     const std::string target = Resolve(name);
-    if (folder == Durability::kLater) {
-      if (::rename(temp.c_str(), target.c_str()) == 0) return Status::OK();
-      int err = errno;
-      ::unlink(temp.c_str());
-      return FromErrno(err);
-    }
-    Status s = RenamePaths(temp, target);
+    Status s = folder == Durability::kSynced ? RenamePaths(temp, target)
+               : ::rename(temp.c_str(), target.c_str()) == 0 ? Status::OK()
+                                                              : FromErrno(errno);
     if (!s.ok()) ::unlink(temp.c_str());
     return s;
-  }
-
-  Status AppendUnsynced(const std::string& name, std::string_view data) override {
-    Fd fd(::open(Resolve(name).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (!fd.ok()) return FromErrno(errno);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
-    if (!WriteFully(fd.get(), data)) {
-      int err = errno;
-      if (::ftruncate(fd.get(), st.st_size) == 0) ::fdatasync(fd.get());
-      return FromErrno(err);
-    }
-    if (!fd.Close()) return FromErrno(errno);
-    return Status::OK();
   }
 
   Status Sync(const std::string& name) override {
@@ -280,19 +233,9 @@ class PosixFileSystem : public FileSystem {
       ::unlink(temp.c_str());
       return FromErrno(err);
     };
-    std::string buffer(kCopyChunk, '\0');
-    for (;;) {
-      ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return fail(errno);
-      }
-      if (n == 0) break;
-      if (!WriteFully(out.get(), std::string_view(buffer.data(), static_cast<size_t>(n)))) {
-        return fail(errno);
-      }
+    if (!CopyBytes(in.get(), out.get(), kToTheEnd) || ::fdatasync(out.get()) != 0) {
+      return fail(errno);
     }
-    if (::fdatasync(out.get()) != 0) return fail(errno);
     if (!out.Close()) return fail(errno);
     Status s = RenamePaths(temp, target);
     if (!s.ok()) ::unlink(temp.c_str());
@@ -338,6 +281,42 @@ class PosixFileSystem : public FileSystem {
   }
 
  private:
+  // Append, with the data synced or not; a new file's name is always synced.
+  Status AppendBytes(const std::string& name, std::string_view data, bool sync) {
+    std::string path = Resolve(name);
+    bool created = false;
+    int raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (raw < 0 && errno == ENOENT) {
+      raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      created = raw >= 0;
+      if (raw < 0 && errno == EEXIST) raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    }
+    Fd fd(raw);
+    if (!fd.ok()) return FromErrno(errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
+    // All or nothing: a half entry would shift every later one.
+    auto undo = [&](int err) {
+      if (created) {
+        ::unlink(path.c_str());
+        SyncDirectory(DirName(path));
+      } else if (::ftruncate(fd.get(), st.st_size) == 0) {
+        ::fdatasync(fd.get());
+      }
+      return FromErrno(err);
+    };
+    if (!WriteFully(fd.get(), data) || (sync && ::fdatasync(fd.get()) != 0)) return undo(errno);
+    if (!fd.Close()) return undo(errno);
+    if (created) {
+      Status s = SyncDirectory(DirName(path));
+      if (!s.ok()) {
+        ::unlink(path.c_str());
+        return s;
+      }
+    }
+    return Status::OK();
+  }
+
   Status WriteBytesAt(const std::string& name, int64_t offset, std::string_view data, bool sync) {
     Fd fd(::open(Resolve(name).c_str(), O_RDWR | O_CLOEXEC));
     if (!fd.ok()) return FromErrno(errno);
@@ -416,28 +395,31 @@ class PosixFileSystem : public FileSystem {
     return Status::OK();
   }
 
-  // `length` bytes from where `in` stands to where `out` stands, through a
-  // buffer kept from call to call: a new one each time would cost its pages
-  // anew. (The kernel's own copy, copy_file_range, was slower here on
-  // ext4.) Fewer bytes in `in` than asked for fail with EIO: the file was
-  // cut short meanwhile.
+  // `length` bytes (kToTheEnd: all there are) from where `in` stands to
+  // where `out` stands, through a buffer kept from call to call: a new one
+  // each time would cost its pages anew. (The kernel's own copy,
+  // copy_file_range, was slower here on ext4.) Fewer bytes in `in` than
+  // asked for fail with EIO: the file was cut short meanwhile.
+  static constexpr int64_t kToTheEnd = -1;
   bool CopyBytes(int in, int out, int64_t length) {
-    if (copy_buffer_.empty()) copy_buffer_.resize(kInsertionChunk);
-    while (length > 0) {
-      const size_t want = static_cast<size_t>(std::min<int64_t>(length, kInsertionChunk));
+    if (copy_buffer_.empty()) copy_buffer_.resize(kCopyChunk);
+    while (length != 0) {
+      const size_t want = length < 0 ? kCopyChunk
+                                     : static_cast<size_t>(std::min<int64_t>(length, kCopyChunk));
       const ssize_t n = ::read(in, copy_buffer_.data(), want);
       if (n < 0) {
         if (errno == EINTR) continue;
         return false;
       }
       if (n == 0) {
+        if (length < 0) return true;
         errno = EIO;
         return false;
       }
       if (!WriteFully(out, std::string_view(copy_buffer_.data(), static_cast<size_t>(n)))) {
         return false;
       }
-      length -= n;
+      if (length > 0) length -= n;
     }
     return true;
   }

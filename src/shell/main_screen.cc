@@ -117,9 +117,6 @@ const KeyTable<State>& MainScreenKeys() {
 }
 
 void CarryOut(State& state, const std::string& key) {
-  // A command may write the files outside the store, or replace them: it
-  // finds the last change settled.
-  SettleLastChange(state);
   MainScreenKeys().CarryOut(state, key);
   // Paging commands, and F9 after its lookup, redraw the list.
   if (state.CommandCode > -5 && state.CommandCode < 0) ShowWorkOrderList(state);
@@ -231,8 +228,6 @@ std::string IdleUntilKey(State& state, int run_day) {
     DrawClock(state, now);
 
     if (!key.empty()) return key;
-    // The sync the last change left waits until nobody waits for the screen.
-    SettleLastChange(state);
     if (!waited) {
       state.platform.WaitForInput(std::floor(now.epoch) + 1 - now.epoch + kPastTheSecond);
     }
@@ -254,6 +249,10 @@ void MainLoop(State& state) {
   const int run_day = DayNumber(state.platform.Now());
   HalfHourTick(state);
   for (;;) {
+    // Once a command has drawn its screen, the syncs its change left are
+    // done; the next command (which may write the files outside the store,
+    // or replace them) finds the change settled.
+    SettleLastChange(state);
     DrawTitleRow(state);
     CarryOut(state, IdleUntilKey(state, run_day));
   }

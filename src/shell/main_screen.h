@@ -20,8 +20,8 @@ void RunDosShell(State& state);
 // false when that failed (the failure is then on the message line).
 bool SaveLastOrders(State& state);
 
-// Settles the last change of the store (files/store.h): between commands,
-// when the main screen is idle, and at the exit.
+// Settles the last change of the store (files/store.h): after each command
+// of the main screen, before it waits for the next, and at the exit.
 void SettleLastChange(State& state);
 
 }  // namespace zv

@@ -164,18 +164,8 @@ class StoreKillSweep : public StoreOperationTest, public ::testing::WithParamInt
   // the operation that left it something to finish; a third start then
   // finishes. `stop` says how both are stopped.
   void SweepTheFinishingStart(const Operation& op, test_support::Stop stop, const char* sweep) {
-    std::vector<Outcome> outcomes;
-    LayOut(op);
-    NextStart(op);
-    outcomes.push_back({"not done", Read()});
-    std::vector<Script> endings = {op.run};
-    endings.insert(endings.end(), op.endings.begin(), op.endings.end());
-    for (const Script& ending : endings) {
-      LayOut(op);
-      ASSERT_EQ(test_support::RunInChild([&] { RunHere(ending); }), test_support::RunEnd::kFinished);
-      NextStart(op);
-      outcomes.push_back({"done", Read()});
-    }
+    Stored before;
+    const std::vector<Outcome> outcomes = Outcomes(op, &before);
 
     Figures figures;
     int first_kills = 0;

@@ -51,7 +51,7 @@ class StoreReadFaultTest : public StoreOperationTest {
         files.FailCall(base + n);
         RunHere(op.run);
         const bool ran = files.calls() - base >= n;
-        // As the main screen leaves the pass once it is idle: settled.
+        // As the main screen leaves the pass once it is over: settled.
         files.Heal();
         Store(fake.Files()).Settle(SystemDate(fake.Now()));
         return ran ? std::string("ran") : std::string("-");

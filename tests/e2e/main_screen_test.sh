@@ -61,7 +61,7 @@ e2e_wait_for "EMPLOYEES CLOCKED IN" 5
 e2e_pass "Home"
 
 # A new work order: on the screen at once, its entry in the history; the
-# idle screen then settles it, and the log mark (settings record 16) moves
+# main screen then settles it, and the log mark (settings record 16) moves
 # to the history's end.
 log_mark() { dd if="$E2E_DATA/zvstuff" bs=1 skip=150 count=10 status=none | tr -d ' '; }
 settled() { [ "$(log_mark)" = "$(stat -c %s "$E2E_DATA/HISTORY")" ]; }
@@ -74,7 +74,7 @@ e2e_keys Enter
 e2e_wait_row 3 '^ 555 +Anna' 5
 [ "$(stat -c %s "$E2E_DATA/HISTORY")" -gt 0 ] || e2e_fail "no history entry"
 e2e_wait_until 5 "the log mark $(log_mark) is not at the history's end" settled
-e2e_pass "a new work order, settled when idle"
+e2e_pass "a new work order, settled after it"
 
 # --- SIGTERM ends it in order, and the terminal is the shell's again.
 kill -TERM "$(e2e_pid)"
