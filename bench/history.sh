@@ -8,15 +8,4 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "${1:-build}"
 
-bench_times '^BM_History' 5 | awk '
-  {
-    name = $1; ms = $2
-    goal = (name ~ /Page/) ? 5 : 20
-    printf "%-36s %8.3f ms  (median of 5; goal < %d ms)\n", name, ms, goal
-    if (ms >= goal) { print "  over the goal"; bad = 1 }
-    n++
-  }
-  END {
-    if (n < 2) { print "history.sh: expected 2 benchmarks, got " n; exit 1 }
-    exit bad
-  }'
+bench_goals '^BM_History' 5 2 Page=5 .=20

@@ -9,14 +9,4 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "${1:-build}"
 
-bench_times 'KeyDecoder' | awk '
-  {
-    name = $1; ms = $2
-    printf "%-44s %8.3f ms  (goal < 50 ms)\n", name, ms
-    if (ms >= 50) { print "  over the goal"; bad = 1 }
-    n++
-  }
-  END {
-    if (n < 3) { print "key_decoder.sh: expected 3 benchmarks, got " n; exit 1 }
-    exit bad
-  }'
+bench_goals 'KeyDecoder' 1 3 .=50

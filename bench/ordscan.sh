@@ -8,14 +8,4 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "${1:-build}"
 
-bench_times 'Ordscan' | awk '
-  {
-    name = $1; ms = $2
-    printf "%-36s %8.3f ms  (goal < 200 ms)\n", name, ms
-    if (ms >= 200) { print "  over the goal"; bad = 1 }
-    n++
-  }
-  END {
-    if (n < 2) { print "ordscan.sh: expected 2 benchmarks, got " n; exit 1 }
-    exit bad
-  }'
+bench_goals 'Ordscan' 1 2 .=200

@@ -9,15 +9,4 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "${1:-build}"
 
-bench_times '^BM_(OpenNewWorkOrderAtPositionOne|CloseWorkOrder|ShowOpenWorkOrderList|LookUpWorkOrder)' | awk '
-  {
-    name = $1; ms = $2
-    goal = (name ~ /List|LookUp/) ? 5 : 20
-    printf "%-36s %8.3f ms  (goal < %d ms)\n", name, ms, goal
-    if (ms >= goal) { print "  over the goal"; bad = 1 }
-    n++
-  }
-  END {
-    if (n < 4) { print "work_orders.sh: expected 4 benchmarks, got " n; exit 1 }
-    exit bad
-  }'
+bench_goals '^BM_(OpenNewWorkOrderAtPositionOne|CloseWorkOrder|ShowOpenWorkOrderList|LookUpWorkOrder)' 1 4 'List|LookUp=5' .=20
