@@ -38,6 +38,17 @@ std::string Orders(int count) {
   for (int n = 1; n <= count; ++n) data += Order(std::to_string(100 + n));
   return data;
 }
+// A fresh installation of its own (for a run in a loop): Anna, on 5 January
+// 2027 at `hhmmss`, with work orders 101 ... 100 + `count`.
+struct FreshShop {
+  explicit FreshShop(int count, const char* hhmmss = "08:00:00")
+      : platform(2027, 1, 5, hhmmss), orders(Orders(count)) {
+    test_support::NewInstallation(platform, "SECRET", {{1, "Anna"}}, "Shop");
+    PutFile(platform, kWorkOrderFile, orders);
+  }
+  FakePlatform platform;
+  const std::string orders;
+};
 // Record r (from 1) of a file's bytes.
 std::string RecordOf(const std::string& data, int r) {
   return data.substr(static_cast<size_t>(r - 1) * kWorkOrderRecordLength, kWorkOrderRecordLength);
@@ -245,10 +256,9 @@ TEST_F(OrdscanTest, StartingNumberCopiesTheRecordsBeforeIt) {
 TEST_F(OrdscanTest, StartingNumberNotFoundChangesNothing) {
   for (const char* tail : {"999", "10412345678"}) {
     SCOPED_TRACE(tail);
-    FakePlatform fresh(2027, 1, 5, "08:00:00");
-    test_support::NewInstallation(fresh, "SECRET", {{1, "Anna"}}, "Shop");
-    const std::string orders = Orders(4);
-    PutFile(fresh, kWorkOrderFile, orders);
+    FreshShop shop(4);
+    FakePlatform& fresh = shop.platform;
+    const std::string& orders = shop.orders;
     fresh.Type("SECRET" + kEnter, fresh.Epoch() + 1);
     Console console(fresh);
 
@@ -278,10 +288,9 @@ TEST_F(OrdscanTest, F10SavesTheRest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakePlatform fresh(2027, 1, 5, "08:00:00");
-    test_support::NewInstallation(fresh, "SECRET", {{1, "Anna"}}, "Shop");
-    const std::string orders = Orders(10);
-    PutFile(fresh, kWorkOrderFile, orders);
+    FreshShop shop(10);
+    FakePlatform& fresh = shop.platform;
+    const std::string& orders = shop.orders;
     const double t = fresh.Epoch();
     fresh.Type("SECRET" + kEnter, t + 1);
     for (const std::string& key : c.before) fresh.Press(key, t + 5);
@@ -320,10 +329,9 @@ TEST_F(OrdscanTest, EscapeLeavesTheWorkOrderFileAsItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakePlatform fresh(2027, 1, 5, "08:00:00");
-    test_support::NewInstallation(fresh, "SECRET", {{1, "Anna"}}, "Shop");
-    const std::string orders = Orders(5);
-    PutFile(fresh, kWorkOrderFile, orders);
+    FreshShop shop(5);
+    FakePlatform& fresh = shop.platform;
+    const std::string& orders = shop.orders;
     fresh.Type("SECRET" + kEnter, fresh.Epoch() + 1);
     // Keys typed ahead all at once: an Esc behind F10 is read during the
     // saving of the rest.
@@ -357,10 +365,9 @@ TEST_F(OrdscanTest, WipeOutNeedsItsY) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakePlatform fresh(2027, 1, 5, "08:00:00");
-    test_support::NewInstallation(fresh, "SECRET", {{1, "Anna"}}, "Shop");
-    const std::string orders = Orders(2);
-    PutFile(fresh, kWorkOrderFile, orders);
+    FreshShop shop(2);
+    FakePlatform& fresh = shop.platform;
+    const std::string& orders = shop.orders;
     const double t = fresh.Epoch();
     fresh.Type("SECRET" + kEnter, t + 1);
     fresh.Press("W", t + 10);
@@ -405,9 +412,8 @@ TEST_F(OrdscanTest, PasswordAsTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakePlatform fresh(2027, 1, 5, "08:00:00");
-    test_support::NewInstallation(fresh, "SECRET", {{1, "Anna"}}, "Shop");
-    PutFile(fresh, kWorkOrderFile, Orders(2));
+    FreshShop shop(2);
+    FakePlatform& fresh = shop.platform;
     for (const std::string& k : c.keys) {
       if (k.size() > 1 && k[0] != '\0') {
         fresh.Type(k, fresh.Epoch() + 1);
@@ -469,9 +475,8 @@ TEST_F(OrdscanTest, HelpAndPasswordPrompt) {
 TEST_F(OrdscanTest, TimeOuts) {
   // The password: 30 seconds for the whole entry.
   {
-    FakePlatform fresh(2027, 1, 5, "08:00:00");
-    test_support::NewInstallation(fresh, "SECRET", {{1, "Anna"}}, "Shop");
-    PutFile(fresh, kWorkOrderFile, Orders(2));
+    FreshShop shop(2);
+    FakePlatform& fresh = shop.platform;
     const double t = fresh.Epoch();
     fresh.Type("SEC", t + 10);
     fresh.Type("RET" + kEnter, t + 31);
@@ -484,10 +489,9 @@ TEST_F(OrdscanTest, TimeOuts) {
   }
   // The question: 600 seconds, then the program ends without a word.
   {
-    FakePlatform fresh(2027, 1, 5, "08:00:00");
-    test_support::NewInstallation(fresh, "SECRET", {{1, "Anna"}}, "Shop");
-    const std::string orders = Orders(2);
-    PutFile(fresh, kWorkOrderFile, orders);
+    FreshShop shop(2);
+    FakePlatform& fresh = shop.platform;
+    const std::string& orders = shop.orders;
     const double t = fresh.Epoch();
     fresh.Type("SECRET" + kEnter, t + 1);
     fresh.Press("s", t + 1 + 599);  // still in time
@@ -501,10 +505,9 @@ TEST_F(OrdscanTest, TimeOuts) {
   }
   // The final question: 300 seconds, then nothing is done.
   {
-    FakePlatform fresh(2027, 1, 5, "08:00:00");
-    test_support::NewInstallation(fresh, "SECRET", {{1, "Anna"}}, "Shop");
-    const std::string orders = Orders(2);
-    PutFile(fresh, kWorkOrderFile, orders);
+    FreshShop shop(2);
+    FakePlatform& fresh = shop.platform;
+    const std::string& orders = shop.orders;
     const double t = fresh.Epoch();
     fresh.Type("SECRET" + kEnter, t + 1);
     fresh.Press("w", t + 2);
@@ -520,10 +523,9 @@ TEST_F(OrdscanTest, TimeOuts) {
 }
 
 TEST_F(OrdscanTest, DeadlinesHoldAcrossMidnight) {
-  FakePlatform fresh(2027, 1, 5, "23:59:50");
-  test_support::NewInstallation(fresh, "SECRET", {{1, "Anna"}}, "Shop");
-  const std::string orders = Orders(2);
-  PutFile(fresh, kWorkOrderFile, orders);
+  FreshShop shop(2, "23:59:50");
+  FakePlatform& fresh = shop.platform;
+  const std::string& orders = shop.orders;
   const double t = fresh.Epoch();
   fresh.Type("SECRET" + kEnter, t + 25);  // 00:00:15, within the 30 seconds
   fresh.Press("s", t + 25 + 590);         // within the 600 seconds
@@ -538,10 +540,9 @@ TEST_F(OrdscanTest, DeadlinesHoldAcrossMidnight) {
 TEST_F(OrdscanTest, FinalQuestionWantsY) {
   for (const std::string& key : {std::string("n"), kEnter, kEsc, kF10}) {
     SCOPED_TRACE(key);
-    FakePlatform fresh(2027, 1, 5, "08:00:00");
-    test_support::NewInstallation(fresh, "SECRET", {{1, "Anna"}}, "Shop");
-    const std::string orders = Orders(2);
-    PutFile(fresh, kWorkOrderFile, orders);
+    FreshShop shop(2);
+    FakePlatform& fresh = shop.platform;
+    const std::string& orders = shop.orders;
     const double t = fresh.Epoch();
     fresh.Type("SECRET" + kEnter, t + 1);
     fresh.Press("s", t + 2);

@@ -210,6 +210,15 @@ e2e_wait_until() {
   done
 }
 
+# Every file of the data folder (the lock included) with its size, its time
+# and its contents: a program that is to change nothing leaves it as it was.
+e2e_files_stamped() {
+  local f
+  for f in "$E2E_DATA"/*; do
+    printf '%s %s %s\n' "$(stat -c '%n %s %Y' "$f")" "$(md5sum <"$f")"
+  done
+}
+
 e2e_screen_has() { grep -qF -- "$1" <<<"$(e2e_screen)"; }
 e2e_screen_lacks() { ! e2e_screen_has "$1"; }
 e2e_row_matches() { grep -qE -- "$2" <<<"$(e2e_row "$1")"; }

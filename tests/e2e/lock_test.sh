@@ -5,14 +5,6 @@
 # SIGKILL, which leaves no chance to clean up, a new one starts as usual.
 . "$(dirname "$0")/lib.sh" "$1"
 
-# Every file of the data folder with its size, time and contents.
-snapshot() {
-  local f
-  for f in "$E2E_DATA"/*; do
-    printf '%s %s %s\n' "$(stat -c '%n %s %Y' "$f")" "$(md5sum <"$f")"
-  done
-}
-
 e2e_install --password SECRET --site "Lock Shop" --name 1=Anna --name 2=Boris
 e2e_set_time "2027-01-05 08:10:00"
 e2e_start /q
@@ -23,7 +15,7 @@ first=$(e2e_pid)
 [ "$(cat "$E2E_DATA/zentrova.lock")" = "$first" ] || e2e_fail "the lock file does not name $first"
 
 # --- A second one in the same folder.
-before=$(snapshot)
+before=$(e2e_files_stamped)
 tmux -L "$E2E_SOCKET" new-session -d -s second -x 80 -y 25 -c "$E2E_DATA" \
   -e "TERM=tmux-256color" -e "LC_ALL=C.UTF-8" -e "ZENTROVA_SOUND=off" \
   -e "ZENTROVA_PRINTER=$E2E_PRINTER" \
@@ -36,7 +28,7 @@ grep -qF "[second ended: 3]" <<<"$screen" || e2e_fail "the second did not end wi
 grep -qxF "Zentrova is already running in this folder (process $first)." <<<"$screen" ||
   e2e_fail "the second did not say who runs: $screen"
 grep -qF "EMPLOYEES CLOCKED IN" <<<"$screen" && e2e_fail "the second one took over its terminal"
-[ "$(snapshot)" = "$before" ] || e2e_fail "the second one changed a file"
+[ "$(e2e_files_stamped)" = "$before" ] || e2e_fail "the second one changed a file"
 e2e_running || e2e_fail "the first one ended"
 e2e_expect_screen "OPEN WORK ORDERS"
 e2e_pass "a second zentrova in the folder is refused with status 3"

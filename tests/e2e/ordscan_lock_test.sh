@@ -4,14 +4,6 @@
 # file. Once the clock has ended, it asks for the password as usual.
 . "$(dirname "$0")/lib.sh" "$1"
 
-# Every file of the data folder with its size, time and contents.
-snapshot() {
-  local f
-  for f in "$E2E_DATA"/*; do
-    printf '%s %s %s\n' "$(stat -c '%n %s %Y' "$f")" "$(md5sum <"$f")"
-  done
-}
-
 # ordscan in a tmux session of its own, in the data folder.
 start_ordscan() {
   tmux -L "$E2E_SOCKET" kill-session -t scan 2>/dev/null || true
@@ -32,7 +24,7 @@ e2e_keys Space
 e2e_wait_for "OPEN WORK ORDERS" 20
 clock=$(e2e_pid)
 
-before=$(snapshot)
+before=$(e2e_files_stamped)
 start_ordscan
 e2e_wait_until 10 "ordscan did not end" scan_shows "[ordscan ended:"
 screen=$(scan_screen)
@@ -40,7 +32,7 @@ grep -qF "[ordscan ended: 3]" <<<"$screen" || e2e_fail "ordscan did not end with
 grep -qxF "ORDSCAN cannot run while Zentrova is running in this folder (process $clock)." <<<"$screen" ||
   e2e_fail "ordscan did not say why: $screen"
 grep -qF "password" <<<"$screen" && e2e_fail "ordscan asked for the password: $screen"
-[ "$(snapshot)" = "$before" ] || e2e_fail "ordscan changed a file"
+[ "$(e2e_files_stamped)" = "$before" ] || e2e_fail "ordscan changed a file"
 e2e_running || e2e_fail "the clock ended"
 e2e_pass "ordscan is refused while the clock runs"
 
