@@ -160,7 +160,7 @@ Status CreateSettingsFile(FileSystem& files, const std::string& password,
   // Never over a settings file, also not one that another process made
   // since anybody looked.
   Status s = files.CreateNew(kSettingsFile, data, kSettingsNew);
-  if (s.message() == kFileExists) {
+  if (s.Is(StatusCode::kExists)) {
     return Status::Error("The settings file " + std::string(kSettingsFile) + " already exists");
   }
   return s;

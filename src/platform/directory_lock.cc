@@ -83,7 +83,7 @@ Status HoldDirectoryLock(const std::string& directory, int* holder) {
     ::close(fd);
     if (err == EACCES || err == EAGAIN) {
       *holder = pid > 0 ? pid : 0;
-      return Status::Error(std::string(kDirectoryLocked));
+      return Status::Error(StatusCode::kLocked, std::string(kDirectoryLocked));
     }
     return Status::Error(DosErrorText(err));
   }

@@ -36,6 +36,19 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // A write or sync of a data file that failed: the disc may have dropped
+  // what it took, and a later sync that succeeds proves nothing. The store
+  // makes no more changes through this file system until the program
+  // starts again, and the start after it redoes the last change from its
+  // entry. The first reason stays.
+  void StopChanges(const Status& why) {
+    if (stopped_.ok()) {
+      stopped_ = why.ok() ? Status::Error(StatusCode::kStopped, "Changes are stopped") : why;
+    }
+  }
+  // Ok while changes may be made; otherwise the reason they were stopped.
+  const Status& ChangesStopped() const { return stopped_; }
+
   // Length in bytes; -1 when there is no such file.
   virtual int64_t Size(const std::string& name) = 0;
   bool Exists(const std::string& name) { return Size(name) >= 0; }
@@ -119,6 +132,9 @@ class FileSystem {
   virtual Status MakeFolder(const std::string& name) {
     return Status::Error("No folder " + name + " can be made here");
   }
+
+ private:
+  Status stopped_;
 };
 
 // The real file system, rooted at `directory` (relative names are taken

@@ -17,7 +17,18 @@ namespace zv {
 
 namespace {
 
-Status FromErrno(int err) { return Status::Error(DosErrorText(err)); }
+StatusCode CodeOf(int err) {
+  switch (err) {
+    case ENOENT: return StatusCode::kNotFound;
+    case EEXIST: return StatusCode::kExists;
+    case ENOSPC:
+    case EDQUOT: return StatusCode::kNoSpace;
+    case EIO: return StatusCode::kIOError;
+    default: return StatusCode::kError;
+  }
+}
+
+Status FromErrno(int err) { return Status::Error(CodeOf(err), DosErrorText(err)); }
 
 class Fd {
  public:
@@ -207,7 +218,7 @@ class PosixFileSystem : public FileSystem {
       }
       ::unlink(temp.c_str());
     }
-    if (err == EEXIST) return Status::Error(std::string(kFileExists));
+    if (err == EEXIST) return Status::Error(StatusCode::kExists, std::string(kFileExists));
     if (err != 0) return FromErrno(err);
     s = SyncDirectory(DirName(target));
     if (!s.ok()) {
@@ -274,7 +285,7 @@ class PosixFileSystem : public FileSystem {
   Status MakeFolder(const std::string& name) override {
     std::string path = name.empty() || name[0] != '/' ? root_ + "/" + name : name;
     if (::mkdir(path.c_str(), 0755) != 0) {
-      if (errno == EEXIST) return Status::Error(std::string(kFileExists));
+      if (errno == EEXIST) return Status::Error(StatusCode::kExists, std::string(kFileExists));
       return FromErrno(errno);
     }
     return SyncDirectory(DirName(path));

@@ -1,5 +1,7 @@
-// Result of a call that touches the outside world: ok, or a reason in the
-// plain words a DOS user knew ("Disk full", "File not found", "Not ready").
+// Result of a call that touches the outside world: ok, or a code that says
+// what happened and a reason in the plain words a DOS user knew ("Disk
+// full", "File not found", "Not ready"). Callers decide by the code, never by
+// comparing the words.
 #pragma once
 
 #include <string>
@@ -7,18 +9,39 @@
 
 namespace zv {
 
+enum class StatusCode {
+  kOk,
+  kError,       // any other failure
+  kNotFound,    // no such file
+  kExists,      // the name is taken
+  kNoSpace,     // the disc is full
+  kIOError,     // the device failed (EIO)
+  kLocked,      // another program holds the data folder
+  kDamaged,     // a file whose contents cannot be ours (a length, a mark)
+  kNotDurable,  // the step was done, but its sync failed: a power cut may take it back
+  kStopped,     // changes are stopped until the program starts again
+};
+
 class Status {
  public:
   Status() = default;
   static Status OK() { return Status(); }
-  static Status Error(std::string message) { return Status(std::move(message)); }
+  static Status Error(std::string message) {
+    return Status(StatusCode::kError, std::move(message));
+  }
+  static Status Error(StatusCode code, std::string message) {
+    return Status(code == StatusCode::kOk ? StatusCode::kError : code, std::move(message));
+  }
 
-  bool ok() const { return message_.empty(); }
+  bool ok() const { return code_ == StatusCode::kOk; }
+  StatusCode code() const { return code_; }
+  bool Is(StatusCode code) const { return code_ == code; }
   const std::string& message() const { return message_; }
 
  private:
-  explicit Status(std::string message)
-      : message_(message.empty() ? "Error" : std::move(message)) {}
+  Status(StatusCode code, std::string message)
+      : code_(code), message_(message.empty() ? "Error" : std::move(message)) {}
+  StatusCode code_ = StatusCode::kOk;
   std::string message_;
 };
 

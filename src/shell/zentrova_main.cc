@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   // without locks) runs without one: its writes say what is wrong.
   int holder = 0;
   zv::Status lock = zv::HoldDirectoryLock(".", &holder);
-  if (lock.message() == zv::kDirectoryLocked) {
+  if (lock.Is(zv::StatusCode::kLocked)) {
     if (holder > 0) {
       std::fprintf(stderr, "Zentrova is already running in this folder (process %d).\n", holder);
     } else {

@@ -52,7 +52,7 @@ Status MakeAsideFolder(FileSystem& files, const ClockReading& now, std::string* 
   for (int attempt = 1; attempt <= 99; ++attempt) {
     *folder = AsideName(now, attempt);
     Status s = files.MakeFolder(*folder);
-    if (s.message() != kFileExists) return s;
+    if (!s.Is(StatusCode::kExists)) return s;
   }
   return Status::Error("No new folder for the current files can be made");
 }
