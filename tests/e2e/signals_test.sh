@@ -59,10 +59,11 @@ e2e_start /q
 e2e_wait_for "EMPLOYEES CLOCKED IN" 20
 e2e_keys Space
 e2e_wait_for "OPEN WORK ORDERS" 20
-e2e_keys C-c
-sleep 1
+# Tab after Ctrl+C: once the list shows all work orders, both keys were
+# read, and the program is still running (no fixed wait, whatever the load).
+e2e_keys C-c Tab
+e2e_wait_gone "OPEN WORK ORDERS" 20
 e2e_running || e2e_fail "Ctrl+C ended the program"
-e2e_expect_screen "OPEN WORK ORDERS"
 kill -INT "$(e2e_pid)"
 e2e_wait_exit 10
 e2e_wait_for "[zentrova ended: 130]" 5
