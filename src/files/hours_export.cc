@@ -34,16 +34,26 @@ int DayNumber(const std::string& iso) {
   return ParseExportDate(iso, &day) ? day : 0;
 }
 
-// RFC 4180: quoted when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+}  // namespace
+
+std::string CsvCell(std::string_view text) {
+  std::string cell;
+  // A spreadsheet runs a cell that begins with one of these as a formula
+  // (a tab or CR may stand before it); the quote makes it text.
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
+    cell += '\'';
+  }
+  cell += text;
+  if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
   std::string quoted = "\"";
-  for (char c : text) {
+  for (char c : cell) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
   return quoted + "\"";
 }
+
+namespace {
 
 struct Row {
   std::string kind, employee, date, in, out, hours, work_order, total, comment;
@@ -54,7 +64,7 @@ std::string CsvLine(const Row& row) {
   for (const std::string* f : {&row.kind, &row.employee, &row.date, &row.in, &row.out,
                                &row.hours, &row.work_order, &row.total, &row.comment}) {
     if (f != &row.kind) line += ',';
-    line += CsvField(Cp437ToUtf8(*f));
+    line += CsvCell(Cp437ToUtf8(*f));
   }
   return line + "\r\n";
 }
@@ -99,6 +109,11 @@ Status ExportHours(FileSystem& files, int first, int last, std::string* csv) {
     Status s = files.ReadAll(kHistoryFile, &data);
     if (!s.ok()) return s;
   }
+  return ExportHistory(data, first, last, csv);
+}
+
+Status ExportHistory(std::string_view data, int first, int last, std::string* csv) {
+  csv->assign(kHeader);
   if (data.size() % kHistoryEntryLength != 0) {
     return Status::Error("The history file is damaged: " + std::to_string(data.size()) +
                          " bytes, not a whole number of entries");
@@ -109,7 +124,7 @@ Status ExportHours(FileSystem& files, int first, int last, std::string* csv) {
   // entry before it (the history is in the order things happened).
   std::string last_date;
   for (size_t at = 0; at < data.size(); at += kHistoryEntryLength) {
-    const std::string_view entry = std::string_view(data).substr(at, kHistoryEntryLength);
+    const std::string_view entry = data.substr(at, kHistoryEntryLength);
     const Event event = EventOfEntry(entry);
     const WorkOrder fields = WorkOrder::FromRecord(entry);
     const std::string name = Trimmed(fields.woNumber);

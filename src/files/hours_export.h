@@ -12,6 +12,12 @@
 
 namespace zv {
 
+// One field of a CSV line, UTF-8: quoted (RFC 4180) where it holds a comma, a
+// quote or a line break; one that begins with "=", "+", "-", "@", a tab or a
+// carriage return gets a leading "'" first, so that a spreadsheet opening the
+// file shows it as text and never runs it as a formula.
+std::string CsvCell(std::string_view text);
+
 // A day as the export takes it: "2027-01-05". False when `text` is not one.
 bool ParseExportDate(std::string_view text, int* yyyymmdd);
 
@@ -19,5 +25,8 @@ bool ParseExportDate(std::string_view text, int* yyyymmdd);
 // `last` (yyyymmdd, both included), oldest first. A history that cannot be
 // read, or whose length is not a whole number of entries, is an error.
 Status ExportHours(FileSystem& files, int first, int last, std::string* csv);
+// The same from the history's bytes read already (the office view reads
+// each file once per answer).
+Status ExportHistory(std::string_view history, int first, int last, std::string* csv);
 
 }  // namespace zv

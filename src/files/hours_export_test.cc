@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "files/history_file.h"
 #include "files/text.h"
 #include "platform/fake_platform.h"
@@ -78,6 +81,97 @@ TEST(ParseExportDate, TakesOnlyRealDays) {
   for (const char* bad : {"", "2027-1-05", "2027-13-01", "2027-00-10", "2027-01-32", "01-05-2027",
                           "2027/01/05"}) {
     EXPECT_FALSE(ParseExportDate(bad, &day)) << bad;
+  }
+}
+
+TEST(CsvCell, AFormulaBecomesTextAndEveryOtherCharacterStays) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Anna", "Anna"},
+      {"", ""},
+      {"=HYPERLINK(\"h://x\",\"y\")", "\"'=HYPERLINK(\"\"h://x\"\",\"\"y\"\")\""},
+      {"+1", "'+1"},
+      {"-3", "'-3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tx", "'\tx"},
+      {"\r=1", "\"'\r=1\""},
+      {"a=b+c", "a=b+c"},
+      {"a, b", "\"a, b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\r\nlines", "\"two\r\nlines\""},
+      {"J\xC3\xBCrgen", "J\xC3\xBCrgen"},
+  };
+  for (const auto& [text, cell] : cases) EXPECT_EQ(CsvCell(text), cell) << text;
+}
+
+// An RFC 4180 reader, strict: a quote inside an unquoted field, or text after
+// a closing quote, fails the test.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false, was_quoted = false;
+  for (size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c != '"') {
+        field += c;
+      } else if (i + 1 < csv.size() && csv[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      EXPECT_TRUE(field.empty() && !was_quoted) << "a stray quote at " << i;
+      quoted = was_quoted = true;
+    } else if (c == ',' || c == '\r') {
+      rows.back().push_back(field);
+      field.clear();
+      was_quoted = false;
+      if (c == '\r') {
+        EXPECT_TRUE(i + 1 < csv.size() && csv[i + 1] == '\n') << "CR without LF at " << i;
+        ++i;
+        rows.emplace_back();
+      }
+    } else {
+      EXPECT_FALSE(was_quoted) << "text after a closing quote at " << i;
+      field += c;
+    }
+  }
+  EXPECT_FALSE(quoted) << "an unclosed quote";
+  EXPECT_TRUE(rows.back().empty() && field.empty()) << "the last line has no CR LF";
+  rows.pop_back();
+  return rows;
+}
+
+TEST(HoursExportHostile, NamesAndCommentsComeBackAsTextThroughACsvReader) {
+  FakePlatform fake{2027, 1, 6, "08:00:00"};
+  const std::string day = " 1-05-2027";
+  struct Case {
+    std::string name, comment;      // as the files hold them (code page 437)
+    std::string employee, shown;    // the cells read back (UTF-8)
+  };
+  const std::vector<Case> cases = {
+      {"+1", "=HYPERLINK(\"h://x\",\"y\")", "'+1", "'=HYPERLINK(\"h://x\",\"y\")"},
+      {"@SUM(A1)", "-2+3", "'@SUM(A1)", "'-2+3"},
+      {"J\x81rgen, S", "a \"b\", c", "J\xC3\xBCrgen, S", "a \"b\", c"},
+      {"Cr\r\nLf", "x\r\n=1", "Cr\xE2\x99\xAA\xE2\x97\x99Lf", "x\xE2\x99\xAA\xE2\x97\x99=1"},
+      {"<b>M\x94</b>", "\t@x", "<b>M\xC3\xB6</b>", "\xE2\x97\x8B@x"},
+  };
+  std::string history;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    history += test_support::WorkOrderRecord(std::to_string(100 + i), cases[i].name, day, " 8:05",
+                                             " 2", " 1.00", cases[i].comment);
+  }
+  test_support::PutFile(fake, kHistoryFile, history);
+  std::string csv;
+  ASSERT_TRUE(ExportHours(fake.Files(), 20270105, 20270105, &csv).ok());
+  const auto rows = ParseCsv(csv);
+  ASSERT_EQ(rows.size(), cases.size() + 1) << csv;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    ASSERT_EQ(rows[i + 1].size(), 9u) << i;
+    EXPECT_EQ(rows[i + 1][1], cases[i].employee) << i;
+    EXPECT_EQ(rows[i + 1][6], std::to_string(100 + i)) << i;
+    EXPECT_EQ(rows[i + 1][8], cases[i].shown) << i;
   }
 }
 
