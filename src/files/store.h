@@ -98,8 +98,9 @@ class Store {
   // Makes the last change safe without its entries: carried out again from
   // them (which changes nothing when it was done), what it wrote synced,
   // and the mark moved past it. Nothing to do when the mark stands at the
-  // history's end. The main screen settles after each command, before it
-  // waits for the next, and at the exit; `today` as for Recover.
+  // history's end. The main screen settles after each command, once its
+  // screen is on the terminal and before it waits for the next, and at the
+  // exit; `today` as for Recover.
   Status Settle(const std::string& today);
 
   // Finishes what the entries past the mark say, syncs what they wrote and

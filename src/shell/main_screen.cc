@@ -249,11 +249,15 @@ void MainLoop(State& state) {
   const int run_day = DayNumber(state.platform.Now());
   HalfHourTick(state);
   for (;;) {
-    // Once a command has drawn its screen, the syncs its change left are
-    // done; the next command (which may write the files outside the store,
-    // or replace them) finds the change settled.
-    SettleLastChange(state);
     DrawTitleRow(state);
+    // The screen the command left (a punch's confirmation) goes to the
+    // terminal first: its change stands once its entry is synced, so the
+    // syncs the change left are done while the clock waits for the next
+    // key, not before the employee sees it. The next command (which may
+    // write the files outside the store, or replace them) still finds the
+    // change settled.
+    state.platform.Present();
+    SettleLastChange(state);
     CarryOut(state, IdleUntilKey(state, run_day));
   }
 }

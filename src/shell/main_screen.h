@@ -21,7 +21,8 @@ void RunDosShell(State& state);
 bool SaveLastOrders(State& state);
 
 // Settles the last change of the store (files/store.h): after each command
-// of the main screen, before it waits for the next, and at the exit.
+// of the main screen, once its screen is on the terminal and before the
+// clock waits for the next key, and at the exit.
 void SettleLastChange(State& state);
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 #include "clocking/who_is_in.h"
 #include "console/console.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "maintenance/history_browser.h"
@@ -743,6 +744,39 @@ TEST(MainScreen, JournalLinesWaitForThePrinterAndComeOutInOrderOnce) {
   EXPECT_EQ(TrimRight(lines[2].substr(0, 20)), "503       JOSEF");
   EXPECT_FALSE(s.fake.Files().Exists(kSpoolFile));
   EXPECT_EQ(s.screen().RowTrimmed(24), "");
+}
+
+// A punch's confirmation (its header line on row 3) reaches the terminal
+// while its change is still unsettled: the settle's syncs come after it,
+// and are done by the time the clock waits for the next key.
+TEST(MainScreen, TheConfirmationIsPresentedBeforeTheSettle) {
+  struct Case {
+    const char* name;
+    const char* number;
+  } cases[] = {
+      {"new work order at the end", "2000"},
+      {"new work order at position 1", "100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s("08:00:00");
+    s.AddWorkOrders(3, " 2", "OPEN");
+    s.fake.Press(keys::F(1), s.At("08:00:05"));
+    s.fake.Type(std::string(c.number) + "\r", s.At("08:00:06"));
+    bool seen = false;
+    bool settled_then = false;
+    s.fake.on_present = [&] {
+      if (seen || s.Text(3, 2, 10) != Pad(c.number, 10)) return;
+      seen = true;
+      settled_then = Store(s.fake.Files()).CheckSettled().ok();
+    };
+    s.fake.CallAt(s.At("08:00:07"), [&] {
+      EXPECT_TRUE(Store(s.fake.Files()).CheckSettled().ok());
+    });
+    s.RunUntil("08:00:08");
+    ASSERT_TRUE(seen) << "the confirmation was never presented";
+    EXPECT_FALSE(settled_then) << "the change was settled before its screen was shown";
+  }
 }
 
 // --- Golden screens: a person reviews them by eye. ZENTROVA_UPDATE_GOLDEN=1
