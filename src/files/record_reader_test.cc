@@ -26,7 +26,9 @@ class ReadLog : public FileSystem {
   std::vector<Read> reads;
   std::string fail_reads;  // when not empty, every read fails with it
 
-  int64_t Size(const std::string& name) override { return base_->Size(name); }
+  Status Length(const std::string& name, int64_t* size) override {
+    return base_->Length(name, size);
+  }
   Status ReadAll(const std::string& name, std::string* data) override {
     return base_->ReadAll(name, data);
   }

@@ -119,7 +119,20 @@ class FaultyFileSystem : public FileSystem {
     unsynced_.clear();
   }
 
-  int64_t Size(const std::string& name) override { return base_->Size(name); }
+  // Ahead of every Length (and so of Exists and Size): an error it returns
+  // is the stat's, for a disc whose folder cannot be read.
+  std::function<Status(const std::string& name)> before_stat;
+
+  Status Length(const std::string& name, int64_t* size) override {
+    if (before_stat) {
+      Status refused = before_stat(name);
+      if (!refused.ok()) {
+        *size = -1;
+        return refused;
+      }
+    }
+    return base_->Length(name, size);
+  }
   Status ReadAll(const std::string& name, std::string* data) override {
     Status refused = ReadHook("ReadAll " + name, data);
     return refused.ok() ? base_->ReadAll(name, data) : refused;

@@ -8,11 +8,24 @@
 // folder's entry included when a name was made, changed or removed; but for
 // the calls that say otherwise (WriteAtUnsynced, AppendUnsynced,
 // PrepareInsertion, Durability::kLater), which the store uses and syncs
-// later with Sync and SyncFolder. A call
-// that fails leaves what was stored as it was and says why in plain words;
-// the one exception is a failed sync of the folder behind a rename (Replace,
-// Copy, Rename) or a removal, which is reported though the new name already
-// stands: whether it would survive a power cut is then not known.
+// later with Sync and SyncFolder.
+//
+// What a call returns says what a read now sees, never more:
+// - ok: done, and on the disc as far as the call promises.
+// - StatusCode::kNotDurable: done (the bytes or the name stand for every
+//   read), but a sync or close after it failed, so a power cut may take it
+//   back. The commonest: the folder's sync behind a rename (Replace,
+//   FinishReplacement, Copy, Rename, CreateNew), a removal or a new name.
+//   A caller counts it as done (Status::done()): undoing it would be a
+//   second change whose fate on the disc is no better known; it reports it
+//   as done and stops changes (StopChanges) as after a failed sync.
+// - any other code: not done; what was stored stands as it was for every
+//   read (a failed write puts back what it covered, a failed append is cut
+//   back off, a temporary file is removed). Its sync may have failed as
+//   well, so the disc itself is not known: after a failed write of a data
+//   file the caller stops changes.
+// A read that fails is an error, never "empty" or "missing": only
+// kNotFound says a file is not there.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +62,23 @@ class FileSystem {
   // Ok while changes may be made; otherwise the reason they were stopped.
   const Status& ChangesStopped() const { return stopped_; }
 
-  // Length in bytes; -1 when there is no such file.
-  virtual int64_t Size(const std::string& name) = 0;
-  bool Exists(const std::string& name) { return Size(name) >= 0; }
+  // Length in bytes. kNotFound when there is no such file; any other error
+  // when it cannot be told (a failed stat, a folder in its place), with
+  // `size` -1 either way.
+  virtual Status Length(const std::string& name, int64_t* size) = 0;
+  // False only when the file is known not to be there: a file whose length
+  // cannot be had counts as there, so that the read or write that follows
+  // reports the fault instead of taking the file for missing.
+  bool Exists(const std::string& name) {
+    int64_t size = 0;
+    return !Length(name, &size).Is(StatusCode::kNotFound);
+  }
+  // Length, or -1 when it cannot be had for any reason: only for what is
+  // shown or checked, never to decide what to write.
+  int64_t Size(const std::string& name) {
+    int64_t size = -1;
+    return Length(name, &size).ok() ? size : -1;
+  }
 
   // The whole file. A missing file gives "File not found".
   virtual Status ReadAll(const std::string& name, std::string* data) = 0;
@@ -65,7 +92,7 @@ class FileSystem {
   virtual Status WriteAt(const std::string& name, int64_t offset,
                          std::string_view data) = 0;
   // Shortens an existing file to `length` bytes; a length at or past its end
-  // changes nothing.
+  // changes nothing. A failed sync after the cut: kNotDurable.
   virtual Status Truncate(const std::string& name, int64_t length) = 0;
   // As WriteAt, but without the sync: the bytes reach the disc with the next
   // sync of the file, or when the system writes them back. Only for what a
@@ -73,8 +100,8 @@ class FileSystem {
   // history entry, which carries them until they are synced (Durability).
   virtual Status WriteAtUnsynced(const std::string& name, int64_t offset,
                                  std::string_view data) = 0;
-  // Appends all of `data` or nothing (a short write is cut back off).
-  // Creates the file when missing.
+  // Appends all of `data` or nothing (a short write, or one whose sync
+  // failed, is cut back off). Creates the file when missing.
   virtual Status Append(const std::string& name, std::string_view data) = 0;
   // WriteAt, or WriteAtUnsynced, as `durability` says.
   Status Overwrite(const std::string& name, int64_t offset, std::string_view data,
@@ -91,7 +118,8 @@ class FileSystem {
   virtual Status SyncFolder() = 0;
   // Whole-file replacement: writes `data` completely to `temp_name`, syncs
   // it, then renames it over `name`. At every moment `name` holds either the
-  // old or the new contents.
+  // old or the new contents: any failure before the rename leaves the old
+  // (and no temporary file); kNotDurable, the new.
   virtual Status Replace(const std::string& name, std::string_view data,
                          const std::string& temp_name) = 0;
   // Replace by the old contents with `data` put in at `offset` (at most the
@@ -104,27 +132,28 @@ class FileSystem {
   // temporary file that is not finished is only a leftover.
   virtual Status PrepareInsertion(const std::string& name, int64_t offset, std::string_view data,
                                   const std::string& temp_name) = 0;
-  // The new file's data is always synced before the rename; with
-  // Durability::kLater the folder is not, and a power cut may take the
-  // rename back until SyncFolder.
+  // The new file's data is always synced before the rename (a failed sync:
+  // nothing renamed, the temporary file removed); with Durability::kLater
+  // the folder is not, and a power cut may take the rename back until
+  // SyncFolder. A failed folder sync after the rename: kNotDurable.
   virtual Status FinishReplacement(const std::string& temp_name, const std::string& name,
                                    Durability folder) = 0;
   // Like Replace, but never over an existing `name`: the complete, synced
   // `temp_name` takes the name only if no file has it at that moment (another
   // process may make one in between). A taken name gives kFileExists; the
-  // temporary file is removed either way.
+  // temporary file is removed either way. kNotDurable: the name is ours.
   virtual Status CreateNew(const std::string& name, std::string_view data,
                            const std::string& temp_name) = 0;
   // Copies `from` to `to` through the temporary file "<to>.zv-copy", a
   // piece at a time (a file of any size needs little memory); a failed copy
   // leaves `to` as it was and no temporary file. One that a killed copy left
-  // is removed first.
+  // is removed first. kNotDurable: `to` holds the copy.
   virtual Status Copy(const std::string& from, const std::string& to) = 0;
 
   virtual Status CreateIfMissing(const std::string& name) = 0;
-  // Renames, replacing `to` when it exists.
+  // Renames, replacing `to` when it exists. kNotDurable: renamed.
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
-  // Deletes; a missing file is not an error.
+  // Deletes; a missing file is not an error. kNotDurable: removed.
   virtual Status Remove(const std::string& name) = 0;
   // Makes a new folder (a restore's files put aside go into one); its
   // entry is synced. A name that is taken gives kFileExists. A file system

@@ -49,7 +49,11 @@ class PosixFileSystemTest : public ::testing::Test {
 };
 
 // The reason of a status, "ok" when there is none.
-std::string Said(const Status& s) { return s.ok() ? "ok" : s.message(); }
+// kNotDurable: done, though its sync failed.
+std::string Said(const Status& s) {
+  if (s.Is(StatusCode::kNotDurable)) return "done, not durable: " + s.message();
+  return s.ok() ? "ok" : s.message();
+}
 
 TEST_F(PosixFileSystemTest, NamesAreFoundWithoutRegardToCase) {
   std::ofstream(dir + "/workorde.rs") << "old";
@@ -105,14 +109,16 @@ TEST_F(PosixFileSystemTest, TruncateShortensAnExistingFile) {
   EXPECT_EQ(fs->Truncate("hours", 0).message(), "File not found");
   EXPECT_FALSE(fs->Exists("hours"));
 
-  // Shortened is only done once it is on the disc.
+  // A cut whose sync fails stands (it cannot be taken back) and is told
+  // as done but not durable.
   ASSERT_TRUE(fs->Append("HISTORY", "0123").ok());
   std::string child = InChild([&] {
     if (!FailSyscall(SYS_fdatasync, EIO)) return std::string("no seccomp");
     return Said(fs->Truncate("HISTORY", 2));
   });
   if (child == "no seccomp") GTEST_SKIP() << "system calls cannot be failed here";
-  EXPECT_EQ(child, "Not ready");
+  EXPECT_EQ(child, "done, not durable: Not ready");
+  EXPECT_EQ(Contents("HISTORY"), "01");
 }
 
 TEST_F(PosixFileSystemTest, CreateNewNeverReplacesAFile) {
@@ -204,8 +210,8 @@ TEST_F(PosixFileSystemTest, TheFileSizeLimitIsAFullDisc) {
 }
 
 // A name made, renamed or removed is only safe once the folder is synced;
-// a folder that cannot be synced is reported, and what can still be undone
-// (a file the call made) is.
+// a folder that cannot be synced is reported, as a step done but not
+// durable: the name stands, and nothing is taken back.
 TEST_F(PosixFileSystemTest, AFolderThatCannotBeSyncedIsReported) {
   ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
   ASSERT_TRUE(fs->Append("hours", "8").ok());
@@ -235,17 +241,76 @@ TEST_F(PosixFileSystemTest, AFolderThatCannotBeSyncedIsReported) {
   EXPECT_EQ(child,
             "Append to a file: ok\n"
             "WriteAt: ok\n"
-            "Append of a new file: Not ready\n"
-            "CreateIfMissing: Not ready\n"
+            "Append of a new file: done, not durable: Not ready\n"
+            "CreateIfMissing: done, not durable: Not ready\n"
             "CreateIfMissing of a file that is there: ok\n"
-            "CreateNew: Not ready\n"
-            "Replace: Not ready\n"
-            "Copy: Not ready\n"
-            "Rename: Not ready\n"
-            "Remove: Not ready\n");
-  // The files the failed calls made are gone again; a rename or removal
-  // cannot be taken back.
-  EXPECT_EQ(Listing(), "HISTORY=Entry+\nhours=9\n");
+            "CreateNew: done, not durable: Not ready\n"
+            "Replace: done, not durable: Not ready\n"
+            "Copy: done, not durable: Not ready\n"
+            "Rename: done, not durable: Not ready\n"
+            "Remove: done, not durable: Not ready\n");
+  // Every step stands as it was reported: done.
+  EXPECT_EQ(Listing(), "EMPTY=\nHISTORY=Entry+\nNEW=x\nhours=9\nzvstuff=s\n");
+}
+
+// Each call says what a read sees after it: a step taken back is a
+// failure, a step that stands is done (though maybe not durable), and a
+// length that cannot be had is never a missing file.
+TEST_F(PosixFileSystemTest, AFailureSaysWhetherTheStepStands) {
+  struct Case {
+    const char* what;
+    long syscall;
+    std::function<Status()> call;
+    std::string said;
+    std::string history;  // HISTORY afterwards
+  };
+  const Case cases[] = {
+      {"an append whose sync fails is cut back off", SYS_fdatasync,
+       [&] { return fs->Append("HISTORY", "+"); }, "Not ready", "entry"},
+      {"an append whose close fails stands", SYS_close,
+       [&] { return fs->Append("HISTORY", "+"); }, "done, not durable: Not ready", "entry+"},
+      {"an unsynced append whose close fails stands", SYS_close,
+       [&] { return fs->AppendUnsynced("HISTORY", "+"); }, "done, not durable: Not ready",
+       "entry+"},
+      {"a write whose sync fails is put back", SYS_fdatasync,
+       [&] { return fs->WriteAt("HISTORY", 0, "E"); }, "Not ready", "entry"},
+      {"a write whose close fails stands", SYS_close,
+       [&] { return fs->WriteAt("HISTORY", 0, "E"); }, "done, not durable: Not ready", "Entry"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(fs->Replace("HISTORY", "entry", "HISTORY.tmp").ok());
+    std::string child = InChild([&] {
+      if (!FailSyscall(c.syscall, EIO)) return std::string("no seccomp");
+      return Said(c.call());
+    });
+    if (child == "no seccomp") GTEST_SKIP() << "system calls cannot be failed here";
+    EXPECT_EQ(child, c.said) << c.what;
+    EXPECT_EQ(Contents("HISTORY"), c.history) << c.what;
+  }
+
+  // A stat that fails.
+  std::string child = InChild([&] {
+    bool failed = FailSyscall(SYS_newfstatat, EIO);
+#ifdef SYS_stat
+    failed = failed && FailSyscall(SYS_stat, EIO);
+#endif
+    if (!failed) return std::string("no seccomp");
+    int64_t size = 0;
+    Status s = fs->Length("HISTORY", &size);
+    return Said(s) + " found:" + (s.Is(StatusCode::kNotFound) ? "no" : "maybe") +
+           " size:" + std::to_string(size) + " exists:" + (fs->Exists("HISTORY") ? "1" : "0");
+  });
+  if (child == "no seccomp") GTEST_SKIP() << "system calls cannot be failed here";
+  EXPECT_EQ(child, "Not ready found:maybe size:-1 exists:1");
+  int64_t size = 0;
+  EXPECT_TRUE(fs->Length("HISTORY", &size).ok());
+  EXPECT_EQ(size, 5);
+  EXPECT_TRUE(fs->Length("MISSING", &size).Is(StatusCode::kNotFound));
+  EXPECT_EQ(size, -1);
+  EXPECT_FALSE(fs->Exists("MISSING"));
+  std::filesystem::create_directory(dir + "/FOLDER");
+  EXPECT_FALSE(fs->Length("FOLDER", &size).ok());
+  EXPECT_FALSE(fs->Length("FOLDER", &size).Is(StatusCode::kNotFound));
 }
 
 TEST_F(PosixFileSystemTest, CopyRemovesWhatAKilledCopyLeft) {

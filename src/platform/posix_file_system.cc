@@ -30,6 +30,13 @@ StatusCode CodeOf(int err) {
 
 Status FromErrno(int err) { return Status::Error(CodeOf(err), DosErrorText(err)); }
 
+// A step that was done (the bytes or the name stand, as a read sees them)
+// but whose sync or close failed afterwards: a power cut may take it back.
+Status NotDurable(int err) { return Status::Error(StatusCode::kNotDurable, DosErrorText(err)); }
+Status NotDurable(const Status& why) {
+  return why.ok() ? why : Status::Error(StatusCode::kNotDurable, why.message());
+}
+
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -76,10 +83,13 @@ class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(std::string root) : root_(std::move(root)) {}
 
-  int64_t Size(const std::string& name) override {
+  Status Length(const std::string& name, int64_t* size) override {
+    *size = -1;
     struct stat st;
-    if (::stat(Resolve(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    return st.st_size;
+    if (::stat(Resolve(name).c_str(), &st) != 0) return FromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return Status::Error(name + " is not a file");
+    *size = st.st_size;
+    return Status::OK();
   }
 
   Status ReadAll(const std::string& name, std::string* data) override {
@@ -126,10 +136,10 @@ class PosixFileSystem : public FileSystem {
     if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
     if (length < 0) length = 0;
     if (length >= st.st_size) return Status::OK();
-    if (::ftruncate(fd.get(), length) != 0 || ::fdatasync(fd.get()) != 0) {
-      return FromErrno(errno);
-    }
-    if (!fd.Close()) return FromErrno(errno);
+    if (::ftruncate(fd.get(), length) != 0) return FromErrno(errno);
+    // Cut off already: a failed sync or close does not bring the bytes back.
+    if (::fdatasync(fd.get()) != 0) return NotDurable(errno);
+    if (!fd.Close()) return NotDurable(errno);
     return Status::OK();
   }
 
@@ -145,8 +155,9 @@ class PosixFileSystem : public FileSystem {
                  const std::string& temp_name) override {
     std::string temp = Resolve(temp_name);
     Status s = WriteNewFile(temp, data);
-    if (s.ok()) s = RenamePaths(temp, Resolve(name));
-    if (!s.ok()) ::unlink(temp.c_str());  // gone already when the rename went ahead
+    if (!s.ok()) return s;
+    s = RenamePaths(temp, Resolve(name));
+    if (!s.ok() && !s.Is(StatusCode::kNotDurable)) ::unlink(temp.c_str());
     return s;
   }
 
@@ -188,7 +199,7 @@ class PosixFileSystem : public FileSystem {
     Status s = folder == Durability::kSynced ? RenamePaths(temp, target)
                : ::rename(temp.c_str(), target.c_str()) == 0 ? Status::OK()
                                                               : FromErrno(errno);
-    if (!s.ok()) ::unlink(temp.c_str());
+    if (!s.ok() && !s.Is(StatusCode::kNotDurable)) ::unlink(temp.c_str());
     return s;
   }
 
@@ -220,12 +231,9 @@ class PosixFileSystem : public FileSystem {
     }
     if (err == EEXIST) return Status::Error(StatusCode::kExists, std::string(kFileExists));
     if (err != 0) return FromErrno(err);
-    s = SyncDirectory(DirName(target));
-    if (!s.ok()) {
-      ::unlink(target.c_str());  // ours, and not known to be on the disc
-      return s;
-    }
-    return Status::OK();
+    // The name is taken: taking it back would be a second change whose own
+    // fate on the disc is no better known.
+    return NotDurable(SyncDirectory(DirName(target)));
   }
 
   Status Copy(const std::string& from, const std::string& to) override {
@@ -249,7 +257,7 @@ class PosixFileSystem : public FileSystem {
     }
     if (!out.Close()) return fail(errno);
     Status s = RenamePaths(temp, target);
-    if (!s.ok()) ::unlink(temp.c_str());
+    if (!s.ok() && !s.Is(StatusCode::kNotDurable)) ::unlink(temp.c_str());
     return s;
   }
 
@@ -264,9 +272,9 @@ class PosixFileSystem : public FileSystem {
     }
     Fd fd(raw);
     if (!fd.ok()) return FromErrno(errno);
-    Status s = fd.Close() ? SyncDirectory(DirName(path)) : FromErrno(errno);
-    if (!s.ok()) ::unlink(path.c_str());
-    return s;
+    // Made (and empty): a failed close or folder sync leaves it made.
+    if (!fd.Close()) return NotDurable(errno);
+    return NotDurable(SyncDirectory(DirName(path)));
   }
 
   Status Rename(const std::string& from, const std::string& to) override {
@@ -279,7 +287,7 @@ class PosixFileSystem : public FileSystem {
       if (errno == ENOENT) return Status::OK();
       return FromErrno(errno);
     }
-    return SyncDirectory(DirName(path));
+    return NotDurable(SyncDirectory(DirName(path)));
   }
 
   Status MakeFolder(const std::string& name) override {
@@ -288,7 +296,7 @@ class PosixFileSystem : public FileSystem {
       if (errno == EEXIST) return Status::Error(StatusCode::kExists, std::string(kFileExists));
       return FromErrno(errno);
     }
-    return SyncDirectory(DirName(path));
+    return NotDurable(SyncDirectory(DirName(path)));
   }
 
  private:
@@ -306,25 +314,32 @@ class PosixFileSystem : public FileSystem {
     if (!fd.ok()) return FromErrno(errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
-    // All or nothing: a half entry would shift every later one.
-    auto undo = [&](int err) {
-      if (created) {
-        ::unlink(path.c_str());
-        SyncDirectory(DirName(path));
-      } else if (::ftruncate(fd.get(), st.st_size) == 0) {
-        ::fdatasync(fd.get());
+    // All or nothing: a half entry would shift every later one. Cut back
+    // on the descriptor that is still open; when even that fails, the
+    // bytes stand as far as a read sees them, and the caller is told so.
+    // `whole`: all of `data` went in before the failure.
+    auto undo = [&](int err, bool whole) {
+      if (created ? ::unlink(path.c_str()) == 0 : ::ftruncate(fd.get(), st.st_size) == 0) {
+        // Taken back for every read; whether the disc has it is not known,
+        // which is why the caller stops changes.
+        if (created) {
+          (void)SyncDirectory(DirName(path));
+        } else {
+          (void)::fdatasync(fd.get());
+        }
+        return FromErrno(err);
       }
-      return FromErrno(err);
+      if (whole) return NotDurable(err);
+      return Status::Error(CodeOf(err), DosErrorText(err) + " (part of it stands at the end of " + name + ")");
     };
-    if (!WriteFully(fd.get(), data) || (sync && ::fdatasync(fd.get()) != 0)) return undo(errno);
-    if (!fd.Close()) return undo(errno);
-    if (created) {
-      Status s = SyncDirectory(DirName(path));
-      if (!s.ok()) {
-        ::unlink(path.c_str());
-        return s;
-      }
-    }
+    if (!WriteFully(fd.get(), data)) return undo(errno, false);
+    // A failed sync leaves the pages clean on Linux, whether they reached
+    // the disc or not, so a later sync proves nothing: taken back, the
+    // append did not happen.
+    if (sync && ::fdatasync(fd.get()) != 0) return undo(errno, true);
+    // The descriptor is gone: what a failed close leaves stands.
+    if (!fd.Close()) return NotDurable(errno);
+    if (created) return NotDurable(SyncDirectory(DirName(path)));
     return Status::OK();
   }
 
@@ -343,10 +358,17 @@ class PosixFileSystem : public FileSystem {
       if (offset + static_cast<int64_t>(data.size()) > st.st_size) {
         put_back = ::ftruncate(fd.get(), st.st_size) == 0 && put_back;
       }
-      if (put_back) ::fdatasync(fd.get());
-      return FromErrno(err);
+      if (put_back) {
+        (void)::fdatasync(fd.get());  // as it was for every read; the caller stops changes
+        return FromErrno(err);
+      }
+      // Neither old nor new for certain: all of the new bytes, if they go
+      // in, make it the write that was asked for, which the caller can undo.
+      if (WriteFully(fd.get(), data, offset)) return NotDurable(err);
+      return Status::Error(CodeOf(err), DosErrorText(err) + " (" + name + " holds part of a write)");
     }
-    if (!fd.Close()) return FromErrno(errno);
+    // Written (and synced when asked): the close cannot take it back.
+    if (!fd.Close()) return NotDurable(errno);
     return Status::OK();
   }
 
@@ -437,9 +459,11 @@ class PosixFileSystem : public FileSystem {
 
   static Status RenamePaths(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) return FromErrno(errno);
+    // Renamed: from here on every read sees the new name, whatever the
+    // folder's sync says.
     Status s = SyncDirectory(DirName(to));
     if (s.ok() && DirName(from) != DirName(to)) s = SyncDirectory(DirName(from));
-    return s;
+    return NotDurable(s);
   }
 
   std::string root_;

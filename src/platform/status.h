@@ -36,6 +36,9 @@ class Status {
   bool ok() const { return code_ == StatusCode::kOk; }
   StatusCode code() const { return code_; }
   bool Is(StatusCode code) const { return code_ == code; }
+  // The step was done: ok, or done with a sync that failed after it
+  // (kNotDurable), which a caller must not undo or report as not done.
+  bool done() const { return ok() || code_ == StatusCode::kNotDurable; }
   const std::string& message() const { return message_; }
 
  private:

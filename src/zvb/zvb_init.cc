@@ -251,6 +251,13 @@ int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string
   Status s = CreateSettingsFile(files, options.password, options.names,
                                 options.settings.site.value_or(""),
                                 SettingsRecords(options.settings, std::string(10, ' ')));
+  // Made, but its folder entry may not survive a power cut: said so.
+  if (s.Is(StatusCode::kNotDurable)) {
+    *message = "Created the settings file " + std::string(kSettingsFile) +
+               ", but the disc failed to store it safely (" + s.message() +
+               "); check it after the next start.";
+    return 1;
+  }
   // A failed creation leaves no file: one that is there now was made by
   // someone else in the meantime.
   if (!s.ok() && files.Exists(kSettingsFile)) {
