@@ -215,10 +215,14 @@ TEST_F(CorrectionTest, AWipeOutRemovesEveryRecordOfTheNumber) {
     WipeOutWorkOrder(state);
     fake.on_present = nullptr;
 
-    EXPECT_EQ(Bytes(kWorkOrderFile), kept);
-    EXPECT_EQ(Bytes(kWorkOrderTemp), file);
     const std::string cancelled =
         Pad("642123", 10) + Pad("CANCELLED", 25) + Pad(" 2", 6) + Pad("", 33) + "\r\n";
+    // The copy is the file as the wipe-out left it before the removal: its
+    // last record of the number (the one it found) rewritten as cancelled.
+    std::string copy = file;
+    copy.replace(copy.rfind(Pad("642123", 10)), 76, cancelled);
+    EXPECT_EQ(Bytes(kWorkOrderFile), kept);
+    EXPECT_EQ(Bytes(kWorkOrderTemp), copy);
     EXPECT_EQ(Bytes(kHistoryFile), cancelled);
     EXPECT_EQ(fake.printed, PrinterLine(cancelled) + "\r\n");
     EXPECT_EQ(state.WorkOrderCount, static_cast<int>(kept.size() / 76));

@@ -199,22 +199,39 @@ Status Store::Apply(const Event& event, Undo* undo, bool live) {
 
 namespace {
 
-// Every record with `number` taken out; the file as it was stays in
-// "WORKORDE.tmp", the wipe-out's copy.
-Status RemoveWorkOrders(FileSystem& files, const std::string& number) {
+// Every record of the cancelled record's number taken out. "WORKORDE.tmp"
+// keeps the file as the wipe-out left it just before the removal: with the
+// record it found (`position`, else the last of the number) rewritten as
+// cancelled.
+Status RemoveWorkOrders(FileSystem& files, const std::string& cancelled, int position) {
   if (!files.Exists(kWorkOrderFile)) return Status::OK();
   std::string data;
   Status s = files.ReadAll(kWorkOrderFile, &data);
   if (!s.ok()) return s;
+  const std::string_view number = std::string_view(cancelled).substr(0, 10);
   std::string kept;
+  size_t last = std::string::npos;  // the last record of the number
   const size_t whole = data.size() / kWorkOrderRecordLength * kWorkOrderRecordLength;
   for (size_t at = 0; at < whole; at += kWorkOrderRecordLength) {
     std::string_view record = std::string_view(data).substr(at, kWorkOrderRecordLength);
-    if (record.substr(0, 10) != number) kept += record;
+    if (record.substr(0, 10) == number) {
+      last = at;
+    } else {
+      kept += record;
+    }
+  }
+  // The dialogue found its record walking back from the end: the last one,
+  // unless it named another that holds the number.
+  size_t found = last;
+  const size_t named = static_cast<size_t>(std::max(position, 1) - 1) * kWorkOrderRecordLength;
+  if (position > 0 && named < whole && std::string_view(data).substr(named, 10) == number) {
+    found = named;
   }
   if (kept.size() == whole) return Status::OK();
   kept += data.substr(whole);
-  s = files.Copy(kWorkOrderFile, kWorkOrderTemp);
+  std::string copy = data;
+  copy.replace(found, kWorkOrderRecordLength, cancelled);
+  s = files.Replace(kWorkOrderTemp, copy, std::string(kWorkOrderTemp) + ".zv-copy");
   if (!s.ok()) return s;
   return files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
 }
@@ -240,7 +257,7 @@ Status Store::FindAnywhere(const std::string& number, FindResult* found) {
 
 Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   const WorkOrder after = WorkOrder::FromRecord(event.entry);
-  if (IsCancelledRecord(event.entry)) return RemoveWorkOrders(files_, after.woNumber);
+  if (IsCancelledRecord(event.entry)) return RemoveWorkOrders(files_, event.entry, event.position);
 
   WorkOrderFile file(files_);
   int position = 0;

@@ -269,10 +269,13 @@ TEST_F(StoreTest, RecoveryWithoutAWorkOrderFile) {
 TEST_F(StoreTest, AWipeOutRemovesEveryRecordOfTheNumberAndKeepsTheCopy) {
   const std::string twice = kOpen + kOther + kOpen;
   Put(kWorkOrderFile, twice);
-  AppendUnfinished(Pad("642123", 10) + Pad("CANCELLED", 64) + "\r\n");
+  const std::string cancelled = Pad("642123", 10) + Pad("CANCELLED", 64) + "\r\n";
+  AppendUnfinished(cancelled);
   ASSERT_TRUE(store.Recover(kToday).ok());
   EXPECT_EQ(Bytes(kWorkOrderFile), kOther);
-  EXPECT_EQ(Bytes(kWorkOrderTemp), twice);
+  // Carried out from its entry alone, the wipe-out rewrote the last record
+  // of the number, as the dialogue finds it.
+  EXPECT_EQ(Bytes(kWorkOrderTemp), kOpen + kOther + cancelled);
 }
 
 // The journal gives every record its colour, the cancelled one " 2": that
@@ -301,7 +304,7 @@ TEST_F(StoreTest, ACommittedWipeOutWithItsColourRemovesTheNumber) {
   ASSERT_EQ(cancelled.woColour, Pad(" 2", 6));
   ASSERT_TRUE(store.Commit(WorkOrderEvent(cancelled, 1, false)).ok());
   EXPECT_EQ(Bytes(kWorkOrderFile), kOther);
-  EXPECT_EQ(Bytes(kWorkOrderTemp), kOpen + kOther);
+  EXPECT_EQ(Bytes(kWorkOrderTemp), cancelled.Record() + kOther);
   EXPECT_EQ(Bytes(kHistoryFile), cancelled.Record());
 }
 

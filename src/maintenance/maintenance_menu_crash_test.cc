@@ -129,10 +129,13 @@ class WipeOutCrashTest : public CorrectionKillSweep {
     EXPECT_TRUE(now == old_orders_ || now == after_.orders) << now.size() << " bytes";
   }
   // Done: both records gone, the cancelled record filed once, and the file
-  // as it was kept whole in "WORKORDE.tmp".
+  // kept whole in "WORKORDE.tmp" with the record found rewritten as cancelled.
   void CheckAfterRecovery(bool done) override {
     if (!done) return;
-    EXPECT_EQ(Bytes(kWorkOrderTemp), old_orders_);
+    std::string copy = old_orders_;
+    copy.replace(copy.rfind(kNumber), 76,
+                 Pad("642123", 10) + Pad("CANCELLED", 25) + Pad(" 2", 6) + Pad("", 33) + "\r\n");
+    EXPECT_EQ(Bytes(kWorkOrderTemp), copy);
     EXPECT_EQ(Bytes(kWorkOrderFile).find(kNumber), std::string::npos);
   }
   std::string old_orders_;

@@ -329,9 +329,9 @@ Status TerminalPlatform::CheckPrinter(std::string* target) {
 }
 
 bool TerminalPlatform::RunAndWait(const std::string& path, const std::vector<std::string>& argv,
-                                  bool leave_text) {
-  screen_->Suspend(!leave_text);
-  if (leave_text) WriteScreenText(false);
+                                  Handover handover) {
+  screen_->Suspend();
+  WriteScreenText(handover == Handover::kScreenAsIs);
   bool started = RunProgram(path, argv);
   screen_->Resume();
   screen_->Present(grid_);
@@ -344,9 +344,10 @@ bool TerminalPlatform::Run(const std::string& program, const std::vector<std::st
   if (path.empty()) return false;
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
-  // On a clear screen, as a DOS program started: what it writes is not
-  // mixed with what the terminal showed before Zentrova.
-  return RunAndWait(path, argv, false);
+  // As a DOS program started: the screen stays as drawn ("Please wait ...")
+  // until the program draws its own, and nothing the terminal showed before
+  // Zentrova is mixed into it.
+  return RunAndWait(path, argv, Handover::kScreenAsIs);
 }
 
 void TerminalPlatform::RunShell() {
@@ -356,7 +357,7 @@ void TerminalPlatform::RunShell() {
   if (path.empty()) path = "/bin/sh";
   // The terminal's own screen is the one the shell gets; the line that
   // tells how to come back is written there.
-  RunAndWait(path, {path}, true);
+  RunAndWait(path, {path}, Handover::kPlainText);
 }
 
 int64_t TerminalPlatform::ProgramFileSize(const std::string& name) {

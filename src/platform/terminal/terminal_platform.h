@@ -72,10 +72,13 @@ class TerminalPlatform : public Platform {
   void ExpireEscapeIfDue();
   // What has arrived without waiting, and the signals before and after it.
   void TakeInput();
-  // Hands the terminal over to `path` and takes it back; with `leave_text`
-  // the screen's text is written on the terminal first, else the terminal
-  // is cleared.
-  bool RunAndWait(const std::string& path, const std::vector<std::string>& argv, bool leave_text);
+  // What the terminal shows when it is handed over to another program.
+  enum class Handover {
+    kScreenAsIs,  // the screen as drawn, in its colours, until the program draws
+    kPlainText,   // the screen's text under what the terminal showed before
+  };
+  // Hands the terminal over to `path` and takes it back.
+  bool RunAndWait(const std::string& path, const std::vector<std::string>& argv, Handover handover);
   // The screen's rows, down to the last one that is not blank or the row
   // above the cursor, as lines: `left_behind` (at the end) on a cleared
   // terminal in their colours, else as plain text under what is there.

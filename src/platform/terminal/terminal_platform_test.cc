@@ -326,15 +326,19 @@ TEST_F(TerminalPlatformTest, CloseLeavesTheTextInItsColoursOnAClearedTerminal) {
       << testing::PrintToString(eight_colours);
 }
 
-TEST_F(TerminalPlatformTest, AProgramRunsOnAClearScreenTheShellAfterItsLine) {
-  // What the terminal's own screen shows while the other program runs.
+TEST_F(TerminalPlatformTest, AProgramFindsTheScreenAsDrawnTheShellAfterItsLine) {
+  // What the terminal's own screen shows while the other program runs: for
+  // a program, the screen as it was drawn (and nothing from before Zentrova),
+  // then what it writes.
   struct Case {
     const char* name;
     void (*run)(TerminalPlatform&);
     std::vector<std::string> normal_rows;
   };
   const Case cases[] = {
-      {"noon", [](TerminalPlatform& p) { EXPECT_TRUE(p.Run("echo", {"NOON"})); }, {"NOON"}},
+      {"noon",
+       [](TerminalPlatform& p) { EXPECT_TRUE(p.Run("echo", {"NOON"})); },
+       {"                      Type 'EXIT' to return to Zentrova", "NOON"}},
       // The shell finds the terminal as the user left it, with the line that
       // tells how to come back under it.
       {"shell",

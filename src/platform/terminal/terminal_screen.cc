@@ -235,15 +235,11 @@ void TerminalScreen::Bell() {
   beep();
 }
 
-void TerminalScreen::Suspend(bool blank_terminal) {
+void TerminalScreen::Suspend() {
   if (released_) return;
   set_term(screen_);
   def_prog_mode();
   endwin();
-  if (blank_terminal && !clear_.empty()) {
-    std::fwrite(clear_.data(), 1, clear_.size(), out_);
-    std::fflush(out_);
-  }
 }
 
 void TerminalScreen::Resume() {

@@ -33,9 +33,9 @@ class TerminalScreen {
 
   // Hands the terminal to another program, and takes it back afterwards
   // (the screen is then drawn afresh). The terminal's own screen, which
-  // the program gets, still shows what was there before we started unless
-  // `blank_terminal` clears it.
-  void Suspend(bool blank_terminal);
+  // the program gets, still shows what was there before we started; the
+  // caller writes on it what the program is to find.
+  void Suspend();
   void Resume();
   // Gives the terminal back for good.
   void Release();
