@@ -22,8 +22,9 @@ std::string CorrectedTotalText(float typed);
 void ChangeTotalTime(State& state);
 
 // Menu entry W: asks for the number and removes every record that holds
-// it. The cancelled record is filed in the history and printed; the file as
-// it was stays in "WORKORDE.tmp".
+// it. The cancelled record is filed in the history and printed;
+// "WORKORDE.tmp" keeps the file as it stood just before the removal, with
+// that record rewritten as cancelled.
 void WipeOutWorkOrder(State& state);
 
 }  // namespace zv
