@@ -69,8 +69,14 @@ e2e_wait_for "OPEN WORK ORDERS" 10
   record 700000 Anna " 1-05-2027" " 7:20" " 13" " 12.50" FINISHED
 } >"$E2E_DIR/orders-after"
 cmp -s "$E2E_DATA/WORKORDE.rs" "$E2E_DIR/orders-after" || e2e_fail "642123 is still in the file"
-cmp -s "$E2E_DATA/WORKORDE.tmp" "$E2E_DIR/orders-before" || e2e_fail "WORKORDE.tmp is not the file as it was"
 cancelled=$(printf '%-10s%-25s%-6s%-33s' 642123 CANCELLED " 2" "")
+{
+  record 100 Anna " 1-05-2027" " 7:00" " 13" " 1.00" FINISHED
+  printf '%s\r\n' "$cancelled"
+  record 700000 Anna " 1-05-2027" " 7:20" " 13" " 12.50" FINISHED
+} >"$E2E_DIR/orders-cancelled"
+cmp -s "$E2E_DATA/WORKORDE.tmp" "$E2E_DIR/orders-cancelled" ||
+  e2e_fail "WORKORDE.tmp is not the file with 642123 cancelled"
 tail -c 76 "$E2E_DATA/HISTORY" | grep -qF "$cancelled" || e2e_fail "the history does not end with the cancelled record"
 grep -qF "642123    CANCELLED" "$E2E_PRINTER" || e2e_fail "no journal line for the wipe-out"
 e2e_pass "wipe-out"
