@@ -71,7 +71,7 @@ Status HoldDirectoryLock(const std::string& directory, int* holder) {
   std::lock_guard<std::mutex> guard(g_mutex);
   std::string path = LockPath(directory);
   if (HeldFd(path) >= 0) return Status::OK();
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0640);
   if (fd < 0) return Status::Error(DosErrorText(errno));
   struct flock lock {};
   lock.l_type = F_WRLCK;

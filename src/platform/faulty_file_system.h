@@ -133,6 +133,7 @@ class FaultyFileSystem : public FileSystem {
     }
     return base_->Length(name, size);
   }
+  Status VetFile(const std::string& name) override { return base_->VetFile(name); }
   Status ReadAll(const std::string& name, std::string* data) override {
     Status refused = ReadHook("ReadAll " + name, data);
     return refused.ok() ? base_->ReadAll(name, data) : refused;

@@ -26,6 +26,16 @@
 //   file the caller stops changes.
 // A read that fails is an error, never "empty" or "missing": only
 // kNotFound says a file is not there.
+//
+// A file is used only as itself: a name where a symbolic link, a folder, a
+// device or a FIFO stands is never followed, opened or replaced, not even
+// as the target of a rename; the call fails with kNotAFile and a message
+// that names it. A file whose length is far more than what is on the disc
+// (a sparse or damaged file: more than 16 MiB and more than three quarters
+// of its length not on the disc) is not read whole or copied: kDamaged.
+// New files are made for the clock's user and group only (0640; the
+// settings file and its copies, which hold the password, 0600), new
+// folders 0750.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +88,13 @@ class FileSystem {
   int64_t Size(const std::string& name) {
     int64_t size = -1;
     return Length(name, &size).ok() ? size : -1;
+  }
+  // Ok when `name` is missing, or a regular file whose length is on the
+  // disc; kNotAFile or kDamaged with a message that names it otherwise. A
+  // file of ours with a looser mode than a new one gets is tightened to it.
+  virtual Status VetFile(const std::string& name) {
+    (void)name;
+    return Status::OK();
   }
 
   // The whole file. A missing file gives "File not found".

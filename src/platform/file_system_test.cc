@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -329,8 +330,10 @@ TEST_F(PosixFileSystemTest, CopyRemovesWhatAKilledCopyLeft) {
 TEST_F(PosixFileSystemTest, CopyNeedsLittleMemory) {
   constexpr int64_t kSize = int64_t{64} << 20;
   {
-    std::ofstream(dir + "/HISTORY");
-    std::filesystem::resize_file(dir + "/HISTORY", kSize);  // sparse: no disc space
+    // Written out: a sparse file of that length is not copied at all.
+    std::ofstream out(dir + "/HISTORY", std::ios::binary);
+    const std::string block(size_t{1} << 20, 'x');
+    for (int64_t at = 0; at < kSize; at += static_cast<int64_t>(block.size())) out << block;
   }
   ASSERT_TRUE(fs->WriteAt("HISTORY", 0, "first").ok());
   ASSERT_TRUE(fs->WriteAt("HISTORY", kSize / 2, "middle").ok());
@@ -589,6 +592,241 @@ TEST_F(PosixFileSystemTest, FaultyFileSystemCountsTruncateAndCreateNew) {
   EXPECT_EQ(faulty.Truncate("HISTORY", 1).message(), "Disk full");
   EXPECT_EQ(before, (std::vector<std::string>{"1 CreateNew HISTORY", "2 Truncate HISTORY"}));
   EXPECT_EQ(Contents("HISTORY"), "entry");
+}
+
+
+// What stands where a data file belongs, when it is no file of ours.
+enum class Planted { kLinkToOutside, kLinkLowerCase, kDanglingLink, kFolder, kFifo };
+
+struct PlantedCase {
+  Planted planted;
+  const char* what;  // as the message words it
+};
+
+std::string PlantedName(const ::testing::TestParamInfo<PlantedCase>& info) {
+  static const char* const kNames[] = {"LinkToOutside", "LinkLowerCase", "DanglingLink", "Folder",
+                                       "Fifo"};
+  return kNames[static_cast<int>(info.param.planted)];
+}
+
+class NotAFileTest : public PosixFileSystemTest, public ::testing::WithParamInterface<PlantedCase> {
+ protected:
+  // A file outside the folder that a link points to, and what it holds.
+  TempDir outside_dir;
+  std::string outside = (outside_dir / "victim").string();
+  const std::string kVictim = "not the clock's";
+
+  void Plant(const std::string& name) {
+    std::ofstream(outside) << kVictim;
+    switch (GetParam().planted) {
+      case Planted::kLinkToOutside:
+        std::filesystem::create_symlink(outside, dir + "/" + name);
+        break;
+      case Planted::kLinkLowerCase: {
+        // Found by the lookup without regard to case.
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::filesystem::create_symlink(outside, dir + "/" + lower);
+        break;
+      }
+      case Planted::kDanglingLink:
+        std::filesystem::create_symlink(outside_dir / "nothing", dir + "/" + name);
+        break;
+      case Planted::kFolder:
+        std::filesystem::create_directory(dir + "/" + name);
+        break;
+      case Planted::kFifo:
+        ASSERT_EQ(::mkfifo((dir + "/" + name).c_str(), 0600), 0);
+        break;
+    }
+  }
+  // The thing planted is still there, unchanged, and so is the outside file.
+  void ExpectUntouched(const std::string& name, const std::string& call) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string path =
+        dir + "/" + (GetParam().planted == Planted::kLinkLowerCase ? lower : name);
+    const auto status = std::filesystem::symlink_status(path);
+    switch (GetParam().planted) {
+      case Planted::kLinkToOutside:
+      case Planted::kLinkLowerCase:
+      case Planted::kDanglingLink:
+        EXPECT_TRUE(std::filesystem::is_symlink(status)) << call;
+        break;
+      case Planted::kFolder:
+        EXPECT_TRUE(std::filesystem::is_directory(status)) << call;
+        break;
+      case Planted::kFifo:
+        EXPECT_TRUE(std::filesystem::is_fifo(status)) << call;
+        break;
+    }
+    std::ifstream in(outside);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), kVictim) << call;
+    EXPECT_FALSE(std::filesystem::exists(outside_dir / "nothing")) << call;
+  }
+};
+
+// Every call that meets one fails with a message that names the file, and
+// follows, opens or replaces nothing; a FIFO does not hold the call up.
+TEST_P(NotAFileTest, IsRefusedByEveryCall) {
+  Plant("HISTORY");
+  ASSERT_TRUE(fs->Append("WORKORDE.rs", "record").ok());
+  EXPECT_EQ(fs->Size("HISTORY"), -1);
+  std::string data;
+  const std::vector<std::pair<std::string, std::function<Status()>>> calls = {
+      {"VetFile", [&] { return fs->VetFile("HISTORY"); }},
+      {"ReadAll", [&] { return fs->ReadAll("HISTORY", &data); }},
+      {"ReadAt", [&] { return fs->ReadAt("HISTORY", 0, 10, &data); }},
+      {"WriteAt", [&] { return fs->WriteAt("HISTORY", 0, "x"); }},
+      {"WriteAtUnsynced", [&] { return fs->WriteAtUnsynced("HISTORY", 0, "x"); }},
+      {"Truncate", [&] { return fs->Truncate("HISTORY", 0); }},
+      {"Append", [&] { return fs->Append("HISTORY", "entry"); }},
+      {"AppendUnsynced", [&] { return fs->AppendUnsynced("HISTORY", "entry"); }},
+      {"Sync", [&] { return fs->Sync("HISTORY"); }},
+      {"CreateIfMissing", [&] { return fs->CreateIfMissing("HISTORY"); }},
+      {"Replace", [&] { return fs->Replace("HISTORY", "new", "HISTORY.tmp"); }},
+      {"Copy from", [&] { return fs->Copy("HISTORY", "HISTORY.bak"); }},
+      {"Copy to", [&] { return fs->Copy("WORKORDE.rs", "HISTORY"); }},
+      {"Rename to", [&] { return fs->Rename("WORKORDE.rs", "HISTORY"); }},
+      {"Rename from", [&] { return fs->Rename("HISTORY", "HISTORY.old"); }},
+      {"PrepareInsertion", [&] { return fs->PrepareInsertion("HISTORY", 0, "x", "HISTORY.new"); }},
+  };
+  for (const auto& [call, run] : calls) {
+    const Status s = run();
+    EXPECT_TRUE(s.Is(StatusCode::kNotAFile)) << call << ": " << Said(s);
+    EXPECT_NE(s.message().find("HISTORY is " + std::string(GetParam().what)), std::string::npos)
+        << call << ": " << s.message();
+    ExpectUntouched("HISTORY", call);
+  }
+  EXPECT_EQ(Contents("WORKORDE.rs"), "record");
+  EXPECT_FALSE(fs->Exists("HISTORY.bak"));
+  EXPECT_FALSE(fs->Exists("HISTORY.old"));
+  EXPECT_FALSE(fs->Exists("HISTORY.tmp"));
+  EXPECT_FALSE(fs->Exists("HISTORY.bak.zv-copy"));
+}
+
+// A temporary name is ours: what stands there is taken away, never written
+// through, and the file is made anew where nothing stands.
+TEST_P(NotAFileTest, TemporaryNamesAreMadeAnew) {
+  Plant("HISTORY.tmp");
+  Plant("HISTORY.bak.zv-copy");
+  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  if (GetParam().planted == Planted::kFolder) {
+    // Not ours to remove: the call fails and names it.
+    EXPECT_TRUE(fs->Replace("HISTORY", "new entry", "HISTORY.tmp").Is(StatusCode::kNotAFile));
+    EXPECT_TRUE(fs->Copy("HISTORY", "HISTORY.bak").Is(StatusCode::kNotAFile));
+    EXPECT_EQ(Contents("HISTORY"), "entry");
+    EXPECT_FALSE(fs->Exists("HISTORY.bak"));
+    return;
+  }
+  EXPECT_EQ(Said(fs->Replace("HISTORY", "new entry", "HISTORY.tmp")), "ok");
+  EXPECT_EQ(Said(fs->Copy("HISTORY", "HISTORY.bak")), "ok");
+  EXPECT_EQ(Contents("HISTORY"), "new entry");
+  EXPECT_EQ(Contents("HISTORY.bak"), "new entry");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/HISTORY.tmp")));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/history.tmp")));
+  std::ifstream in(outside);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), kVictim);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planted, NotAFileTest,
+    ::testing::Values(PlantedCase{Planted::kLinkToOutside, "a symbolic link"},
+                      PlantedCase{Planted::kLinkLowerCase, "a symbolic link"},
+                      PlantedCase{Planted::kDanglingLink, "a symbolic link"},
+                      PlantedCase{Planted::kFolder, "a folder"},
+                      PlantedCase{Planted::kFifo, "a FIFO"}),
+    PlantedName);
+
+// A device where an output is to go is never replaced by a file: the
+// check looks before it writes (so no "null.new" either) and again before
+// the rename. /dev/null is only looked at, never written.
+TEST_F(PosixFileSystemTest, ADeviceIsNeverReplaced) {
+  struct stat before {};
+  ASSERT_EQ(::lstat("/dev/null", &before), 0);
+  const Status s = fs->Replace("/dev/null", "data", "/dev/null.new");
+  EXPECT_TRUE(s.Is(StatusCode::kNotAFile)) << Said(s);
+  EXPECT_EQ(s.message().substr(0, 22), "/dev/null is a device,");
+  struct stat after {};
+  ASSERT_EQ(::lstat("/dev/null", &after), 0);
+  EXPECT_TRUE(S_ISCHR(after.st_mode));
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_FALSE(std::filesystem::exists("/dev/null.new"));
+  EXPECT_EQ(fs->Size("/dev/null"), -1);
+}
+
+// New files are the clock's user's and group's only; the settings file,
+// which holds the password, its user's alone; folders the same. A looser
+// file of ours is tightened when it is vetted.
+TEST_F(PosixFileSystemTest, ModesOfNewFilesAndFolders) {
+  const mode_t umask_before = ::umask(022);
+  auto mode = [&](const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(::lstat((dir + "/" + name).c_str(), &st), 0) << name;
+    return st.st_mode & 07777;
+  };
+  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  ASSERT_TRUE(fs->CreateIfMissing("HOURS").ok());
+  ASSERT_TRUE(fs->Replace("WORKORDE.rs", "record", "WORKORDE.new").ok());
+  ASSERT_TRUE(fs->CreateNew("zvstuff", "settings", "zvstuff.new").ok());
+  ASSERT_TRUE(fs->MakeFolder("aside").ok());
+  ASSERT_TRUE(fs->Copy("zvstuff", "aside/zvstuff.bak").ok());
+  ASSERT_TRUE(fs->Copy("HISTORY", "aside/HISTORY.bak").ok());
+  EXPECT_EQ(mode("HISTORY"), 0640u);
+  EXPECT_EQ(mode("HOURS"), 0640u);
+  EXPECT_EQ(mode("WORKORDE.rs"), 0640u);
+  EXPECT_EQ(mode("zvstuff"), 0600u);
+  EXPECT_EQ(mode("aside"), 0750u);
+  EXPECT_EQ(mode("aside/zvstuff.bak"), 0600u);
+  EXPECT_EQ(mode("aside/HISTORY.bak"), 0640u);
+
+  ASSERT_EQ(::chmod((dir + "/HISTORY").c_str(), 0666), 0);
+  ASSERT_EQ(::chmod((dir + "/zvstuff").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod((dir + "/HOURS").c_str(), 0600), 0);
+  EXPECT_TRUE(fs->VetFile("HISTORY").ok());
+  EXPECT_TRUE(fs->VetFile("zvstuff").ok());
+  EXPECT_TRUE(fs->VetFile("HOURS").ok());
+  EXPECT_TRUE(fs->VetFile("nothing").ok());
+  EXPECT_EQ(mode("HISTORY"), 0640u);
+  EXPECT_EQ(mode("zvstuff"), 0600u);
+  EXPECT_EQ(mode("HOURS"), 0600u);  // tighter already: left so
+  ::umask(umask_before);
+}
+
+// A file far longer than what the disc holds of it is not believed: it is
+// named, never read whole and never copied (a 2 GB hole would become 2 GB
+// of zeros on the backup). Its pieces can still be read; a small hole is
+// no such file.
+TEST_F(PosixFileSystemTest, ASparseFileIsNotCopied) {
+  constexpr int64_t kHuge = int64_t{2} << 30;
+  {
+    std::ofstream(dir + "/HISTORY") << "first entry";
+    std::filesystem::resize_file(dir + "/HISTORY", kHuge);
+    std::ofstream(dir + "/HOURS") << "report";
+    std::filesystem::resize_file(dir + "/HOURS", int64_t{1} << 20);
+  }
+  Status s = fs->VetFile("HISTORY");
+  EXPECT_TRUE(s.Is(StatusCode::kDamaged)) << Said(s);
+  EXPECT_EQ(s.message().substr(0, 38), "HISTORY says it is 2147483648 bytes lo");
+  s = fs->Copy("HISTORY", "HISTORY.bak");
+  EXPECT_TRUE(s.Is(StatusCode::kDamaged)) << Said(s);
+  EXPECT_FALSE(fs->Exists("HISTORY.bak"));
+  EXPECT_FALSE(fs->Exists("HISTORY.bak.zv-copy"));
+  std::string data;
+  EXPECT_TRUE(fs->ReadAll("HISTORY", &data).Is(StatusCode::kDamaged));
+  EXPECT_TRUE(data.empty());
+  EXPECT_TRUE(fs->PrepareInsertion("HISTORY", 0, "x", "HISTORY.new").Is(StatusCode::kDamaged));
+  ASSERT_TRUE(fs->ReadAt("HISTORY", 0, 11, &data).ok());
+  EXPECT_EQ(data, "first entry");
+  EXPECT_EQ(fs->Size("HISTORY"), kHuge);
+
+  EXPECT_TRUE(fs->VetFile("HOURS").ok());
+  EXPECT_EQ(Said(fs->Copy("HOURS", "HOURS.tmp")), "ok");
+  EXPECT_EQ(fs->Size("HOURS.tmp"), int64_t{1} << 20);
 }
 
 }  // namespace

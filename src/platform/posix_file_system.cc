@@ -37,6 +37,95 @@ Status NotDurable(const Status& why) {
   return why.ok() ? why : Status::Error(StatusCode::kNotDurable, why.message());
 }
 
+const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no plain file";
+}
+
+// `name` as the caller gave it, so that the message names what the user
+// knows.
+Status NotAFile(const std::string& name, mode_t mode) {
+  return Status::Error(StatusCode::kNotAFile,
+                       name + " is " + KindOf(mode) + ", not a file: it is neither followed nor replaced");
+}
+
+// A length is believed only when the disc holds most of it: more than
+// 16 MiB of it missing, and more than three quarters, is a sparse or
+// damaged file, which a copy would make real (a 2 GB hole became 2 GB of
+// zeros on the backup). Compressing file systems stay well inside it.
+constexpr int64_t kUnbackedSlack = int64_t{16} << 20;
+
+bool IsUnbacked(const struct stat& st) {
+  const int64_t held = static_cast<int64_t>(st.st_blocks) * 512;
+  return st.st_size - held > kUnbackedSlack && st.st_size > 4 * held;
+}
+
+Status Unbacked(const std::string& name, const struct stat& st) {
+  return Status::Error(StatusCode::kDamaged,
+                       name + " says it is " + std::to_string(st.st_size) + " bytes long, but only " +
+                           std::to_string(static_cast<int64_t>(st.st_blocks) * 512) +
+                           " of them are on the disc: a sparse or damaged file, not read whole or copied");
+}
+
+// The settings file and its copies hold the password (lightly coded): they
+// are the user's alone. Everything else may be read by the clock's group.
+mode_t NewFileMode(const std::string& path) {
+  const std::string base = path.substr(path.rfind('/') + 1);
+  return ::strncasecmp(base.c_str(), "zvstuff", 7) == 0 ? 0600 : 0640;
+}
+constexpr mode_t kNewFolderMode = 0750;
+
+// Opens the existing file at `path` as itself: a symbolic link is not
+// followed, a FIFO does not hold the open, and anything but a regular file
+// is refused, also one put in its place between the look and the open
+// (devices are looked at before they are opened, since an open alone can
+// do something to them). -1, with `*status` set, when refused or failed.
+int OpenFile(const std::string& name, const std::string& path, int flags, Status* status) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *status = NotAFile(name, st.st_mode);
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    const int err = errno;
+    *status = ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? NotAFile(name, st.st_mode)
+                                                                       : FromErrno(err);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    *status = FromErrno(err);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    *status = NotAFile(name, st.st_mode);
+    return -1;
+  }
+  // O_NONBLOCK means nothing to a regular file; it goes all the same.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// A new file at `path`, where nothing stands (O_EXCL: not even a symbolic
+// link is followed), with the mode of a new file.
+int CreateFile(const std::string& path, int flags) {
+  return ::open(path.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, NewFileMode(path));
+}
+
+// A name that a rename may replace: none, or a regular file.
+Status CheckTarget(const std::string& name, const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Status::OK() : FromErrno(errno);
+  return S_ISREG(st.st_mode) ? Status::OK() : NotAFile(name, st.st_mode);
+}
+
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -86,16 +175,36 @@ class PosixFileSystem : public FileSystem {
   Status Length(const std::string& name, int64_t* size) override {
     *size = -1;
     struct stat st;
-    if (::stat(Resolve(name).c_str(), &st) != 0) return FromErrno(errno);
-    if (!S_ISREG(st.st_mode)) return Status::Error(name + " is not a file");
+    if (::lstat(Resolve(name).c_str(), &st) != 0) return FromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return NotAFile(name, st.st_mode);
     *size = st.st_size;
+    return Status::OK();
+  }
+
+  Status VetFile(const std::string& name) override {
+    const std::string path = Resolve(name);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Status::OK() : FromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return NotAFile(name, st.st_mode);
+    if (IsUnbacked(st)) return Unbacked(name, st);
+    const mode_t mode = st.st_mode & 07777;
+    const mode_t tight = mode & NewFileMode(path);
+    if (tight == mode || st.st_uid != ::geteuid()) return Status::OK();
+    Status s;
+    Fd fd(OpenFile(name, path, O_RDONLY, &s));
+    if (!fd.ok()) return s;
+    if (::fchmod(fd.get(), tight) != 0) return FromErrno(errno);
     return Status::OK();
   }
 
   Status ReadAll(const std::string& name, std::string* data) override {
     data->clear();
-    Fd fd(::open(Resolve(name).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return FromErrno(errno);
+    Status opened;
+    Fd fd(OpenFile(name, Resolve(name), O_RDONLY, &opened));
+    if (!fd.ok()) return opened;
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
+    if (IsUnbacked(st)) return Unbacked(name, st);
     char buffer[65536];
     for (;;) {
       ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -113,10 +222,11 @@ class PosixFileSystem : public FileSystem {
 
   Status ReadAt(const std::string& name, int64_t offset, size_t length,
                 std::string* data) override {
-    Fd fd(::open(Resolve(name).c_str(), O_RDONLY | O_CLOEXEC));
+    Status opened;
+    Fd fd(OpenFile(name, Resolve(name), O_RDONLY, &opened));
     if (!fd.ok()) {
       data->clear();
-      return FromErrno(errno);
+      return opened;
     }
     return ReadFd(fd.get(), offset, length, data);
   }
@@ -130,8 +240,9 @@ class PosixFileSystem : public FileSystem {
   }
 
   Status Truncate(const std::string& name, int64_t length) override {
-    Fd fd(::open(Resolve(name).c_str(), O_WRONLY | O_CLOEXEC));
-    if (!fd.ok()) return FromErrno(errno);
+    Status opened;
+    Fd fd(OpenFile(name, Resolve(name), O_WRONLY, &opened));
+    if (!fd.ok()) return opened;
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
     if (length < 0) length = 0;
@@ -153,23 +264,31 @@ class PosixFileSystem : public FileSystem {
 
   Status Replace(const std::string& name, std::string_view data,
                  const std::string& temp_name) override {
-    std::string temp = Resolve(temp_name);
-    Status s = WriteNewFile(temp, data);
+    const std::string target = Resolve(name);
+    Status s = CheckTarget(name, target);
     if (!s.ok()) return s;
-    s = RenamePaths(temp, Resolve(name));
+    std::string temp = Resolve(temp_name);
+    s = WriteNewFile(temp_name, temp, data);
+    if (!s.ok()) return s;
+    s = CheckTarget(name, target);
+    if (s.ok()) s = RenamePaths(temp, target);
     if (!s.ok() && !s.Is(StatusCode::kNotDurable)) ::unlink(temp.c_str());
     return s;
   }
 
   Status PrepareInsertion(const std::string& name, int64_t offset, std::string_view data,
                           const std::string& temp_name) override {
-    Fd in(::open(Resolve(name).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.ok()) return FromErrno(errno);
+    Status opened;
+    Fd in(OpenFile(name, Resolve(name), O_RDONLY, &opened));
+    if (!in.ok()) return opened;
     struct stat st;
     if (::fstat(in.get(), &st) != 0) return FromErrno(errno);
     if (offset < 0 || offset > st.st_size) return Status::Error("Nothing to insert at in " + name);
+    if (IsUnbacked(st)) return Unbacked(name, st);
     const std::string temp = Resolve(temp_name);
-    Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    Status fresh = FreeTempName(temp_name, temp);
+    if (!fresh.ok()) return fresh;
+    Fd out(CreateFile(temp, O_WRONLY));
     if (!out.ok()) return FromErrno(errno);
     auto fail = [&](int err) {
       ::unlink(temp.c_str());
@@ -188,15 +307,21 @@ class PosixFileSystem : public FileSystem {
   Status FinishReplacement(const std::string& temp_name, const std::string& name,
                            Durability folder) override {
     const std::string temp = Resolve(temp_name);
-    Fd fd(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return FromErrno(errno);
+    Status opened;
+    Fd fd(OpenFile(temp_name, temp, O_RDONLY, &opened));
+    if (!fd.ok()) return opened;
     if (::fdatasync(fd.get()) != 0 || !fd.Close()) {
       int err = errno;
       ::unlink(temp.c_str());
       return FromErrno(err);
     }
     const std::string target = Resolve(name);
-    Status s = folder == Durability::kSynced ? RenamePaths(temp, target)
+    Status s = CheckTarget(name, target);
+    if (!s.ok()) {
+      ::unlink(temp.c_str());
+      return s;
+    }
+    s = folder == Durability::kSynced ? RenamePaths(temp, target)
                : ::rename(temp.c_str(), target.c_str()) == 0 ? Status::OK()
                                                               : FromErrno(errno);
     if (!s.ok() && !s.Is(StatusCode::kNotDurable)) ::unlink(temp.c_str());
@@ -204,8 +329,9 @@ class PosixFileSystem : public FileSystem {
   }
 
   Status Sync(const std::string& name) override {
-    Fd fd(::open(Resolve(name).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return FromErrno(errno);
+    Status opened;
+    Fd fd(OpenFile(name, Resolve(name), O_RDONLY, &opened));
+    if (!fd.ok()) return opened;
     if (::fdatasync(fd.get()) != 0) return FromErrno(errno);
     if (!fd.Close()) return FromErrno(errno);
     return Status::OK();
@@ -217,7 +343,7 @@ class PosixFileSystem : public FileSystem {
                    const std::string& temp_name) override {
     std::string target = Resolve(name);
     std::string temp = Resolve(temp_name);
-    Status s = WriteNewFile(temp, data);
+    Status s = WriteNewFile(temp_name, temp, data);
     if (!s.ok()) return s;
     // The name is taken atomically or not at all: a file made in between
     // by another process stays as it is.
@@ -239,10 +365,16 @@ class PosixFileSystem : public FileSystem {
   Status Copy(const std::string& from, const std::string& to) override {
     std::string target = Resolve(to);
     std::string temp = target + ".zv-copy";
-    ::unlink(temp.c_str());  // a copy that was killed left it
-    Fd in(::open(Resolve(from).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.ok()) return FromErrno(errno);
-    Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    Status s = FreeTempName(to + ".zv-copy", temp);  // a copy that was killed left it
+    if (!s.ok()) return s;
+    Fd in(OpenFile(from, Resolve(from), O_RDONLY, &s));
+    if (!in.ok()) return s;
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0) return FromErrno(errno);
+    if (IsUnbacked(st)) return Unbacked(from, st);
+    s = CheckTarget(to, target);
+    if (!s.ok()) return s;
+    Fd out(CreateFile(temp, O_WRONLY));
     if (!out.ok()) {
       // The source is there, so a missing path is the target's drive: a
       // floppy (or stick) that is not in.
@@ -256,19 +388,20 @@ class PosixFileSystem : public FileSystem {
       return fail(errno);
     }
     if (!out.Close()) return fail(errno);
-    Status s = RenamePaths(temp, target);
+    s = CheckTarget(to, target);
+    if (s.ok()) s = RenamePaths(temp, target);
     if (!s.ok() && !s.Is(StatusCode::kNotDurable)) ::unlink(temp.c_str());
     return s;
   }
 
   Status CreateIfMissing(const std::string& name) override {
     std::string path = Resolve(name);
-    int raw = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int raw = CreateFile(path, O_WRONLY);
     if (raw < 0 && errno == EEXIST) {
       // There already; it must still be a file we may write.
-      Fd existing(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-      if (!existing.ok()) return FromErrno(errno);
-      return Status::OK();
+      Status s;
+      Fd existing(OpenFile(name, path, O_WRONLY, &s));
+      return s;
     }
     Fd fd(raw);
     if (!fd.ok()) return FromErrno(errno);
@@ -278,7 +411,13 @@ class PosixFileSystem : public FileSystem {
   }
 
   Status Rename(const std::string& from, const std::string& to) override {
-    return RenamePaths(Resolve(from), Resolve(to));
+    const std::string source = Resolve(from);
+    struct stat st;
+    if (::lstat(source.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return NotAFile(from, st.st_mode);
+    const std::string target = Resolve(to);
+    Status s = CheckTarget(to, target);
+    if (!s.ok()) return s;
+    return RenamePaths(source, target);
   }
 
   Status Remove(const std::string& name) override {
@@ -292,7 +431,7 @@ class PosixFileSystem : public FileSystem {
 
   Status MakeFolder(const std::string& name) override {
     std::string path = name.empty() || name[0] != '/' ? root_ + "/" + name : name;
-    if (::mkdir(path.c_str(), 0755) != 0) {
+    if (::mkdir(path.c_str(), kNewFolderMode) != 0) {
       if (errno == EEXIST) return Status::Error(StatusCode::kExists, std::string(kFileExists));
       return FromErrno(errno);
     }
@@ -304,14 +443,17 @@ class PosixFileSystem : public FileSystem {
   Status AppendBytes(const std::string& name, std::string_view data, bool sync) {
     std::string path = Resolve(name);
     bool created = false;
-    int raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (raw < 0 && errno == ENOENT) {
-      raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    Status opened;
+    int raw = OpenFile(name, path, O_WRONLY | O_APPEND, &opened);
+    if (raw < 0 && opened.Is(StatusCode::kNotFound)) {
+      raw = CreateFile(path, O_WRONLY | O_APPEND);
       created = raw >= 0;
-      if (raw < 0 && errno == EEXIST) raw = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      const int err = errno;
+      if (raw < 0) opened = FromErrno(err);
+      if (raw < 0 && err == EEXIST) raw = OpenFile(name, path, O_WRONLY | O_APPEND, &opened);
     }
     Fd fd(raw);
-    if (!fd.ok()) return FromErrno(errno);
+    if (!fd.ok()) return opened;
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
     // All or nothing: a half entry would shift every later one. Cut back
@@ -344,8 +486,9 @@ class PosixFileSystem : public FileSystem {
   }
 
   Status WriteBytesAt(const std::string& name, int64_t offset, std::string_view data, bool sync) {
-    Fd fd(::open(Resolve(name).c_str(), O_RDWR | O_CLOEXEC));
-    if (!fd.ok()) return FromErrno(errno);
+    Status opened;
+    Fd fd(OpenFile(name, Resolve(name), O_RDWR, &opened));
+    if (!fd.ok()) return opened;
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
     // What the write covers, so that a failed one can be undone.
@@ -412,8 +555,22 @@ class PosixFileSystem : public FileSystem {
     return Status::OK();
   }
 
-  static Status WriteNewFile(const std::string& path, std::string_view data) {
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  // A temporary file is ours: whatever an earlier run left under its name
+  // goes, so that the new one is made where nothing stands. A folder there
+  // is not ours to remove.
+  static Status FreeTempName(const std::string& name, const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return Status::OK();
+    if (S_ISDIR(st.st_mode)) return NotAFile(name, st.st_mode);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return FromErrno(errno);
+    return Status::OK();
+  }
+
+  static Status WriteNewFile(const std::string& name, const std::string& path,
+                             std::string_view data) {
+    Status fresh = FreeTempName(name, path);
+    if (!fresh.ok()) return fresh;
+    Fd fd(CreateFile(path, O_WRONLY));
     if (!fd.ok()) return FromErrno(errno);
     if (!WriteFully(fd.get(), data) || ::fdatasync(fd.get()) != 0) {
       int err = errno;

@@ -20,6 +20,7 @@ enum class StatusCode {
   kDamaged,     // a file whose contents cannot be ours (a length, a mark)
   kNotDurable,  // the step was done, but its sync failed: a power cut may take it back
   kStopped,     // changes are stopped until the program starts again
+  kNotAFile,    // a symbolic link, a folder or a device where a file of ours belongs
 };
 
 class Status {
