@@ -10,6 +10,7 @@ const char kUsage[] =
     "Usage: ZVb.exe h\n"
     "       ZVb.exe init --password PW [--name SLOT=NAME ...] [SETTINGS]\n"
     "       ZVb.exe set SETTINGS\n"
+    "       ZVb.exe set --office-password\n"
     "       ZVb.exe restore [A-D] | shipped | forgotten | print | macros | drive\n"
     "       ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]\n";
 
@@ -49,6 +50,13 @@ std::string HelpText() {
       "      of those days from the history, as CSV (UTF-8), on standard output\n"
       "      or into FILE. The history is shortened at its limit: export every\n"
       "      week. Runs also while a clock runs.\n"
+      "\n"
+      "THE OFFICE VIEW\n"
+      "  ZVb.exe set --office-password\n"
+      "      Sets the password of zentrova-office, the read-only view of this\n"
+      "      folder in a web browser. Typed twice without echo, or read from\n"
+      "      standard input; never from the command line. Kept hashed in\n"
+      "      \"office.pw\" (mode 0600). Runs also while a clock runs.\n"
       "\n"
       "THE MAINTENANCE FUNCTIONS\n"
       "  The time clock's maintenance menu starts them (U, S, F, P, M, D). From\n"

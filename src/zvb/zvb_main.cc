@@ -12,10 +12,12 @@
 #include "platform/directory_lock.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/secret_input.h"
 #include "platform/terminal/system.h"
 #include "platform/terminal/terminal_platform.h"
 #include "zvb/functions.h"
 #include "zvb/session.h"
+#include "zvb/office_access.h"
 #include "zvb/zvb_export.h"
 #include "zvb/zvb_help.h"
 #include "zvb/zvb_init.h"
@@ -85,6 +87,17 @@ int main(int argc, char** argv) {
   }
   if (args.empty()) return Usage();
   try {
+    if (args[0] == "set" && zv::AsksForOfficePassword({args.begin() + 1, args.end()})) {
+      std::string message;
+      const int code = zv::RunSetOfficePassword(
+          ".", {args.begin() + 1, args.end()},
+          [](std::string* password) {
+            return zv::ReadNewSecret("Office password: ", "The same again: ", password);
+          },
+          &message);
+      std::fputs((message + "\n").c_str(), code == 0 ? stdout : stderr);
+      return code;
+    }
     if (args[0] == "init" || args[0] == "set") {
       auto files = zv::NewPosixFileSystem(".");
       const std::vector<std::string> rest(args.begin() + 1, args.end());
