@@ -278,7 +278,8 @@ void OfficeServer::Routes() {
       ++c.failures;
       const auto wait = std::min<Clock::duration>(
           options_.wrong_password_delay * (1LL << std::min(c.failures - 1, 16)), kLongestWait);
-      c.next_try = Clock::now() + wait;
+      // Counted from the wrong password's answer, which waits itself.
+      c.next_try = Clock::now() + options_.wrong_password_delay + wait;
     }
     std::this_thread::sleep_for(options_.wrong_password_delay);
     res.status = 401;
