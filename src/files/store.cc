@@ -541,9 +541,12 @@ bool IsDailyTime(std::string_view entry) {
 // reset appended together.
 Status Store::Recover(const std::string& today, int* finished) {
   if (finished) *finished = 0;
+  // A shortening killed before its mark: the mark moves to the new end.
+  Status s = FinishHistoryReplacement();
+  if (!s.ok()) return s;
   int64_t mark = 0;
   bool blank = false;
-  Status s = ReadMark(&mark, &blank);
+  s = ReadMark(&mark, &blank);
   if (!s.ok()) return s;
   int64_t length = HistoryLength(files_);
   const int64_t entry = static_cast<int64_t>(kEntry);

@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/work_order_file.h"
@@ -116,6 +117,54 @@ class Store {
   // to its new length.
   Status MarkHistoryReplaced();
 
+  // --- The changes that no history entry describes (files/store_protocols.cc)
+  //
+  // Each is refused while changes are stopped, and unless the last change
+  // is settled first: an entry past the mark would otherwise be carried out
+  // again over what they wrote (a clock-out's total over hours cleared, a
+  // close booked by a name that a slot no longer has). A write that fails,
+  // or whose sync fails, stops changes (FileSystem::StopChanges). `today`
+  // is the system date, for a settle that must finish a daily reset.
+
+  // Settings records (names, the password, the last numbers, the macros,
+  // the backup drive) in one synced write in place. A power cut inside it
+  // can leave each record old or new; for records that must change
+  // together, ReplaceSettings.
+  Status WriteSettings(const std::vector<std::pair<int, std::string>>& records,
+                       const std::string& today);
+  // The same records put into a complete new settings file that replaces
+  // the old one in one rename: all of them change or none (the clearing of
+  // the clocked hours, ZVb.exe set). Refused, with nothing written, unless
+  // the settled file holds `expected` (each padded to 10): what the caller
+  // showed and decided on.
+  Status ReplaceSettings(const std::vector<std::pair<int, std::string>>& records,
+                         const std::string& today,
+                         const std::vector<std::pair<int, std::string>>& expected = {});
+  // Files a report block in front of the older ones in "HOURS", the old
+  // reports kept in "HOURS.tmp" (files/history_file.h); refused unless the
+  // settled settings file holds `expected`, the figures of the report.
+  Status FileHoursReport(const std::vector<std::string>& block,
+                         const std::vector<std::pair<int, std::string>>& expected,
+                         const std::string& today);
+  // The history shortening: the history copied whole to "HISTORY.bak", then
+  // replaced by its newest `keep` entries, then the mark set to its new
+  // length. A kill before the mark leaves the mark past the end;
+  // FinishHistoryReplacement proves from "HISTORY.bak" that the shorter
+  // history is this replacement's, and moves the mark.
+  Status ReplaceHistory(int64_t keep, const std::string& today);
+  // ORDSCAN's save: `from` (complete, on the disc) copied over the
+  // work-order file, which must still hold `expected`, every byte.
+  Status ReplaceWorkOrders(const std::string& from, const std::string& expected,
+                           const std::string& today);
+  // A missing data file made empty (the work-order file, the history, the
+  // hours file at start-up).
+  Status CreateIfMissing(const std::string& name);
+  // A work-order file that is not whole records put aside as "WORKORDE.BAD".
+  Status PutAsideDamagedWorkOrders();
+  // The start-up half of ReplaceHistory: Ok and nothing done unless the mark
+  // stands past the history's end where a shortening left it.
+  Status FinishHistoryReplacement();
+
   // Removes the temporary files of whole-file replacements that a kill left
   // behind before their rename ("WORKORDE.new", "HISTORY.tmp", ...). The
   // files the system keeps on purpose ("WORKORDE.tmp", "HOURS.tmp") stay.
@@ -140,6 +189,14 @@ class Store {
   Status ReadMark(int64_t* mark, bool* blank);
   Status WriteMark(int64_t length, bool sync);
   Status AppendEntries(const std::vector<Event>& events);
+  // What every change beside the log checks first: changes not stopped, the
+  // last change settled.
+  Status ReadyBesideTheLog(const std::string& today);
+  // A failed write of a data file: changes stop, `s` is returned.
+  Status Stopping(const Status& s);
+  // Ok when the settings file `data` holds every record of `expected`.
+  static Status StillHolds(const std::string& data,
+                           const std::vector<std::pair<int, std::string>>& expected);
 
   FileSystem& files_;
   // During a change: no unfinished change was finished first, so the places

@@ -5,7 +5,9 @@
 
 #include "console/console.h"
 #include "console/sound_cues.h"
+#include "clocking/time_text.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "maintenance/slot_grid.h"
 #include "platform/keys.h"
@@ -157,7 +159,12 @@ void Notice(State& state, const std::string& text, Cue cue, double seconds, int 
 bool StoreName(State& state, int slot, const std::string& typed) {
   Employee& who = state.Employees[slot];
   const std::string name = Pad(typed, 10);
-  Status status = SettingsFile(state.platform.Files()).Write(EmpRecord(slot, kEmpName), name);
+  // Through the store, which settles first: an entry past the mark that
+  // names the slot's old holder would otherwise be carried out on nobody, or
+  // on the wrong slot.
+  Status status = Store(state.platform.Files())
+                      .WriteSettings({{EmpRecord(slot, kEmpName), name}},
+                                     SystemDate(state.platform.Now()));
   if (!status.ok()) {
     Notice(state, "The name was not stored: " + status.message() + ".", Cue::kBad, 10);
     return false;

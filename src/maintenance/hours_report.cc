@@ -1,8 +1,11 @@
 // The clocked-hours report. Clearing files the report first and clears only
 // when the filing is done: "HOURS" is replaced whole (files/history_file.h),
-// then the 33 EmpHours and the last clearing go in one write in place. A
-// kill before that write leaves the old hours, with the report filed or not;
-// after it, the hours are cleared and the report that held them is filed.
+// then the 33 EmpHours and the last clearing go into a settings file
+// replaced whole. A kill before that leaves the old hours, with the report
+// filed or not; after it, the hours are cleared and the report that held
+// them is filed. Both go through the store, which settles the last change
+// first and refuses when the hours it settles differ from the report's, so
+// that no clock-out carried out later writes its total over cleared hours.
 #include "maintenance/hours_report.h"
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include "console/sound_cues.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "maintenance/slot_grid.h"
 
@@ -69,6 +73,7 @@ std::string LastClearedLine(const LastClearing& last) {
 bool Named(const Employee& who) { return !TrimRight(who.name).empty(); }
 
 struct Report {
+  SlotHours hours;                 // as the settings file held them
   std::string header;
   std::string last_cleared;        // as it stood before this action
   std::vector<std::string> lines;  // 11 of 79 characters
@@ -103,7 +108,18 @@ Status BuildReport(State& state, const LastClearing& last, Report* report) {
                    TrimLeft(now.time.substr(0, 5)) + " on " + now.date;
   report->last_cleared = LastClearedLine(last);
   report->lines = ReportLines(state, hours);
+  report->hours = hours;
   return Status::OK();
+}
+
+// What the settings file must still hold when the report is filed or the
+// hours cleared: the hours the report shows, and nobody clocked in.
+std::vector<std::pair<int, std::string>> ReportedRecords(const Report& report) {
+  std::vector<std::pair<int, std::string>> records;
+  for (int e = 1; e <= kEmployees; ++e) {
+    records.emplace_back(EmpRecord(e, kEmpHours), report.hours[e]);
+  }
+  return records;
 }
 
 // The block "HOURS" keeps, line by line.
@@ -208,7 +224,9 @@ bool FileReport(State& state, const Report& report, const std::string& after = "
   screen.SetColor(7);
   ActionRow(screen, 25, "Filing ...  ");
   state.platform.Present();
-  Status status = FileHoursReport(state.platform.Files(), FiledBlock(report));
+  Status status = Store(state.platform.Files())
+                      .FileHoursReport(FiledBlock(report), ReportedRecords(report),
+                                       SystemDate(state.platform.Now()));
   if (status.ok()) return true;
   ShowTrouble(state, "The report was not filed: " + status.message() + "." + after);
   return false;
@@ -242,7 +260,10 @@ void ClearHours(State& state, const Report& report, LastClearing* last) {
   for (int e = 1; e <= kEmployees; ++e) records.emplace_back(EmpRecord(e, kEmpHours), " 0.00");
   records.emplace_back(kHoursClearedTimeRecord, cleared.time);
   records.emplace_back(kHoursClearedDateRecord, cleared.date);
-  Status status = SettingsFile(state.platform.Files()).WriteMany(records);
+  std::vector<std::pair<int, std::string>> expected = ReportedRecords(report);
+  for (int e = 1; e <= kEmployees; ++e) expected.emplace_back(EmpRecord(e, kEmpInTime), "");
+  Status status = Store(state.platform.Files())
+                      .ReplaceSettings(records, SystemDate(state.platform.Now()), expected);
   if (!status.ok()) {
     ShowTrouble(state, "The report is filed, but the hours were not cleared: " + status.message() + ".");
     return;

@@ -202,6 +202,8 @@ TEST_F(HoursReportTest, ClearingFilesThenClears) {
   EXPECT_EQ(CueCount(site.platform.tones, Cue::kBad), 0);
 }
 
+// The hours and the clearing stamp change together: a settings file
+// replaced whole, after the filing.
 TEST_F(HoursReportTest, ClearingWritesTheHoursInOneWriteAfterTheFiling) {
   std::vector<std::string> writes;
   site.platform.faulty_files().before = [&](int, const std::string& what) {
@@ -212,8 +214,9 @@ TEST_F(HoursReportTest, ClearingWritesTheHoursInOneWriteAfterTheFiling) {
   Keys({"C", "Y"});
   Run();
   ASSERT_FALSE(writes.empty());
-  EXPECT_EQ(writes.back(), "WriteAt zvstuff");
-  EXPECT_EQ(std::count(writes.begin(), writes.end(), "WriteAt zvstuff"), 1);
+  EXPECT_EQ(writes.back(), "Replace zvstuff");
+  EXPECT_EQ(std::count(writes.begin(), writes.end(), "Replace zvstuff"), 1);
+  EXPECT_EQ(std::count(writes.begin(), writes.end(), "WriteAt zvstuff"), 0);
   EXPECT_EQ(writes[writes.size() - 2], "Replace HOURS");
   EXPECT_EQ(site.platform.printed, "");  // no journal line with the journal off
   EXPECT_EQ(site.Setting(1, kEmpHours), " 0.00     ");
@@ -274,7 +277,7 @@ TEST_F(HoursReportTest, AFailedFilingClearsNothing) {
 TEST_F(HoursReportTest, AFailedClearingLeavesTheHoursWithTheReportFiled) {
   const std::string settings = site.Bytes(kSettingsFile);
   site.platform.faulty_files().before = [](int, const std::string& what) {
-    return what == "WriteAt zvstuff" ? Status::Error("Write fault") : Status::OK();
+    return what == "Replace zvstuff" ? Status::Error("Write fault") : Status::OK();
   };
   Keys({"C", "Y"});
   Then([&] {

@@ -262,7 +262,8 @@ void MaintenanceMenu(State& state) {
     if (row == nullptr) return;
     state.PendingKey.clear();
     // Each entry finds the last change settled, as a command of the main
-    // screen does: some write the files outside the store.
+    // screen does. One that cannot be settled is told by the entries that
+    // change the files: the store refuses them until it is.
     Store(state.platform.Files()).Settle(SystemDate(state.platform.Now()));
     row->command(visit, key);
   }
@@ -286,8 +287,9 @@ void ChangeMaintenancePassword(State& state) {
     screen.Write("New password is not good, nothing done.");
     PlayCue(state, Cue::kPip);
   } else {
-    Status status =
-        SettingsFile(state.platform.Files()).Write(kPasswordRecord, StoredPassword(entry.text));
+    Status status = Store(state.platform.Files())
+                        .WriteSettings({{kPasswordRecord, StoredPassword(entry.text)}},
+                                       SystemDate(state.platform.Now()));
     if (status.ok()) {
       state.Password = entry.text;
       screen.SetColor(15);

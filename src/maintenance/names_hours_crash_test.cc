@@ -63,7 +63,9 @@ class KillSweep : public DayTest {
 
 class NameCrashTest : public KillSweep {
  protected:
-  void LayOut() override { WriteSettings({}); }
+  // A settled installation (the log mark at the history's end): the name
+  // goes through the store, which settles first.
+  void LayOut() override { WriteSettings({{kLogMarkRecord, "0"}}); }
   void Work(State& s) override {
     LoadEmployees(s);
     Script({"1", "A", "n", "n", "e", "l", "i", "e", "s", "e", keys::kEnter, keys::kEsc});
@@ -95,7 +97,8 @@ class HoursCrashTest : public KillSweep {
     WriteSettings({{EmpRecord(1, kEmpHours), " 12.5"},
                    {EmpRecord(2, kEmpHours), " 3.25+"},
                    {kHoursClearedTimeRecord, " 8:15:00"},
-                   {kHoursClearedDateRecord, " 1-04-2027"}});
+                   {kHoursClearedDateRecord, " 1-04-2027"},
+                   {kLogMarkRecord, "0"}});
     Put(kHoursFile, kOlder);
     ASSERT_TRUE(files().Remove(kHoursTemp).ok());
   }

@@ -1,8 +1,9 @@
-// Trimming the history at start-up. The old file stays under "HISTORY" until
-// the complete new one replaces it in a single rename, and "HISTORY.bak" is
-// made by a copy (itself complete before it is renamed into place), so a
-// crash at any moment leaves either the old or the new history, and never
-// loses an entry that was not meant to go.
+// Trimming the history at start-up, through the store
+// (Store::ReplaceHistory). The old file stays under "HISTORY" until the
+// complete new one replaces it in a single rename, and "HISTORY.bak" is made
+// by a copy (itself complete before it is renamed into place), so a crash at
+// any moment leaves either the old or the new history, and never loses an
+// entry that was not meant to go.
 #include "maintenance/shorten_history.h"
 
 #include <string>
@@ -24,35 +25,12 @@ constexpr int64_t kEntry = static_cast<int64_t>(kHistoryEntryLength);
 // Nine tenths of the limit, to the nearest whole number, a half rounded down.
 int KeepCount(int limit) { return (9 * limit + 4) / 10; }
 
-// The previous file is copied to "HISTORY.bak", then the newest `keep`
-// entries replace "HISTORY" by way of "HISTORY.tmp".
-Status Shorten(FileSystem& files, int64_t count, int keep, const std::string& today) {
-  // The last change (the close-out before this leaves one) is finished and
-  // synced before the history is replaced, which moves the mark past it.
-  Status settled = Store(files).Settle(today);
-  if (!settled.ok()) return settled;
-  std::string kept;
-  Status s = files.ReadAt(kHistoryFile, (count - keep) * kEntry,
-                          static_cast<size_t>(keep) * kHistoryEntryLength, &kept);
-  if (!s.ok()) return s;
-  if (static_cast<int64_t>(kept.size()) != keep * kEntry) return Status::Error("Read error");
-  s = files.Copy(kHistoryFile, kHistoryBak);
-  if (s.ok()) s = files.Replace(kHistoryFile, kept, kHistoryTemp);
-  // The log mark follows the new length; a kill before it is mended by the
-  // next start, which finds the mark past the end.
-  if (s.ok()) Store(files).MarkHistoryReplaced();
-  // A new file left behind (or an older one) only takes room on a disc that
-  // may be full.
-  if (!s.ok() && files.Exists(kHistoryTemp)) files.Remove(kHistoryTemp);
-  return s;
-}
-
 }  // namespace
 
 void ShortenHistory(State& state) {
   FileSystem& files = state.platform.Files();
   ScreenGrid& screen = state.screen();
-  Status status = files.CreateIfMissing(kHistoryFile);
+  Status status = Store(files).CreateIfMissing(kHistoryFile);
   const int64_t length = HistoryLength(files);
   const int64_t count = length / kEntry;
   std::string limit_record;
@@ -89,7 +67,10 @@ void ShortenHistory(State& state) {
   screen.Write(std::string("The ") + kHistoryFile + " file is being shortened to" +
                ConsoleNumber(keep) + "records.");
   screen.BlankTo(79);
-  status = Shorten(files, count, keep, SystemDate(state.platform.Now()));
+  // The store settles the last change (the close-out before this leaves
+  // one) first, copies the history to "HISTORY.bak" and puts the newest
+  // entries in its place.
+  status = Store(files).ReplaceHistory(keep, SystemDate(state.platform.Now()));
   if (!status.ok()) {
     screen.Locate(20, 15);
     screen.Write(std::string("The ") + kHistoryFile + " file was not shortened: " +

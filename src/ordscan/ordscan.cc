@@ -294,11 +294,9 @@ class Ordscan {
     if (written != kept_) {
       return Status::Error(std::string(kOrdscanFile) + " is not as it was written");
     }
-    std::string now;
-    s = files_.ReadAll(kWorkOrderFile, &now);
-    if (!s.ok()) return s;
-    if (now != old_) return Status::Error(std::string(kWorkOrderFile) + " was changed meanwhile");
-    return files_.Copy(kOrdscanFile, kWorkOrderFile);
+    // The store settles first (an entry past the mark could bring a
+    // removed work order back) and copies only over the file as it was read.
+    return Store(files_).ReplaceWorkOrders(kOrdscanFile, old_, Today(console_));
   }
 
   // --- Screen pieces

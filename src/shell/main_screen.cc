@@ -309,7 +309,8 @@ bool SaveLastOrders(State& state) {
   for (int e = 1; e <= kEmployees; ++e) {
     records.emplace_back(EmpRecord(e, kEmpLastOrder), state.LastEntry[e]);
   }
-  Status status = SettingsFile(state.platform.Files()).WriteMany(records);
+  Status status =
+      Store(state.platform.Files()).WriteSettings(records, SystemDate(state.platform.Now()));
   if (!status.ok()) {
     ReportFailure(state, "Saving the last " + state.ItemWord + " numbers", status);
     return false;

@@ -150,14 +150,14 @@ void CheckInstallation(State& state) {
 // stands under its name, so that no backup may copy it over a good one.
 bool CheckWorkOrderFile(State& state) {
   WorkOrderFile file(state.platform.Files());
-  Status status = file.CreateIfMissing();
+  Status status = Store(state.platform.Files()).CreateIfMissing(kWorkOrderFile);
   if (!status.ok()) ReportFailure(state, kWorkOrderFile, status);
   const int64_t length = file.Length();
   state.WorkOrderCount = static_cast<int>(length / static_cast<int64_t>(kWorkOrderRecordLength));
   state.ListPosition = state.WorkOrderCount;
   if (length % static_cast<int64_t>(kWorkOrderRecordLength) == 0) return false;
 
-  status = state.platform.Files().Rename(kWorkOrderFile, kWorkOrderBad);
+  status = Store(state.platform.Files()).PutAsideDamagedWorkOrders();
   const bool put_aside = status.ok();
   ScreenGrid& screen = state.screen();
   screen.Locate(20, 1);
@@ -389,7 +389,7 @@ void StartUp(State& state, const std::string& command_tail) {
   Pause(state, 2);
   SettleMissedClockOuts(state);
 
-  Status status = state.platform.Files().CreateIfMissing(kHoursFile);
+  Status status = Store(state.platform.Files()).CreateIfMissing(kHoursFile);
   if (!status.ok()) ReportFailure(state, kHoursFile, status);
   ShortenHistory(state);
 

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "clocking/time_text.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "platform/keys.h"
 #include "zvb/screen.h"
@@ -100,7 +102,7 @@ FunctionEnd MacroKeySetup(ZvbSession& session) {
     changed[static_cast<size_t>(chosen)] = text;
     std::vector<std::pair<int, std::string>> records;
     for (size_t i = 0; i < changed.size(); ++i) records.emplace_back(MacroKeys()[i].record, changed[i]);
-    s = SettingsFile(session.platform.Files()).WriteMany(records);
+    s = Store(session.platform.Files()).WriteSettings(records, SystemDate(session.platform.Now()));
     if (!s.ok()) {
       ShowRefusal(session, {"The macro could not be stored: " + s.message() + ".",
                             "The macros are as they were."});
@@ -145,7 +147,8 @@ FunctionEnd SelectBackupDrive(ZvbSession& session) {
   }
   if (RefusedBeforeWriting(session, "The backup drive has not been changed.")) return FunctionEnd::kRefused;
   options[0] = chosen;
-  s = SettingsFile(session.platform.Files()).Write(kBackupOptionsRecord, options);
+  s = Store(session.platform.Files())
+          .WriteSettings({{kBackupOptionsRecord, options}}, SystemDate(session.platform.Now()));
   if (!s.ok()) {
     ShowRefusal(session, {"The backup drive could not be changed: " + s.message() + "."});
     return FunctionEnd::kFailed;

@@ -1,6 +1,7 @@
 #include "zvb/zvb_init.h"
 
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "platform/cp437.h"
 #include "zvb/session.h"
@@ -307,7 +308,8 @@ int RunSet(FileSystem& files, const std::vector<std::string>& args, const std::s
       records.emplace_back(kSiteNameRecord + r, site.substr(static_cast<size_t>(r) * 10, 10));
     }
   }
-  s = file.WriteMany(records);
+  // All of them or none: a new settings file in one rename.
+  s = Store(files).ReplaceSettings(records, today);
   if (!s.ok()) {
     *message = "The settings could not be written: " + s.message() + ". Nothing has been set.";
     return 1;

@@ -173,7 +173,8 @@ TEST(RunSet, ChangesTheRecordsInOneWrite) {
                    "01-05-2027", &message),
             0)
       << message;
-  EXPECT_EQ(writes, std::vector<std::string>{"WriteAt zvstuff"});
+  // All or none: a new settings file renamed into place.
+  EXPECT_EQ(writes, std::vector<std::string>{"Replace zvstuff"});
   EXPECT_EQ(message, "Set 6 settings records in zvstuff.");
   std::string after;
   ASSERT_TRUE(files.ReadAll(kSettingsFile, &after).ok());

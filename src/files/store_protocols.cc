@@ -1,0 +1,179 @@
+// The store's changes that no history entry describes: each one checks that
+// changes may be made and that the last change is settled, so that nothing
+// past the mark can be carried out again over what it writes, and stops
+// changes when a write of a data file fails.
+#include <string>
+#include <vector>
+
+#include "files/history_file.h"
+#include "files/settings_file.h"
+#include "files/store.h"
+#include "files/text.h"
+#include "files/work_order_file.h"
+
+namespace zv {
+
+Status Store::Stopping(const Status& s) {
+  files_.StopChanges(s);
+  return s;
+}
+
+Status Store::ReadyBesideTheLog(const std::string& today) {
+  if (!files_.ChangesStopped().ok()) return files_.ChangesStopped();
+  Status s = Settle(today);
+  if (!s.ok()) return s;
+  // The settle itself may have stopped changes.
+  if (!files_.ChangesStopped().ok()) return files_.ChangesStopped();
+  return Status::OK();
+}
+
+Status Store::StillHolds(const std::string& data,
+                         const std::vector<std::pair<int, std::string>>& expected) {
+  for (const auto& [record, text] : expected) {
+    if (SettingsRecordOf(data, record) != Pad(text, kSettingsRecordLength)) {
+      return Status::Error("The settings changed meanwhile");
+    }
+  }
+  return Status::OK();
+}
+
+Status Store::WriteSettings(const std::vector<std::pair<int, std::string>>& records,
+                            const std::string& today) {
+  Status s = ReadyBesideTheLog(today);
+  if (!s.ok()) return s;
+  SettingsFile settings(files_);
+  std::string data;
+  s = settings.ReadAll(&data);
+  if (!s.ok()) return s;
+  s = settings.WriteMany(records);
+  return s.ok() ? s : Stopping(s);
+}
+
+Status Store::ReplaceSettings(const std::vector<std::pair<int, std::string>>& records,
+                              const std::string& today,
+                              const std::vector<std::pair<int, std::string>>& expected) {
+  Status s = ReadyBesideTheLog(today);
+  if (!s.ok()) return s;
+  std::string data;
+  s = SettingsFile(files_).ReadAll(&data);
+  if (s.ok()) s = StillHolds(data, expected);
+  if (!s.ok()) return s;
+  for (const auto& [record, text] : records) {
+    if (record < 1 || record > kSettingsRecords) {
+      return Status::Error("No settings record " + std::to_string(record));
+    }
+    SetField(data, static_cast<size_t>(record - 1) * kSettingsRecordLength, kSettingsRecordLength,
+             text);
+  }
+  s = files_.Replace(kSettingsFile, data, kSettingsNew);
+  // The new file stands under its name: done, though a power cut may take
+  // the rename back, so no more changes are made on it.
+  if (s.Is(StatusCode::kNotDurable)) {
+    Stopping(s);
+    return Status::OK();
+  }
+  return s;
+}
+
+Status Store::FileHoursReport(const std::vector<std::string>& block,
+                              const std::vector<std::pair<int, std::string>>& expected,
+                              const std::string& today) {
+  Status s = ReadyBesideTheLog(today);
+  if (!s.ok()) return s;
+  std::string data;
+  s = SettingsFile(files_).ReadAll(&data);
+  if (s.ok()) s = StillHolds(data, expected);
+  if (!s.ok()) return s;
+  s = zv::FileHoursReport(files_, block);
+  if (s.Is(StatusCode::kNotDurable)) {
+    Stopping(s);
+    return Status::OK();
+  }
+  return s;
+}
+
+Status Store::ReplaceHistory(int64_t keep, const std::string& today) {
+  Status s = ReadyBesideTheLog(today);
+  if (!s.ok()) return s;
+  const int64_t entry = static_cast<int64_t>(kHistoryEntryLength);
+  const int64_t length = HistoryLength(files_);
+  if (length % entry != 0) return Status::Error(StatusCode::kDamaged, "Error in HISTORY file");
+  if (keep * entry >= length) return Status::OK();
+  // A tail of whole entries ending with the last one: what
+  // FinishHistoryReplacement can prove afterwards.
+  std::string kept;
+  s = files_.ReadAt(kHistoryFile, length - keep * entry, static_cast<size_t>(keep * entry), &kept);
+  if (!s.ok()) return s;
+  if (static_cast<int64_t>(kept.size()) != keep * entry) return Status::Error("Read error");
+  s = files_.Copy(kHistoryFile, kHistoryBak);
+  if (s.Is(StatusCode::kNotDurable)) return Stopping(s);
+  if (s.ok()) s = files_.Replace(kHistoryFile, kept, kHistoryTemp);
+  if (!s.ok() && !s.Is(StatusCode::kNotDurable)) {
+    if (files_.Exists(kHistoryTemp)) files_.Remove(kHistoryTemp);
+    return s;
+  }
+  if (!s.ok()) Stopping(s);
+  // The mark follows the new length; a kill before it leaves the mark past
+  // the end, which the next start proves to be this replacement's.
+  Status marked = MarkHistoryReplaced();
+  if (!marked.ok()) return Stopping(marked);
+  return Status::OK();
+}
+
+Status Store::FinishHistoryReplacement() {
+  std::string text;
+  Status s = SettingsFile(files_).Read(kLogMarkRecord, &text);
+  if (!s.ok()) return s;
+  const std::string digits = TrimRight(TrimLeft(text));
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+    return Status::OK();
+  }
+  const int64_t mark = std::stoll(digits);
+  const int64_t length = HistoryLength(files_);
+  if (mark <= length || files_.Size(kHistoryBak) != mark) return Status::OK();
+  // The history must be the copy's tail, byte for byte: then the entries
+  // that went were settled when the copy was made, and nothing is lost.
+  std::string now;
+  std::string tail;
+  s = files_.ReadAll(kHistoryFile, &now);
+  if (s.ok()) s = files_.ReadAt(kHistoryBak, mark - length, static_cast<size_t>(length), &tail);
+  if (!s.ok()) return s;
+  if (now != tail) return Status::OK();
+  return MarkHistoryReplaced();
+}
+
+Status Store::ReplaceWorkOrders(const std::string& from, const std::string& expected,
+                                const std::string& today) {
+  Status s = ReadyBesideTheLog(today);
+  if (!s.ok()) return s;
+  std::string now;
+  s = files_.ReadAll(kWorkOrderFile, &now);
+  if (!s.ok()) return s;
+  if (now != expected) {
+    return Status::Error(std::string(kWorkOrderFile) + " was changed meanwhile");
+  }
+  s = files_.Copy(from, kWorkOrderFile);
+  if (s.Is(StatusCode::kNotDurable)) {
+    Stopping(s);
+    return Status::OK();
+  }
+  return s;
+}
+
+Status Store::CreateIfMissing(const std::string& name) {
+  if (files_.Exists(name)) return Status::OK();
+  if (!files_.ChangesStopped().ok()) return files_.ChangesStopped();
+  return files_.CreateIfMissing(name);
+}
+
+Status Store::PutAsideDamagedWorkOrders() {
+  if (!files_.ChangesStopped().ok()) return files_.ChangesStopped();
+  Status s = files_.Rename(kWorkOrderFile, kWorkOrderBad);
+  if (s.Is(StatusCode::kNotDurable)) {
+    Stopping(s);
+    return Status::OK();
+  }
+  return s;
+}
+
+}  // namespace zv
