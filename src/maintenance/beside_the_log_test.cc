@@ -17,7 +17,6 @@
 #include "files/text.h"
 #include "maintenance/maintenance_menu.h"
 #include "platform/keys.h"
-#include "shell/start_up.h"
 #include "testing/day_test_fixture.h"
 
 namespace zv {
@@ -67,7 +66,9 @@ class BesideTheLogTest : public DayTest {
                    {EmpRecord(1, kEmpInTime), done ? "" : "08:00:00"},
                    {EmpRecord(1, kEmpInDate), done ? "" : kToday}});
     Put(kHoursFile, "");
-    LoadSettings(state);
+    // As start-up loads them.
+    state.Password = Pad(kPassword, 10);
+    for (int e : {1, 2, 8, 33}) state.Employees[e].name = Record(EmpRecord(e, kEmpName));
     state.Employees[1].clocked_in = !done;
     screen.SetColor(7, 1);
     screen.Clear();

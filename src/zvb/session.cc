@@ -49,6 +49,8 @@ void LoadSession(ZvbSession& session) {
   if (session.drive_override != 0) session.BackupDrive = session.drive_override;
 }
 
+std::string SessionToday(ZvbSession& session) { return SystemDate(session.platform.Now()); }
+
 Status SettleFiles(ZvbSession& session) {
   return SettleDataFiles(session.platform.Files(), SystemDate(session.platform.Now()),
                          session.settings_problem.empty());

@@ -47,5 +47,7 @@ void LoadSession(ZvbSession& session);
 Status SettleFiles(ZvbSession& session);
 // The same on the files alone; `today` is the system date "mm-dd-yyyy".
 Status SettleDataFiles(FileSystem& files, const std::string& today, bool settings_usable);
+// The system date "mm-dd-yyyy" on the session's clock, for the store.
+std::string SessionToday(ZvbSession& session);
 
 }  // namespace zv

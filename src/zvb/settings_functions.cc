@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "clocking/time_text.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -102,7 +101,7 @@ FunctionEnd MacroKeySetup(ZvbSession& session) {
     changed[static_cast<size_t>(chosen)] = text;
     std::vector<std::pair<int, std::string>> records;
     for (size_t i = 0; i < changed.size(); ++i) records.emplace_back(MacroKeys()[i].record, changed[i]);
-    s = Store(session.platform.Files()).WriteSettings(records, SystemDate(session.platform.Now()));
+    s = Store(session.platform.Files()).WriteSettings(records, SessionToday(session));
     if (!s.ok()) {
       ShowRefusal(session, {"The macro could not be stored: " + s.message() + ".",
                             "The macros are as they were."});
@@ -148,7 +147,7 @@ FunctionEnd SelectBackupDrive(ZvbSession& session) {
   if (RefusedBeforeWriting(session, "The backup drive has not been changed.")) return FunctionEnd::kRefused;
   options[0] = chosen;
   s = Store(session.platform.Files())
-          .WriteSettings({{kBackupOptionsRecord, options}}, SystemDate(session.platform.Now()));
+          .WriteSettings({{kBackupOptionsRecord, options}}, SessionToday(session));
   if (!s.ok()) {
     ShowRefusal(session, {"The backup drive could not be changed: " + s.message() + "."});
     return FunctionEnd::kFailed;
