@@ -51,6 +51,7 @@ deb: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
+	@bash scripts/setup.sh bench
 	@bash bench/run_all.sh $(BUILD_DIR)
 
 pictures: build

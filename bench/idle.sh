@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Idle main screen: zentrova left alone on its main clock screen for
-# IDLE_SECONDS (60) in an 80 x 25 tmux pane. `script -q -f` inside the pane
-# records every byte zentrova sends to its terminal; /proc/PID/stat gives its
-# CPU time (utime + stime). Prints the CPU share of one core and the bytes
-# per second over the idle time. IDLE_TYPESCRIPT=FILE keeps the recording.
+# Idle main screen: zentrova left alone on its main clock screen in an
+# 80 x 25 tmux pane. `script -q -f` inside the pane records every byte
+# zentrova sends to its terminal. First IDLE_SECONDS (60) untouched: the CPU
+# time from /proc/PID/task/*/schedstat (nanoseconds on a CPU, the kernel's
+# part included), the wake-ups (voluntary context switches) and the bytes
+# sent. Then IDLE_STRACE_SECONDS (20) under strace: every system call, the
+# polls that do not wait (a time-out of 0), the writes and the signal-handler
+# calls (rt_sigaction). Prints the figures a second and fails when one
+# misses its goal. Beside it, in a second pane of the same tmux server under
+# `script` as well, the bare floor (bench/idle_floor.c: one poll and one
+# two-byte write a second, nothing else) over the same seconds: what this
+# machine charges for a wake-up at all. IDLE_TYPESCRIPT=FILE keeps the
+# recording.
 #
 #   bash bench/idle.sh [BUILD_DIR]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${IDLE_SECONDS:-60}
+strace_seconds=${IDLE_STRACE_SECONDS:-20}
 export LC_ALL=C.UTF-8
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/zentrova-idle.XXXXXX")
@@ -52,29 +61,76 @@ wait_for() {
   tmux -L "$socket" capture-pane -p -t idle >&2
   exit 1
 }
+cc -O2 -o "$dir/floor" "$(dirname "$0")/idle_floor.c"
+cat >"$dir/floor.sh" <<RUN
+#!/bin/sh
+exec script -q -f -c 'sh -c "echo \\\$\\\$ >$dir/floor.pid; exec $dir/floor"' $dir/floor.typescript
+RUN
+chmod +x "$dir/floor.sh"
+tmux -L "$socket" new-window -d -t idle "$dir/floor.sh"
+
 wait_for "EMPLOYEES CLOCKED IN"
 tmux -L "$socket" send-keys -t idle Space  # no need to wait the 15 seconds out
 wait_for "OPEN WORK ORDERS"
 sleep 2  # let the first full drawing pass
 
 pid=$(cat "$dir/pid")
-ticks_per_second=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# Nanoseconds on a CPU, all threads; voluntary context switches (wake-ups).
+cpu_ns() { awk '{ n += $1 } END { print n }' /proc/"${1:-$pid}"/task/*/schedstat; }
+wakeups() { awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }' /proc/"$pid"/task/*/status; }
 bytes() { stat -c %s "$dir/typescript"; }
 
-cpu0=$(cpu_ticks); bytes0=$(bytes); t0=$(date +%s.%N)
+floor_pid=$(cat "$dir/floor.pid")
+cpu0=$(cpu_ns); wake0=$(wakeups); bytes0=$(bytes); floor0=$(cpu_ns "$floor_pid"); t0=$(date +%s.%N)
 sleep "$seconds"
-cpu1=$(cpu_ticks); bytes1=$(bytes); t1=$(date +%s.%N)
+cpu1=$(cpu_ns); wake1=$(wakeups); bytes1=$(bytes); floor1=$(cpu_ns "$floor_pid"); t1=$(date +%s.%N)
 
-awk -v c0="$cpu0" -v c1="$cpu1" -v b0="$bytes0" -v b1="$bytes1" -v t0="$t0" -v t1="$t1" \
-    -v hz="$ticks_per_second" '
+traced=0
+if command -v strace >/dev/null 2>&1; then
+  strace -f -q -o "$dir/trace" -p "$pid" &
+  tracer=$!
+  sleep "$strace_seconds"
+  kill -INT "$tracer" 2>/dev/null || true
+  wait "$tracer" 2>/dev/null || true
+  [ -s "$dir/trace" ] && traced=1
+fi
+[ "$traced" = 1 ] || echo "idle.sh: strace is missing or cannot attach (bash scripts/setup.sh bench); no system-call figures"
+
+awk -v c0="$cpu0" -v c1="$cpu1" -v w0="$wake0" -v w1="$wake1" -v b0="$bytes0" -v b1="$bytes1" \
+    -v f0="$floor0" -v f1="$floor1" -v t0="$t0" -v t1="$t1" -v traced="$traced" -v trace="$dir/trace" -v st="$strace_seconds" '
   BEGIN {
     wall = t1 - t0
-    cpu = (c1 - c0) / hz
-    printf "idle main screen, %.1f s: CPU %.2f s (%.3f %% of one core), %d bytes sent (%.1f bytes/s)\n",
-           wall, cpu, 100 * cpu / wall, b1 - b0, (b1 - b0) / wall
+    cpu = (c1 - c0) / 1e9
+    share = 100 * cpu / wall
+    floor_share = 100 * (f1 - f0) / 1e9 / wall
+    printf "idle main screen, %.1f s: CPU %.4f s (%.5f %% of one core), %.2f wake-ups/s, %d bytes sent (%.1f bytes/s)\n",
+           wall, cpu, share, (w1 - w0) / wall, b1 - b0, (b1 - b0) / wall
+    printf "bare floor loop, same seconds: CPU %.4f s (%.5f %% of one core): %.2f x\n",
+           (f1 - f0) / 1e9, floor_share, (floor_share > 0 ? share / floor_share : 0)
     bad = 0
-    if (100 * cpu / wall >= 0.1) { print "over the goal of 0.1 % of one core"; bad = 1 }
-    if ((b1 - b0) / wall >= 40) { print "over the goal of 40 bytes a second"; bad = 1 }
+    # 0.005 % of one core; where the machine charges more than that for the
+    # bare loop alone, within 1.5 times the bare loop.
+    if (share > 0.005 && share > 1.5 * floor_share) { print "  over the goal of 0.005 % of one core (or 1.5 x the floor)"; bad = 1 }
+    if ((w1 - w0) / wall > 1.05) { print "  over the goal of one wake-up a second"; bad = 1 }
+    if ((b1 - b0) / wall >= 40) { print "  over the goal of 40 bytes a second"; bad = 1 }
+    if (traced) {
+      while ((getline line < trace) > 0) {
+        if (line ~ /resumed>/ || line ~ /^[0-9]+ +\+\+\+/ || line ~ /^[0-9]+ +---/) continue
+        sub(/^[0-9]+ +/, "", line)
+        name = line; sub(/\(.*/, "", name)
+        if (name == "restart_syscall") continue
+        calls++; count[name]++
+        if ((name == "poll" || name == "ppoll") && line ~ /, 0\) +=/) zero++
+      }
+      printf "under strace, %d s: %.2f system calls/s: %.2f polls/s (%.2f without waiting), %.2f writes/s, %.2f rt_sigaction/s", \
+             st, calls / st, (count["poll"] + count["ppoll"]) / st, zero / st, count["write"] / st, count["rt_sigaction"] / st
+      others = ""
+      for (n in count) if (n != "poll" && n != "ppoll" && n != "write" && n != "rt_sigaction") others = others " " n "=" count[n]
+      print (others == "" ? "" : ", others:" others)
+      if (zero > 0) { print "  polls without waiting"; bad = 1 }
+      if (count["rt_sigaction"] > 0) { print "  signal-handler calls in the idle loop"; bad = 1 }
+      if (count["write"] / st > 1.05) { print "  over the goal of one write a second"; bad = 1 }
+      if ((count["poll"] + count["ppoll"]) / st > 1.1) { print "  over the goal of one poll a second"; bad = 1 }
+    }
     exit bad
   }'

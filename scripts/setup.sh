@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need; quick when all
 # of them are there already. `setup.sh fuzz` adds clang and libFuzzer, which
 # only `make fuzz` needs; `setup.sh pictures` adds Pillow and the DejaVu
-# fonts, which only `make pictures` needs.
+# fonts, which only `make pictures` needs; `setup.sh bench` adds strace,
+# which `make bench` counts the idle clock's system calls with.
 set -euo pipefail
 # dpkg-dev, groff-base and systemd: the package test (dpkg-shlibdeps for
 # its Depends, the manual pages formatted, systemd-analyze verify).
@@ -19,6 +20,7 @@ for extra in "$@"; do
   case $extra in
     fuzz) packages+=(clang libclang-rt-dev) ;;
     pictures) packages+=(python3 python3-pil fonts-dejavu-core) ;;
+    bench) packages+=(strace) ;;
     *) echo "setup.sh: unknown group $extra" >&2; exit 2 ;;
   esac
 done

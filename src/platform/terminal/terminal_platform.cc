@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/process.h"
@@ -35,6 +36,7 @@ namespace {
 // should a handler ever run elsewhere.
 std::atomic<int> g_termination_signal{0};
 std::atomic<int> g_resized{0};
+std::atomic<int> g_stop_requested{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 int g_wake_pipe[2] = {-1, -1};
 // For a crash: the terminal's modes before we took it, and the bytes that
@@ -68,6 +70,17 @@ void OnResize(int) {
   errno = saved;
 }
 
+// SIGTSTP (only `kill` sends it: the terminal is raw) stops the program
+// between two passes, with the terminal handed back (below). A handler of
+// our own also keeps ncurses from installing its own, which it would take
+// off and put back around every screen update: two system calls a second.
+void OnStop(int) {
+  int saved = errno;
+  g_stop_requested = 1;
+  Wake();
+  errno = saved;
+}
+
 void OnCrash(int sig) {
   if (g_have_shell_modes) tcsetattr(STDIN_FILENO, TCSANOW, &g_shell_modes);
   ssize_t ignored = ::write(STDOUT_FILENO, g_restore, g_restore_length);
@@ -86,6 +99,9 @@ void SetHandler(int sig, void (*handler)(int)) {
   action.sa_flags = SA_RESTART;
   sigaction(sig, &action, nullptr);
 }
+
+// How long the look of a wait's poll stands for a look at the terminal.
+constexpr double kFreshLookSeconds = 0.002;
 
 double MonotonicSeconds() {
   timespec ts{};
@@ -114,9 +130,11 @@ TerminalPlatform::TerminalPlatform() {
   if (pipe2(g_wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe failed");
   g_termination_signal = 0;
   g_resized = 0;
+  g_stop_requested = 0;
   // Installed before ncurses starts, so that it leaves them to us.
   for (int sig : kTerminationSignals) SetHandler(sig, OnTermination);
   SetHandler(SIGWINCH, OnResize);
+  SetHandler(SIGTSTP, OnStop);
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that ends early
   IgnoreFileSizeSignal();
 
@@ -145,6 +163,7 @@ void TerminalPlatform::Close(bool leave_text) {
   for (int sig : kCrashSignals) std::signal(sig, SIG_DFL);
   for (int sig : kTerminationSignals) std::signal(sig, SIG_DFL);
   std::signal(SIGWINCH, SIG_DFL);
+  std::signal(SIGTSTP, SIG_DFL);
   for (int& fd : g_wake_pipe) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -192,6 +211,13 @@ void TerminalPlatform::Present() {
 
 void TerminalPlatform::HandleSignals() {
   if (closed_) return;
+  if (g_stop_requested.exchange(0) != 0) {
+    screen_->Suspend(false);
+    std::raise(SIGSTOP);
+    // Continued: the terminal may have been used meanwhile.
+    screen_->Resume();
+    screen_->Present(grid_);
+  }
   if (g_resized.exchange(0) != 0) {
     screen_->Resize();
     screen_->Present(grid_);
@@ -249,8 +275,11 @@ void TerminalPlatform::ExpireEscapeIfDue() {
 
 void TerminalPlatform::TakeInput() {
   HandleSignals();
-  ReadInput(0);
-  HandleSignals();
+  const double looked_at = std::exchange(looked_at_, -1);
+  if (looked_at < 0 || MonotonicSeconds() - looked_at > kFreshLookSeconds) {
+    ReadInput(0);
+    HandleSignals();
+  }
   ExpireEscapeIfDue();
 }
 
@@ -271,7 +300,10 @@ bool TerminalPlatform::KeyWaiting() {
 void TerminalPlatform::WaitForInput(double seconds) {
   EndCue();
   Present();
-  TakeInput();
+  // No look without waiting first: the poll below returns at once when
+  // input or a signal is already there.
+  HandleSignals();
+  ExpireEscapeIfDue();
   if (decoder_.HasKey()) return;
   // Wake at the next whole second at the latest (a moment after it, so the
   // clock has turned), so that the clock on the screen, and a clock that
@@ -283,6 +315,7 @@ void TerminalPlatform::WaitForInput(double seconds) {
   int escape = EscapeMsLeft();
   if (escape >= 0) ms = std::min(ms, escape);
   ReadInput(ms);
+  looked_at_ = MonotonicSeconds();
   HandleSignals();
   ExpireEscapeIfDue();
   // The start of a sequence came: its rest, or the time-out that makes it a

@@ -71,6 +71,9 @@ class TerminalPlatform : public Platform {
   int EscapeMsLeft();
   void ExpireEscapeIfDue();
   // What has arrived without waiting, and the signals before and after it.
+  // Right after a wait looked at the terminal and found nothing, it does not
+  // look again: a key that came since is as good as one that comes a moment
+  // later, which the next look (the next wait's poll) sees at once.
   void TakeInput();
   // What the terminal shows when it is handed over to another program.
   enum class Handover {
@@ -90,6 +93,7 @@ class TerminalPlatform : public Platform {
   std::unique_ptr<FileSystem> files_;
   KeyDecoder decoder_;
   double held_since_ = 0;  // monotonic seconds when the held bytes arrived
+  double looked_at_ = -1;  // monotonic seconds when a wait's poll ended; -1: used up
   bool input_closed_ = false;
   bool termination_thrown_ = false;
   bool closed_ = false;

@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <pthread.h>
 #include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,25 @@ TEST_F(TerminalPlatformTest, KeysAsTheTerminalSendsThem) {
   EXPECT_TRUE(waiting_after);
 }
 
+// Right after a wait found nothing, a poll does not look at the terminal
+// again; a key that has waited longer than that moment is seen by the poll.
+TEST_F(TerminalPlatformTest, APollAfterAWaitSeesAKeyTypedSince) {
+  std::string key;
+  bool typed = false;
+  {
+    PtyAsTerminal pty;
+    TerminalPlatform platform;
+    pty.Drain();
+    platform.WaitForInput(0.05);
+    pty.Type("x");
+    typed = pty.Typed();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    key = platform.PollKey();
+  }
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(key, "x");
+}
+
 TEST_F(TerminalPlatformTest, ATerminationSignalIsThrownOnceFromTheNextWait) {
   int first = 0;
   bool thrown_again = false;
@@ -188,6 +209,42 @@ TEST_F(TerminalPlatformTest, ASignalDoesNotCutAReadOrWriteShort) {
   ::close(fds[1]);
   EXPECT_EQ(got, 1) << std::strerror(err);
   EXPECT_TRUE(woken);
+}
+
+// SIGTSTP (a `kill`: the raw terminal sends none) stops the program with
+// the terminal in the modes the shell had; continued, it takes the terminal
+// back and draws its screen again.
+TEST_F(TerminalPlatformTest, AStopSignalHandsTheTerminalBackUntilTheProgramGoesOn) {
+  PtyAsTerminal pty;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int code = 1;
+    {
+      TerminalPlatform platform;
+      platform.Screen().Locate(1, 1);
+      platform.Screen().Write("STOPPED-AND-BACK");
+      platform.Present();
+      kill(getpid(), SIGTSTP);
+      platform.WaitForInput(0.2);  // stops in here, and goes on when continued
+      code = 0;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(pid, &status, WUNTRACED);
+  const bool stopped = WIFSTOPPED(status);
+  termios during{};
+  const bool read_modes = tcgetattr(0, &during) == 0;
+  pty.Drain();
+  kill(pid, SIGCONT);
+  if (stopped) waitpid(pid, &status, 0);
+  const std::string after = pty.Drain();
+  ASSERT_TRUE(stopped);
+  ASSERT_TRUE(read_modes);
+  EXPECT_TRUE((during.c_lflag & ECHO) && (during.c_lflag & ICANON)) << "the terminal stayed raw";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(after.find("STOPPED-AND-BACK"), std::string::npos) << after;
 }
 
 TEST_F(TerminalPlatformTest, CloseLeavesTheScreenTextForTheUser) {

@@ -114,6 +114,13 @@ TerminalScreen::TerminalScreen(int in_fd, int out_fd, const char* term_type) : o
       }
     }
   }
+  // Until ncurses has once come back from endwin it sends its output after
+  // every cursor move, so that a change of two cells would leave in four
+  // writes; back from endwin, it sends each update in one. The detour is
+  // made at once, before anything is shown.
+  endwin();
+  refresh();
+
   restore_ = Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
   clear_ = Capability("clear");
   plain_ = Capability("sgr0");
