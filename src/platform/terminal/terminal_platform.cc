@@ -212,7 +212,7 @@ void TerminalPlatform::Present() {
 void TerminalPlatform::HandleSignals() {
   if (closed_) return;
   if (g_stop_requested.exchange(0) != 0) {
-    screen_->Suspend(false);
+    screen_->Suspend();
     std::raise(SIGSTOP);
     // Continued: the terminal may have been used meanwhile.
     screen_->Resume();
