@@ -1,10 +1,11 @@
-// ORDSCAN on a full file: 10 000 work orders and 10 000 history entries on
-// the disc (a temporary folder on the real file system, every write
-// synced), the real program code on the fake platform, whose scripted keys
-// cost no waiting. One session per iteration: the password, F10 on the
-// first work order (all 10 000 copied to "temp-w-o"), and "y" at the final
-// question (the work-order file replaced through a synced copy). The two
-// halves are timed apart: up to the final question, and the replacement.
+// ORDSCAN on a full file: 10 000 work orders (and, for F10 alone, 100 000)
+// and 10 000 history entries on the disc (a temporary folder on the real
+// file system, every write synced), the real program code on the fake
+// platform, whose scripted keys cost no waiting. One session per iteration:
+// the password, F10 on the first work order (all of them copied to
+// "temp-w-o"), and "y" at the final question (the work-order file replaced
+// through a synced copy). The two halves are timed apart: up to the final
+// question, and the replacement.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 class Scan : public BigInstallation {
  public:
-  Scan() : BigInstallation("17:00:00", {" 1-05-2027", {}}), orders_(Orders(kBigOrders)) {
+  explicit Scan(int count) : BigInstallation("17:00:00", {" 1-05-2027", {}}), orders_(Orders(count)) {
     Put(kHistoryFile, History(kBigOrders));
     Restore();
   }
@@ -62,7 +63,7 @@ class Scan : public BigInstallation {
 
 template <bool kReplacement>
 void RunSessions(benchmark::State& bench) {
-  Scan scan;
+  Scan scan(static_cast<int>(bench.range(0)));
   for (auto _ : bench) {
     double to_question = 0, replacing = 0;
     if (!scan.Session(&to_question, &replacing)) {
@@ -74,14 +75,19 @@ void RunSessions(benchmark::State& bench) {
   }
 }
 
-// Password, F10 on the first of 10 000, every record copied and shown, up
-// to the final question.
+// Password, F10 on the first of 10 000 (and of 100 000), every record
+// copied, the last one and the statistics shown, "temp-w-o" written, up to
+// the final question.
 void BM_OrdscanF10ToFinalQuestion(benchmark::State& bench) { RunSessions<false>(bench); }
-BENCHMARK(BM_OrdscanF10ToFinalQuestion)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OrdscanF10ToFinalQuestion)
+    ->Arg(kBigOrders)
+    ->Arg(10 * kBigOrders)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // "y": temp-w-o checked, the work-order file checked and replaced.
 void BM_OrdscanReplaceWorkOrderFile(benchmark::State& bench) { RunSessions<true>(bench); }
-BENCHMARK(BM_OrdscanReplaceWorkOrderFile)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OrdscanReplaceWorkOrderFile)->Arg(kBigOrders)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace zv

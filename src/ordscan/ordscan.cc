@@ -20,6 +20,8 @@ constexpr double kPasswordSeconds = 30;   // the whole entry
 constexpr double kQuestionSeconds = 600;  // save, ship or wipe out
 constexpr double kConfirmSeconds = 300;   // the wipe-out and the final question
 constexpr size_t kRecord = kWorkOrderRecordLength;
+// F10 looks at the keyboard after this many records saved.
+constexpr int kRecordsPerLook = 256;
 constexpr int kWhite = 7, kGreen = 2, kLightGreen = 10, kBlinkingLightGreen = 26, kBlue = 1;
 
 constexpr const char* kHelp[] = {
@@ -221,24 +223,32 @@ class Ordscan {
     return true;
   }
 
-  // --- F10: every record from the one on view on is kept as it is.
+  // --- F10: every record from the one on view on is kept as it is. The
+  // records are only copied; the last one and the statistics are drawn
+  // once, at the end, as showing each in turn would leave them. The
+  // keyboard is looked at every kRecordsPerLook records and after the last
+  // (on the terminal each look is a poll), so that Esc still stops it.
   bool SaveTheRest(int* end) {
     screen_.SetColor(kGreen);
     screen_.Locate(22, 1);
     screen_.Write("Saving the rest of the work orders.");
     screen_.BlankTo(80);
     screen_.BlankRows(23, 23);
-    for (int r = current_; r <= count_; ++r) {
+    const int first = current_;
+    for (int r = first; r <= count_; ++r) {
       current_ = r;  // the record copied counts as queried
       Keep(r);
-      ShowRecord(r);
-      ShowStatistics();
+      if ((r - first + 1) % kRecordsPerLook != 0 && r != count_) continue;
       if (console_.platform.PollKey() == keys::kEsc) {
         if (!Flush(end)) return false;
         screen_.Clear();
         *end = kOrdscanDone;
         return false;
       }
+    }
+    if (first <= count_) {
+      ShowRecord(count_);
+      ShowStatistics();
     }
     current_ = count_;
     screen_.Locate(22, 1);

@@ -316,6 +316,53 @@ TEST_F(OrdscanTest, F10SavesTheRest) {
   }
 }
 
+// F10 on a long file: the screen as the saving leaves it (the last record
+// on row 12 and the final statistics, drawn once), seen when the rest is
+// appended to "temp-w-o"; and an Esc typed ahead stops the saving part of the way, with
+// whole records kept.
+TEST_F(OrdscanTest, F10OnALongFileEndsOnTheLastRecordAndEscStopsItOnTheWay) {
+  constexpr int kCount = 800;
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Esc typed behind F10" : "F10 alone");
+    FreshShop shop(kCount);
+    FakePlatform& fresh = shop.platform;
+    const std::string& orders = shop.orders;
+    const double t = fresh.Epoch();
+    fresh.Type("SECRET" + kEnter, t + 1);
+    fresh.Press("s", t + 5);
+    fresh.Press(kF10, t + 10);
+    if (escape) fresh.Press(kEsc, t + 10);
+    fresh.Press("y", t + 30);
+    std::vector<std::string> rows;
+    fresh.faulty_files().before = [&](int, const std::string& what) {
+      if (what != std::string("Append ") + kOrdscanFile) return Status::OK();
+      rows.clear();  // the last append is the one behind the saving
+      for (int r : {1, 2, 3, 4, 5, 6, 12, 22}) rows.push_back(fresh.Screen().RowTrimmed(r));
+      return Status::OK();
+    };
+    Console console(fresh);
+
+    EXPECT_EQ(OrdscanMain(console, ""), kOrdscanDone);
+
+    const std::string kept = FileBytes(fresh, kOrdscanFile);
+    if (escape) {
+      EXPECT_EQ(fresh.KeysLeft(), 1u);  // the "y"
+      EXPECT_EQ(FileBytes(fresh, kWorkOrderFile), orders);
+      EXPECT_LT(kept.size(), orders.size());
+      EXPECT_GT(kept.size(), 76u);
+      EXPECT_EQ(kept.size() % 76, 0u);
+      EXPECT_EQ(kept.substr(76), orders.substr(76, kept.size() - 76));
+      continue;
+    }
+    const std::string expected = Shipped(RecordOf(orders, 1)) + orders.substr(76);
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(FileBytes(fresh, kWorkOrderFile), expected);
+    EXPECT_EQ(rows, (std::vector<std::string>{" 800  work orders.", " 800  queried ( 100% )",
+                                              " 800  saved.", " 1  shipped.", " 0  wiped out.",
+                                              " 0  to go.", Shown(kCount), ""}));
+  }
+}
+
 TEST_F(OrdscanTest, EscapeLeavesTheWorkOrderFileAsItWas) {
   struct Case {
     const char* name;
