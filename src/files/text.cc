@@ -157,4 +157,19 @@ std::string HoursDigits(float hours) {
 
 std::string HoursText(float hours) { return " " + HoursDigits(hours); }
 
+std::vector<std::string> WrapText(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  std::string rest = TrimLeft(text);
+  while (!rest.empty() && width > 0) {
+    size_t cut = rest.size();
+    if (cut > width) {
+      cut = rest.rfind(' ', width);
+      if (cut == std::string::npos || cut == 0) cut = width;
+    }
+    lines.push_back(TrimRight(rest.substr(0, cut)));
+    rest = TrimLeft(rest.substr(cut));
+  }
+  return lines;
+}
+
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -19,6 +20,9 @@ std::string TrimLeft(std::string_view text);
 // ASCII letters in capitals; other bytes as they are.
 std::string Upper(std::string_view text);
 bool IsBlank(std::string_view text);
+// `text` in lines of at most `width` characters, broken after the last blank
+// that fits (a word longer than a line is cut); the blanks at a break go.
+std::vector<std::string> WrapText(std::string_view text, size_t width);
 
 // The number at the start of a text: leading blanks skipped, an optional
 // sign, digits and one decimal point; 0 when there is none.

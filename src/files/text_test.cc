@@ -163,6 +163,25 @@ TEST(NumberDigits, WholeNumbersInFull) {
   EXPECT_EQ(NumberText(123456789), " 123456789");
 }
 
+TEST(WrapText, BreaksAtTheLastBlankThatFits) {
+  struct Case {
+    const char* text;
+    size_t width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", 10, {}},
+      {"short", 10, {"short"}},
+      {"exactly 10", 10, {"exactly 10"}},
+      {"one two three", 7, {"one two", "three"}},
+      {"one  two   three", 8, {"one  two", "three"}},
+      {"/a/very/long/path x", 6, {"/a/ver", "y/long", "/path", "x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(WrapText(c.text, c.width), c.lines);
+  }
+}
+
 TEST(FixedFields, PadCutAndPlace) {
   EXPECT_EQ(Pad("AB", 5), "AB   ");
   EXPECT_EQ(Pad("ABCDEFG", 3), "ABC");

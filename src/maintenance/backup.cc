@@ -1,17 +1,17 @@
 // The four data files copied to the floppy drive's folder, each under its
-// ".bak" name. Every copy is written complete beside its target and renamed
-// into place, so a copy that fails or is cut short leaves the older backup
-// as it was. A failed copy is shown on the screen and the others still run.
+// ".bak" name, as one set: after a settle, all four written beside their
+// names and renamed into place only when all four are complete
+// (files/backup_set.h). The first copy that fails ends the backup, the set
+// on the drive as it was, and the screen says which and why until a key.
 #include "maintenance/backup.h"
 
 #include <string>
 #include <vector>
 
+#include "clocking/time_text.h"
 #include "console/console.h"
 #include "console/sound_cues.h"
-#include "files/history_file.h"
-#include "files/settings_file.h"
-#include "files/work_order_file.h"
+#include "files/text.h"
 #include "platform/keys.h"
 
 namespace zv {
@@ -21,8 +21,9 @@ namespace {
 constexpr int kInteractiveRow = 10;
 constexpr int kCopyingRow = 22;
 constexpr int kLabelCol = 23;
-// Failed copies are listed from this row on, two to a row.
-constexpr int kFailureRow = 23;
+constexpr int kLastRow = 24;
+constexpr size_t kFailureWidth = 78;
+constexpr double kMenuFailureWait = 600;
 
 struct BackupFile {
   const char* label;  // shown after "Copying "
@@ -52,18 +53,36 @@ bool AskToStart(State& state) {
   return true;
 }
 
-void ShowFailures(State& state, const std::vector<std::string>& failures) {
+// The backup that failed, named with the folder it went to and the reason,
+// in yellow from row 22; it waits for a key: nobody should miss it. At
+// start-up nothing runs yet; in the menu or at the exit the clock must go
+// on, so it gives up after ten minutes there.
+void ShowFailure(State& state, int row, const std::string& folder, const std::string& failed,
+                 const Status& why) {
   ScreenGrid& screen = state.screen();
   const int fg = screen.Fg();
+  const std::vector<std::string> lines = {
+      "The backup to " + folder + " failed: " + failed + ": " + why.message() + ".",
+      "The backup there is as it was. Hit any key to continue."};
+  // The first line on rows 22 and 23, the last on row 24.
+  std::vector<std::string> rows = WrapText(lines[0], kFailureWidth);
+  rows.resize(2);
+  rows.push_back(lines[1]);
   screen.SetColor(14);
-  for (size_t i = 0; i < failures.size(); i += 2) {
-    std::string line = failures[i];
-    if (i + 1 < failures.size()) line += "   " + failures[i + 1];
-    screen.Locate(kFailureRow + static_cast<int>(i / 2), 15);
-    screen.Write(line.substr(0, 65));
-    screen.BlankTo(79);
+  for (int r = kCopyingRow; r <= kLastRow; ++r) {
+    screen.Locate(r, 2);
+    const size_t i = static_cast<size_t>(r - kCopyingRow);
+    if (i < rows.size()) screen.Write(rows[i]);
+    screen.BlankTo(80);
   }
   screen.SetColor(fg);
+  state.platform.Bell();
+  state.PendingKey.clear();
+  if (row == kInteractiveRow) {
+    WaitForKey(state, kMenuFailureWait, WaitMode::kClear);
+  } else {
+    while (state.PendingKey.empty()) WaitForKey(state, 3600, WaitMode::kClear);
+  }
 }
 
 }  // namespace
@@ -83,19 +102,22 @@ void BackupToFloppy(State& state, int row) {
   screen.Write("Copying ");
 
   const std::string folder = state.platform.DriveFolder(drive);
-  FileSystem& files = state.platform.Files();
-  std::vector<std::string> failures;
-  for (const BackupFile& file : kBackupFiles) {
-    screen.Write(file.label);
-    state.platform.Present();
-    Status status = files.Copy(file.copy.source, folder + "/" + file.copy.target);
-    if (!status.ok()) {
-      failures.push_back(std::string(file.copy.source) + ": " + status.message());
-      ShowFailures(state, failures);
-    }
-    screen.Locate(kCopyingRow, kLabelCol);
-    screen.BlankTo(80);
-    screen.Locate(kCopyingRow, kLabelCol);
+  std::string failed;
+  const Status status = WriteBackupSet(
+      state.platform.Files(), folder, SystemDate(state.platform.Now()), &failed,
+      [&](int copy) {
+        screen.Locate(kCopyingRow, kLabelCol);
+        screen.BlankTo(80);
+        screen.Locate(kCopyingRow, kLabelCol);
+        screen.Write(kBackupFiles[copy].label);
+        state.platform.Present();
+      });
+  screen.Locate(kCopyingRow, kLabelCol);
+  screen.BlankTo(80);
+  if (!status.ok()) {
+    ShowFailure(state, row, folder, failed, status);
+    screen.BlankRows(kCopyingRow, kLastRow);
+    return;
   }
   screen.Locate(kCopyingRow, 2);
   screen.BlankTo(80);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "files/store.h"
 #include "platform/keys.h"
 #include "testing/day_test_fixture.h"
 
@@ -110,45 +113,107 @@ TEST_F(BackupTest, InteractiveFormAsksFirst) {
   }
 }
 
-TEST_F(BackupTest, AFailedCopyIsShownAndTheOthersStillRun) {
+// The store settles first, so the settings copy's log mark describes the
+// history copy: a change whose records wait for the settle is carried out
+// and on the disc before anything is copied. A data file not made yet is
+// copied as the empty file it reads as.
+TEST_F(BackupTest, TheSetIsSettledFirstAndItsMarkFitsItsHistory) {
+  const std::string drive = fake.DriveFolder('B');
+  // An entry past the mark: a change not settled yet.
+  ASSERT_TRUE(files().Append(kHistoryFile, History(4, 4)).ok());
+  ASSERT_FALSE(CheckSetMark(Bytes(kSettingsFile), 4 * 76, History(4, 4)).ok());
+  fake.Press("x", fake.Epoch() + 1);
+  BackupToFloppy(state, 20);
+  ExpectBackedUp('B');
+  EXPECT_EQ(Bytes(drive + "/HISTORY.bak"), History(1, 4));
+  EXPECT_TRUE(CheckBackupSet(files(), drive).ok()) << CheckBackupSet(files(), drive).message();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive), {}), 4);
+
+  ASSERT_TRUE(files().Remove(kHistoryFile).ok());
+  ASSERT_TRUE(Store(files()).Settle(kToday).ok());
+  fake.Press("x", fake.Epoch() + 1);
+  BackupToFloppy(state, 20);
+  EXPECT_EQ(Bytes(drive + "/HISTORY.bak"), "");
+  EXPECT_TRUE(CheckBackupSet(files(), drive).ok()) << CheckBackupSet(files(), drive).message();
+}
+
+// The first copy that fails ends the backup: the drive keeps the old set,
+// all four, with no temporary copy beside it, and the screen names the
+// folder and the reason until a key is pressed. A settle that fails (or
+// changes stopped by an earlier failed write) makes no backup at all.
+TEST_F(BackupTest, AFailedStepLeavesTheOldSetWholeAndSaysSoUntilAKey) {
   struct Case {
     const char* name;
     std::function<void()> setup;
-    std::vector<std::string> copied;  // the others keep the old backup
-    std::vector<std::string> shown;   // rows 23 and 24 from column 15
+    std::string said;  // from row 22, column 2, after the folder
   } cases[] = {
-      {"no hours file",
-       [this] { ASSERT_TRUE(files().Remove(kHoursFile).ok()); },
-       {"WORKORDE.bak", "zvstuff.bak", "HISTORY.bak"},
-       {"HOURS: File not found", ""}},
+      {"the settings not readable",
+       [this] {
+         fake.faulty_files().before = [](int, const std::string& what) {
+           return what == "Copy zvstuff" ? Status::Error("Read fault") : Status::OK();
+         };
+       },
+       " failed: zvstuff: Read fault."},
       {"disc full at the history",
        [this] {
          fake.faulty_files().before = [](int, const std::string& what) {
            return what == "Copy HISTORY" ? Status::Error("Disk full") : Status::OK();
          };
        },
-       {"WORKORDE.bak", "zvstuff.bak", "hours.bak"},
-       {"HISTORY: Disk full", ""}},
-      {"drive not usable",
-       [this] { fake.faulty_files().FailWritesAfter(0, "Not ready"); },
-       {},
-       {"WORKORDE.rs: Not ready   zvstuff: Not ready", "HISTORY: Not ready   HOURS: Not ready"}},
+       " failed: HISTORY: Disk full."},
+      {"drive not usable", [this] { fake.faulty_files().FailWritesAfter(0, "Not ready"); },
+       " failed: WORKORDE.rs: Not ready."},
+      {"the set's marker",
+       [this] {
+         fake.faulty_files().before = [](int, const std::string& what) {
+           return what.ends_with("BACKUP.zv-set") ? Status::Error("Disk full") : Status::OK();
+         };
+       },
+       " failed: BACKUP.zv-set: Disk full."},
+      {"a settle that fails",
+       [this] {
+         // A change past the log mark whose carrying out cannot be written.
+         ASSERT_TRUE(files().Append(kHistoryFile, History(4, 4)).ok());
+         fake.faulty_files().before = [](int, const std::string& what) {
+           return what.starts_with("WriteAt zvstuff") ? Status::Error("Write fault")
+                                                       : Status::OK();
+         };
+       },
+       " failed: the settle: Write fault."},
+      // Last: the stop holds until the program starts again.
+      {"changes stopped", [this] { files().StopChanges(Status::Error("Write fault")); },
+       " failed: the settle: Write fault."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Put(kHoursFile, "a filed report\r\n");
+    Put(kHistoryFile, History(1, 3));
     PutOldBackups('B');
+    const auto before = Snapshot();
     screen.Clear();
+    fake.tones.clear();
     c.setup();
+    std::string shown;
+    fake.CallAt(fake.Epoch() + 1000, [&] {
+      auto row = [&](int r) { return TrimLeft(screen.RowTrimmed(r)); };
+      shown = TrimRight(row(22) + " " + row(23)) + "|" + row(24);
+    });
+    fake.Press("x", fake.Epoch() + 2000);
+    const double start = fake.Epoch();
     BackupToFloppy(state, 20);
     fake.faulty_files().Heal();
+    // Nothing on the drive differs from before.
     for (const BackupCopy& copy : kBackupCopies) {
-      const char* name = copy.target;
-      bool copied = std::find(c.copied.begin(), c.copied.end(), name) != c.copied.end();
-      EXPECT_EQ(Bytes(Drive('B') + name) == std::string("old ") + name, !copied) << name;
+      EXPECT_EQ(Bytes(Drive('B') + copy.target), std::string("old ") + copy.target) << copy.target;
     }
-    EXPECT_EQ(From(23, 15), c.shown[0]);
-    EXPECT_EQ(From(24, 15), c.shown[1]);
+    for (const auto& [name, data] : Snapshot()) {
+      if (name.find("drive-B") == std::string::npos) continue;
+      EXPECT_TRUE(before.contains(name)) << name << " left on the drive";
+    }
+    EXPECT_EQ(shown, "The backup to " + fake.DriveFolder('B') + c.said +
+                         "|The backup there is as it was. Hit any key to continue.");
+    EXPECT_NEAR(fake.Epoch() - start, 2000, 0.01);  // no time limit at start-up
+    EXPECT_TRUE(fake.tones.empty());                 // no "done" cue
+    EXPECT_EQ(screen.RowTrimmed(22) + screen.RowTrimmed(24), "");
   }
 }
 

@@ -6,6 +6,9 @@
 // killed by the parent after a delay, which can land inside a call.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "maintenance/backup.h"
 #include "maintenance/shorten_history.h"
 #include "testing/day_test_fixture.h"
@@ -82,7 +85,8 @@ class BackupCrashTest : public CrashTest {
   void LayOut(int history_entries) override {
     Put(kWorkOrderFile,
         WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 7", " 1.5", "FINISHED"));
-    Put(kHistoryFile, History(1, history_entries));
+    history_ = History(1, history_entries);
+    Put(kHistoryFile, history_);
     Put(kHoursFile, "a filed report\r\n");
     for (const BackupCopy& copy : kBackupCopies) Put(OnFloppy(copy.target), Old(copy.target));
   }
@@ -90,23 +94,51 @@ class BackupCrashTest : public CrashTest {
   std::string OnFloppy(const char* target) { return fake.DriveFolder('B') + "/" + target; }
   static std::string Old(const char* target) { return std::string("old ") + target; }
 
-  // Each backup copy is the old one or the complete new one; a backup run
-  // afterwards brings them all up to date.
+  // What the drive holds once a backup or restore has looked at it
+  // (finishing or undoing what the kill cut off) is one set: the four old
+  // copies or the four new ones, and nothing beside them. The data files
+  // are untouched. A backup run afterwards brings them all up to date.
   void CheckAfterCrash(const std::string& when) override {
     SCOPED_TRACE(when);
+    const std::string drive = fake.DriveFolder('B');
+    ASSERT_TRUE(FinishBackupSet(files(), drive).ok());
+    int old_copies = 0, new_copies = 0;
     for (const BackupCopy& c : kBackupCopies) {
       const std::string copy = Bytes(OnFloppy(c.target));
-      EXPECT_TRUE(copy == Old(c.target) || copy == Bytes(c.source)) << c.target;
+      old_copies += copy == Old(c.target);
+      new_copies += copy == Bytes(c.source);
     }
+    EXPECT_TRUE(old_copies == 4 || new_copies == 4) << old_copies << " old, " << new_copies << " new";
+    ++(new_copies == 4 ? sets_new_ : old_copies == 4 ? sets_old_ : mixed_);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive), {}), 4);
+    EXPECT_EQ(Bytes(kHistoryFile), history_);
     State s(fake);
     BackupToFloppy(s, 20);
     for (const BackupCopy& c : kBackupCopies) {
       EXPECT_TRUE(Bytes(OnFloppy(c.target)) == Bytes(c.source)) << c.target;
     }
+    EXPECT_TRUE(CheckBackupSet(files(), drive).ok());
   }
+  void KillAtEveryWrite(int size, test_support::Stop stop) {
+    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+        fake.faulty_files(), [&] { LayOut(size); }, [&] { State s(fake); Work(s); },
+        [&](const std::string& when) { CheckAfterCrash(when); }, 60, stop);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    // Cut before the set's marker, the old set stays; after it, the new one.
+    EXPECT_GT(sets_old_, 0);
+    EXPECT_GT(sets_new_, 0);
+    std::printf("%s of the backup: kill points %d, old set %d, new set %d, mixed %d\n",
+                stop == test_support::Stop::kKill ? "kill sweep" : "power-cut sweep",
+                runs.kill_points, sets_old_, sets_new_, mixed_);
+  }
+  std::string history_;
+  int sets_old_ = 0, sets_new_ = 0, mixed_ = 0;
 };
 
-TEST_F(BackupCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(3); }
+TEST_F(BackupCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(3, test_support::Stop::kKill); }
+
+TEST_F(BackupCrashTest, CutAtEveryWrite) { KillAtEveryWrite(3, test_support::Stop::kPowerCut); }
 
 TEST_F(BackupCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "files/backup_set.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -58,6 +59,13 @@ class Ordscan {
 
   int Run(std::string_view tail) {
     int end = 0;
+    // A restore that a kill cut off is finished or undone before the
+    // settings are read for the password.
+    Status restored = FinishRestore(files_);
+    if (!restored.ok()) {
+      Fail("A restore that was cut off cannot be finished: " + restored.message() + ".", &end);
+      return end;
+    }
     if (!Password(&end)) return end;
     if (!Open(&end)) return end;
     std::string start = Upper(TrimLeft(tail));

@@ -12,6 +12,7 @@
 
 #include "clocking/time_text.h"
 #include "console/console.h"
+#include "files/backup_set.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
@@ -192,16 +193,22 @@ bool CheckWorkOrderFile(State& state) {
 // refuses any other).
 void FinishUnfinishedChanges(State& state) {
   FileSystem& files = state.platform.Files();
-  if (SettingsFile(files).Length() != kSettingsLength) return;
-  Store store(files);
-  Status status = store.Recover(SystemDate(state.platform.Now()));
-  if (status.ok()) status = store.RemoveLeftovers();
+  // A restore cut off by a kill first: until it is finished (or undone)
+  // the four files may be of two days.
+  Status status = FinishRestore(files);
+  std::string what = "A restore that was cut off could not be finished: ";
+  if (status.ok() && SettingsFile(files).Length() == kSettingsLength) {
+    Store store(files);
+    status = store.Recover(SystemDate(state.platform.Now()));
+    if (status.ok()) status = store.RemoveLeftovers();
+    what = "The last change could not be finished: ";
+  }
   if (status.ok()) return;
   ScreenGrid& screen = state.screen();
   state.platform.Bell();
   screen.SetColor(31, 4);
   screen.Locate(20, 10);
-  screen.Write(("The last change could not be finished: " + status.message() + ".").substr(0, 69));
+  screen.Write((what + status.message() + ".").substr(0, 69));
   screen.BlankTo(79);
   screen.SetColor(23);
   screen.Locate(21, 10);

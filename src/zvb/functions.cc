@@ -1,5 +1,6 @@
 #include "zvb/functions.h"
 
+#include "files/backup_set.h"
 #include "files/text.h"
 #include "zvb/print_file.h"
 #include "zvb/removal.h"
@@ -56,8 +57,18 @@ std::string FunctionTitle(const ZvbSession& session, char key) {
 }
 
 FunctionEnd RunFunction(ZvbSession& session, const MaintenanceFunction& function) {
+  const std::string refused = session.ChangeRefused();
+  // A restore that a kill cut off is finished or undone before any data
+  // file is read (another clock's files are its own).
+  const Status restored = refused.empty() ? FinishRestore(session.platform.Files()) : Status::OK();
   LoadSession(session);
   const bool restore = function.key == 'U';
+  if (!restored.ok()) {
+    DrawFunctionScreen(session, FunctionTitle(session, function.key));
+    ShowRefusal(session, {"A restore that was cut off cannot be finished: " + restored.message() + ".",
+                          "Nothing has been changed."});
+    return FunctionEnd::kRefused;
+  }
   if (!session.settings_problem.empty() && !restore) {
     DrawFunctionScreen(session, FunctionTitle(session, function.key));
     ShowRefusal(session, {session.settings_problem + ".",
@@ -65,7 +76,6 @@ FunctionEnd RunFunction(ZvbSession& session, const MaintenanceFunction& function
                           "ZVb.exe restore) puts the settings file of the backup in place."});
     return FunctionEnd::kRefused;
   }
-  const std::string refused = session.ChangeRefused();
   if (!refused.empty() && function.changes_files) {
     DrawFunctionScreen(session, FunctionTitle(session, function.key));
     ShowRefusal(session, {refused, "Nothing has been changed."});

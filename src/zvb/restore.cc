@@ -6,7 +6,7 @@
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
-#include "maintenance/backup.h"
+#include "files/backup_set.h"
 #include "zvb/screen.h"
 
 namespace zv {
@@ -55,19 +55,6 @@ Status MakeAsideFolder(FileSystem& files, const ClockReading& now, std::string* 
     if (!s.Is(StatusCode::kExists)) return s;
   }
   return Status::Error("No new folder for the current files can be made");
-}
-
-// The settings file as its copy holds it, but for a removal mark of the
-// past: the archive it counted has moved on since.
-Status RestoreSettings(FileSystem& files, const std::string& copy) {
-  std::string data;
-  Status s = files.ReadAll(copy, &data);
-  if (!s.ok()) return s;
-  if (static_cast<int64_t>(data.size()) != kSettingsLength) {
-    return Status::Error("The copy " + copy + " is not " + std::to_string(kSettingsLength) + " bytes long");
-  }
-  SetField(data, (kArchiveMarkRecord - 1) * kSettingsRecordLength, kSettingsRecordLength, "");
-  return files.Replace(kSettingsFile, data, kSettingsNew);
 }
 
 }  // namespace
@@ -128,46 +115,26 @@ FileFigures FiguresOf(FileSystem& files, const std::string& name, DataKind kind)
 }
 
 Status RestoreFromBackup(FileSystem& files, const std::string& drive_folder,
-                         const ClockReading& now, bool mark_usable, std::string* aside) {
-  Status s = MakeAsideFolder(files, now, aside);
+                         const ClockReading& now, std::string* aside) {
+  Status s = CheckBackupSet(files, drive_folder);
+  if (!s.ok()) return Status::Error(s.code(), "Nothing has been restored: " + s.message());
+  s = MakeAsideFolder(files, now, aside);
   if (!s.ok()) return s;
-  std::vector<bool> was_there;
-  for (const DataFile& file : RestoredFiles()) {
-    was_there.push_back(files.Exists(file.name));
-    if (!was_there.back()) continue;
-    s = files.Copy(file.name, *aside + "/" + file.name);
+  for (const BackupCopy& copy : kBackupCopies) {
+    if (!files.Exists(copy.source)) continue;
+    s = files.Copy(copy.source, *aside + "/" + copy.source);
     if (!s.ok()) {
-      return Status::Error("The current " + std::string(file.name) + " could not be put aside: " +
-                           s.message());
+      return Status::Error(s.code(), "The current " + std::string(copy.source) +
+                                         " could not be put aside: " + s.message() +
+                                         "; the files are as they were");
     }
   }
-  std::string mark;
-  if (mark_usable) {
-    s = SettingsFile(files).Read(kLogMarkRecord, &mark);
-    if (s.ok()) s = SettingsFile(files).Write(kLogMarkRecord, "");
-    if (!s.ok()) return s;
-  }
-  const std::vector<DataFile>& restored = RestoredFiles();
-  for (size_t i = 0; i < restored.size(); ++i) {
-    const DataFile& file = restored[i];
-    const std::string copy = drive_folder + "/" + file.copy;
-    s = file.kind == DataKind::kSettings ? RestoreSettings(files, copy) : files.Copy(copy, file.name);
-    if (s.ok()) continue;
-    const std::string failed = "Restoring " + std::string(file.name) + " failed: " + s.message();
-    bool put_back = true;
-    for (size_t j = 0; j < i; ++j) {
-      const char* name = restored[j].name;
-      Status back = was_there[j] ? files.Copy(*aside + "/" + name, name) : files.Remove(name);
-      put_back = put_back && back.ok();
-    }
-    if (!put_back) {
-      return Status::Error(failed + "; some files are restored and some not: the files as they were are in " + *aside);
-    }
-    // The settings file is restored last, so it is the one from before.
-    if (mark_usable) SettingsFile(files).Write(kLogMarkRecord, mark);
-    return Status::Error(failed + "; the files are as they were");
-  }
-  return Status::OK();
+  bool in_place = false;
+  s = RestoreBackupSet(files, drive_folder, &in_place);
+  if (s.ok()) return s;
+  if (!in_place) return Status::Error(s.code(), "Restoring failed: " + s.message() + "; the files are as they were");
+  return Status::Error(s.code(), "The restore could not be finished: " + s.message() +
+                                     "; the next start of Zentrova, ZVb.exe or ORDSCAN finishes it");
 }
 
 FunctionEnd UseBackupFiles(ZvbSession& session) {
@@ -181,7 +148,11 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
   const std::string titles = Right("bytes", 9) + Right("records", 8) + " " + Right("newest", 10);
   Say(session, 8, 3, Pad("file", kLabelWidth) + titles + kBetween + titles);
 
+  // A backup that a kill cut off is finished (or undone) first: the copies
+  // shown are the set that is restored.
+  const Status unfinished = FinishBackupSet(files, folder);
   std::vector<std::string> problems;
+  if (!unfinished.ok()) problems.push_back("The last backup there cannot be finished: " + unfinished.message() + ".");
   std::vector<std::string> notes;  // of the current files: they do not stop a restore
   int row = 9;
   for (const DataFile& file : RestoredFiles()) {
@@ -195,11 +166,17 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
     }
   }
   Say(session, 13, 3, "Records of 76 bytes; the settings in 10-byte records; hours in lines.");
+  if (problems.empty()) {
+    // Each copy is whole; whether they are of one backup, the log mark says.
+    const Status set = CheckBackupSet(files, folder);
+    if (!set.ok()) problems.push_back(set.message() + ".");
+  }
   if (!problems.empty()) {
     row = 15;
     for (const std::string& problem : problems) {
-      if (row > 19) break;
-      Say(session, row++, 3, problem, 14);
+      for (const std::string& line : WrapText(problem, 76)) {
+        if (row <= 19) Say(session, row++, 3, line, 14);
+      }
     }
     ShowRefusal(session, {"Nothing has been restored: every one of the four copies is needed."});
     return FunctionEnd::kRefused;
@@ -218,14 +195,17 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
   Say(session, kQuestionRow, 3, "Restoring ...", 15);
   session.platform.Present();
   std::string aside;
-  Status s = RestoreFromBackup(files, folder, session.platform.Now(),
-                               session.settings_problem.empty(), &aside);
+  Status s = RestoreFromBackup(files, folder, session.platform.Now(), &aside);
   if (!s.ok()) {
     ShowRefusal(session, {s.message() + "."});
     return FunctionEnd::kFailed;
   }
-  ShowOutcome(session, {"The backup files are in use now.",
-                        "The files they replaced are in the folder " + aside + "."});
+  std::vector<std::string> outcome = {"The backup files are in use now.",
+                                      "The files they replaced are in the folder " + aside + "."};
+  if (!files.ChangesStopped().ok()) {
+    outcome.push_back("The disc did not confirm the last step: the next start checks it again.");
+  }
+  ShowOutcome(session, outcome);
   return FunctionEnd::kChanged;
 }
 

@@ -1,19 +1,13 @@
 // U: the four data files taken back from their copies on the backup drive
-// (the copies the backup makes, maintenance/backup.h). The screen shows, for
+// (the set the backup makes, files/backup_set.h). The screen shows, for
 // each, the copy and the current file side by side: there or not, bytes,
-// records and the newest date in it. A missing or damaged copy refuses the
-// whole restore. On "Y" the current files are first copied into a new
-// folder "before-restore-YYYYMMDD-HHMMSS" of the data directory (so that no
-// earlier restore's files are overwritten), then each copy is written
-// complete beside its file and renamed over it.
-//
-// Order of writes, so that the time clock never replays its history onto a
-// half-restored set: the current files put aside; the log mark (settings
-// record 16) blanked, which the store reads as "nothing unfinished"; the
-// work-order file, the history and the hours file restored; the settings
-// file last, as its copy holds it, with the archive mark blanked. A kill
-// leaves each file whole, either as it was or as its copy; every file that
-// is already the copy's has its former contents in the folder.
+// records and the newest date in it. A missing or damaged copy, or copies
+// whose log mark says they are not of one backup, refuse the whole restore.
+// On "Y" the current files are first copied into a new folder
+// "before-restore-YYYYMMDD-HHMMSS" of the data directory (so that no
+// earlier restore's files are overwritten); then the set is put in place in
+// one step (RestoreBackupSet), which the next start of any of the programs
+// finishes or undoes when a kill cuts it off.
 #pragma once
 
 #include <string>
@@ -51,12 +45,10 @@ struct FileFigures {
 // What the screen shows of one file (a path, or a name in the data folder).
 FileFigures FiguresOf(FileSystem& files, const std::string& name, DataKind kind);
 
-// Puts the current files aside and restores the copies in `drive_folder`.
-// `mark_usable`: the current settings file is whole, so its log mark can be
-// blanked first. `aside` gets the folder's name. When a copy fails, the files
-// restored so far are put back from the folder.
+// Puts the current files aside and restores the set in `drive_folder`.
+// `aside` gets the folder's name.
 Status RestoreFromBackup(FileSystem& files, const std::string& drive_folder,
-                         const ClockReading& now, bool mark_usable, std::string* aside);
+                         const ClockReading& now, std::string* aside);
 
 FunctionEnd UseBackupFiles(ZvbSession& session);
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "files/backup_set.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
@@ -164,8 +165,9 @@ TEST_F(UseBackupTest, TheDriveOfTheSettingsOrOfTheCommandLine) {
   EXPECT_EQ(Row(5), "  Backup copies on drive D (" + fake.DriveFolder('D') + ")");
 }
 
-// A copy that fails halfway puts back what was restored before it.
-TEST_F(UseBackupTest, AFailedCopyPutsTheFilesBack) {
+// A copy that fails on its way beside the data files leaves every data file
+// as it was, and no temporary copy behind.
+TEST_F(UseBackupTest, AFailedCopyLeavesTheFilesAsTheyWere) {
   for (const char* failing : {"Copy " , "Replace "}) {
     SCOPED_TRACE(failing);
     WriteSettings({});
@@ -175,8 +177,10 @@ TEST_F(UseBackupTest, AFailedCopyPutsTheFilesBack) {
     fake.faulty_files().before = [&](int, const std::string& what) {
       // The four copies aside, then the work-order file and the history;
       // the hours file fails (or, with "Replace", the settings file).
-      if (what.starts_with("Copy ")) ++copies;
-      const bool fail = std::string(failing) == "Copy " ? copies == 7 : what.starts_with("Replace zvstuff");
+      const bool copy = what.starts_with("Copy ");
+      copies += copy;
+      const bool fail = std::string(failing) == "Copy " ? copy && copies == 7
+                                                        : what.starts_with("Replace zvstuff");
       return fail ? Status::Error("Disk full") : Status::OK();
     };
     TypeIn(1, "Y");
@@ -184,6 +188,47 @@ TEST_F(UseBackupTest, AFailedCopyPutsTheFilesBack) {
     fake.faulty_files().Heal();
     EXPECT_EQ(Current(), current_);
     EXPECT_TRUE(ScreenHas("failed: Disk full; the files are as they were.")) << ScreenText();
+    for (const BackupCopy& copy : kBackupCopies) {
+      EXPECT_FALSE(files().Exists(std::string(copy.source) + kRestoreTempSuffix)) << copy.source;
+    }
+    EXPECT_FALSE(files().Exists(kRestoreMarker));
+  }
+}
+
+// Copies that are each whole but not of one backup (the settings of one
+// day beside the history of another, or a settings copy without a log
+// mark) are refused before anything is written: a mix of them is what a
+// backup that went on past a failed copy used to leave.
+TEST_F(UseBackupTest, ASettingsCopyWhoseMarkDoesNotFitItsHistoryCopyIsRefused) {
+  struct Case {
+    const char* name;
+    std::string mark;     // record 16 of zvstuff.bak
+    std::string history;  // HISTORY.bak
+    const char* said;     // the end of row 15
+  } cases[] = {
+      {"the history of a later day", "228", History(1, 5),
+       "the settings' log mark 228 does not fit a history of 380 bytes."},
+      {"the history of an earlier day", "228", History(1, 2),
+       "the settings' log mark 228 does not fit a history of 152 bytes."},
+      {"no mark", "", History(1, 3), "the settings have no log mark."},
+      {"not a mark", "12x", History(1, 3),
+       "the settings' log mark 12x does not fit a history of 228 bytes."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutBackup('B');
+    std::string settings = old_settings_;
+    SetField(settings, (kLogMarkRecord - 1) * 10, 10, c.mark);
+    Put(fake.DriveFolder('B') + "/zvstuff.bak", settings);
+    Put(fake.DriveFolder('B') + "/HISTORY.bak", c.history);
+    const auto before = Snapshot();
+    TypeIn(1, "Y");
+    EXPECT_EQ(Run('U'), FunctionEnd::kRefused);
+    EXPECT_EQ(TrimRight(Row(15) + " " + TrimLeft(Row(16))),
+              std::string("  zvstuff.bak and HISTORY.bak are not of one backup: ") + c.said)
+        << ScreenText();
+    EXPECT_EQ(Row(20), "  Nothing has been restored: every one of the four copies is needed.");
+    EXPECT_EQ(Snapshot(), before);
   }
 }
 

@@ -4,7 +4,7 @@
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
-#include "maintenance/backup.h"
+#include "files/backup_set.h"
 #include "zvb/archive.h"
 
 namespace zv {
@@ -57,6 +57,8 @@ Status SettleFiles(ZvbSession& session) {
 }
 
 Status SettleDataFiles(FileSystem& files, const std::string& today, bool settings_usable) {
+  Status finished = FinishRestore(files);
+  if (!finished.ok()) return finished;
   // A restore copy cut short left its temporary file beside its target.
   for (const BackupCopy& copy : kBackupCopies) {
     const std::string leftover = std::string(copy.source) + ".zv-copy";

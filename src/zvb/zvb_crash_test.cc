@@ -6,9 +6,11 @@
 // ends as an uninterrupted one would, archiving nothing twice.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
+#include "files/backup_set.h"
 #include "files/history_file.h"
 #include "files/store.h"
 #include "platform/keys.h"
@@ -165,26 +167,33 @@ class RestoreCrashTest : public ZvbCrashTest {
     }
     return "";
   }
+  // What the next start of any program sees once it has finished or undone
+  // the restore (it does so before it reads anything): the four files all
+  // as they were or all the backup's, no temporary file or marker left, and
+  // whatever was replaced complete in the folder. The mark is never blanked,
+  // so the store finds nothing unfinished in either set.
   void CheckAfterCrash(const std::string& when) override {
     SCOPED_TRACE(when);
-    const std::string folder = AsideFolder();
+    ASSERT_TRUE(FinishRestore(files()).ok());
+    int as_was = 0, restored = 0;
     for (const DataFile& f : RestoredFiles()) {
-      SCOPED_TRACE(f.name);
-      std::string now = Bytes(f.name);
-      if (f.kind == DataKind::kSettings && now != backup_[f.name]) {
-        // The log mark may stand blanked, which the store reads as "all done".
-        ASSERT_EQ(now.size(), 3000u);
-        SetField(now, (kLogMarkRecord - 1) * 10, 10, SettingsRecordOf(current_[f.name], kLogMarkRecord));
-      }
-      EXPECT_TRUE(now == current_[f.name] || now == backup_[f.name]) << now.size() << " bytes";
-      // Whatever was replaced is in the folder, complete.
-      if (now != current_[f.name]) {
-        EXPECT_EQ(Bytes(folder + "/" + f.name), current_[f.name]);
+      const std::string now = Bytes(f.name);
+      as_was += now == current_[f.name];
+      restored += now == backup_[f.name];
+      EXPECT_EQ(Bytes(std::string(f.name) + kRestoreTempSuffix), "(missing)") << f.name;
+    }
+    EXPECT_EQ(Bytes(kRestoreMarker), "(missing)");
+    EXPECT_TRUE(as_was == 4 || restored == 4) << as_was << " as they were, " << restored << " restored";
+    ++(restored == 4 ? restored_ : as_was == 4 ? as_was_ : mixed_);
+    if (restored == 4) {
+      for (const DataFile& f : RestoredFiles()) {
+        EXPECT_EQ(Bytes(AsideFolder() + "/" + f.name), current_[f.name]) << f.name;
       }
     }
-    // The time clock's start replays nothing onto the work orders.
     const std::string orders = Bytes(kWorkOrderFile);
-    ASSERT_TRUE(Store(files()).Recover(kToday).ok());
+    int finished = -1;
+    ASSERT_TRUE(Store(files()).Recover(kToday, &finished).ok());
+    EXPECT_EQ(finished, 0);
     EXPECT_EQ(Bytes(kWorkOrderFile), orders);
     // Restoring again ends as an uninterrupted restore does.
     fake.Type("Y", fake.Epoch() + 1);
@@ -194,10 +203,25 @@ class RestoreCrashTest : public ZvbCrashTest {
       EXPECT_FALSE(files().Exists(std::string(f.name) + ".zv-copy")) << f.name;
     }
   }
+  void Sweep(test_support::Stop stop) {
+    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+        fake.faulty_files(), [&] { LayOut(4); }, [&] { ZvbSession s(fake); Work(s); },
+        [&](const std::string& when) { CheckAfterCrash(when); }, 80, stop);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_GT(as_was_, 0);
+    EXPECT_GT(restored_, 0);
+    std::printf("%s of the restore: kill points %d, as they were %d, restored %d, mixed %d\n",
+                stop == test_support::Stop::kKill ? "kill sweep" : "power-cut sweep",
+                runs.kill_points, as_was_, restored_, mixed_);
+  }
   std::map<std::string, std::string> backup_, current_;
+  int as_was_ = 0, restored_ = 0, mixed_ = 0;
 };
 
-TEST_F(RestoreCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(4); }
+TEST_F(RestoreCrashTest, KilledAtEveryWrite) { Sweep(test_support::Stop::kKill); }
+
+TEST_F(RestoreCrashTest, CutAtEveryWrite) { Sweep(test_support::Stop::kPowerCut); }
 
 TEST_F(RestoreCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
 

@@ -1,0 +1,96 @@
+// A backup is one set of the four data files, and a restore puts one set in
+// place in one step.
+//
+// Backup into a folder F (the backup drive's folder), in this order:
+//   1. the store settles: every change done and on the disc, the log mark
+//      at the history's end (a failed settle makes no backup);
+//   2. the four copies written complete and synced under temporary names
+//      (F/WORKORDE.bak.zv-new ...), the settings copy holding the mark of
+//      the history copy; the two are read back and checked to fit;
+//   3. the marker F/BACKUP.zv-set written (whole, by a rename), listing the
+//      four temporary copies and the names they take;
+//   4. each temporary copy renamed over its copy;
+//   5. the marker removed.
+// The first copy that fails ends the backup: its temporary copies go, and
+// the set in F stays as it was. A kill before 3 leaves the old set and some
+// temporary copies, which the next backup or restore of F removes
+// (FinishBackupSet); a kill after 3 leaves complete copies behind the
+// marker, which FinishBackupSet renames into place. So F holds one set, the
+// old or the new, whenever anything reads it.
+//
+// Restore from a folder F into the data directory:
+//   1. the set in F checked: four whole copies, the settings copy's mark
+//      fitting the history copy (a set made of copies of different backups
+//      is refused);
+//   2. the four copies written complete and synced beside the data files
+//      ("WORKORDE.rs.zv-restore" ...), the settings one without a removal
+//      mark of its day; checked again to fit;
+//   3. the marker RESTORE.zv written (whole, by a rename), listing them;
+//   4. each renamed over its data file;
+//   5. the marker removed.
+// The start of each of the three programs calls FinishRestore before it
+// reads any data file: behind a marker it does 4 and 5 (the copies are
+// complete), without one it removes what 2 left (no data file was touched).
+// Nothing blanks a log mark: the restored settings file carries the mark of
+// the restored history, so the store finds nothing unfinished in the set,
+// and never takes a mix of two days' files for one.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "files/history_file.h"
+#include "files/settings_file.h"
+#include "files/work_order_file.h"
+#include "platform/file_system.h"
+
+namespace zv {
+
+// A data file and the name of its copy in a backup's folder.
+struct BackupCopy {
+  const char* source;  // in the data directory
+  const char* target;  // in the backup's folder
+};
+// The four, in the order the backup copies them.
+inline constexpr BackupCopy kBackupCopies[] = {
+    {kWorkOrderFile, "WORKORDE.bak"},
+    {kSettingsFile, "zvstuff.bak"},
+    {kHistoryFile, "HISTORY.bak"},
+    {kHoursFile, "hours.bak"},
+};
+
+inline constexpr const char* kBackupSetMarker = "BACKUP.zv-set";
+inline constexpr const char* kBackupTempSuffix = ".zv-new";
+inline constexpr const char* kRestoreMarker = "RESTORE.zv";
+inline constexpr const char* kRestoreTempSuffix = ".zv-restore";
+
+// Whether the log mark in `settings` (a settings file's bytes) describes a
+// history of `history_length` bytes ending in `last_entry` (its last 76
+// bytes, "" when empty): all done up to its end. Ok, or why not (kDamaged).
+Status CheckSetMark(std::string_view settings, int64_t history_length, std::string_view last_entry);
+
+// Steps 1 to 5 of the backup into `folder`. `today` is the system date
+// "mm-dd-yyyy" (for the settle). When a step fails, `*failed` names what
+// failed ("HISTORY", "the settle", ...) and the set in `folder` is as it was.
+// `copying`, when given, is told the index in kBackupCopies of each copy
+// before it is made.
+Status WriteBackupSet(FileSystem& files, const std::string& folder, const std::string& today,
+                      std::string* failed, const std::function<void(int)>& copying = nullptr);
+// Finishes or undoes a backup into `folder` that a kill cut off (above).
+Status FinishBackupSet(FileSystem& files, const std::string& folder);
+
+// Whether `folder` holds a set that can be restored: the four copies there
+// and whole, the marks fitting. Reads only.
+Status CheckBackupSet(FileSystem& files, const std::string& folder);
+
+// Steps 1 to 5 of the restore from `folder` (which FinishBackupSet has seen
+// to). `*in_place` tells, on a failure, whether the set was committed (the
+// marker written): then the data files are the set's, or the next start
+// makes them so; otherwise every data file is as it was.
+Status RestoreBackupSet(FileSystem& files, const std::string& folder, bool* in_place);
+// Finishes or undoes a restore that a kill cut off; `*finished` (when given)
+// tells that one was finished. An error leaves the marker for the next start.
+Status FinishRestore(FileSystem& files, bool* finished = nullptr);
+
+}  // namespace zv
