@@ -18,7 +18,7 @@ namespace {
 constexpr const char kUsage[] =
     "Usage: zentrova-office [--folder DIR] [--listen ADDR[:PORT]] [--cert FILE --key FILE]\n";
 
-// "192.168.1.5", "0.0.0.0:8470", "[::1]:8470", "::1", ":8470".
+// "192.168.1.5", "0.0.0.0:8470", "[::1]:8470", "::1", ":8470", "127.0.0.1:0".
 bool ParseListen(const std::string& value, std::string* host, int* port) {
   std::string h = value, digits;
   if (!value.empty() && value[0] == '[') {
@@ -37,8 +37,8 @@ bool ParseListen(const std::string& value, std::string* host, int* port) {
   }
   if (!digits.empty()) {
     if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-    *port = std::stoi(digits);
-    if (*port < 1 || *port > 65535) return false;
+    *port = std::stoi(digits);  // 0: a free port, told on standard output
+    if (*port > 65535) return false;
   }
   if (!h.empty()) *host = h;
   return true;

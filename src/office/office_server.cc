@@ -200,7 +200,7 @@ void OfficeServer::Routes() {
   const bool https = !options_.cert_file.empty();
 
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    if (req.path == "/login" || req.path == "/style.css") return httplib::Server::HandlerResponse::Unhandled;
+    if (req.path == "/login" || req.path == "/style.css" || req.path == "/favicon.ico") return httplib::Server::HandlerResponse::Unhandled;
     if (SignedIn(req.get_header_value("Cookie"))) return httplib::Server::HandlerResponse::Unhandled;
     if (req.path.rfind("/api/", 0) == 0 || req.path == "/events" || req.method != "GET") {
       res.status = 401;
@@ -233,6 +233,8 @@ void OfficeServer::Routes() {
   s.Get("/office.js", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(kScript, "text/javascript; charset=utf-8");
   });
+  // Browsers ask for it on their own: nothing, rather than a refusal.
+  s.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   s.Get("/login", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(LoginPage(""), kHtml);
   });

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# zentrova-office in a real browser (Debian's chromium, headless, driven by
+# puppeteer-core from tests/browser/): the clock runs in tmux on a folder
+# with a history of three pages; the office view runs on 127.0.0.1 and a free
+# port on the same folder and the same moved clock. The browser logs in,
+# sees Anna in, sees Bo's punch at the clock appear without a reload, pages
+# the history and downloads the CSV (tests/browser/office_browser.mjs).
+. "$(dirname "$0")/lib.sh" "$1"
+
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+CHROMIUM=${CHROMIUM:-$(command -v chromium || true)}
+if [ -z "$CHROMIUM" ] || ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  echo "SKIPPED: office_browser: no chromium, node or npm here (scripts/setup.sh installs them)"
+  exit 0
+fi
+[ -x "$E2E_BUILD/zentrova-office" ] || e2e_fail "zentrova-office is not built"
+
+# puppeteer-core as the lock file says, once per build folder.
+NODE_DIR=$E2E_BUILD/browser-test
+if ! cmp -s "$SOURCE/tests/browser/package-lock.json" "$NODE_DIR/package-lock.json" ||
+   [ ! -d "$NODE_DIR/node_modules/puppeteer-core" ]; then
+  rm -rf "$NODE_DIR" && mkdir -p "$NODE_DIR"
+  cp "$SOURCE/tests/browser/package.json" "$SOURCE/tests/browser/package-lock.json" "$NODE_DIR/"
+  (cd "$NODE_DIR" && npm ci --prefer-offline --no-audit --no-fund --loglevel=error) ||
+    e2e_fail "npm ci of tests/browser"
+fi
+cp "$SOURCE/tests/browser/office_browser.mjs" "$NODE_DIR/"
+
+e2e_install --password SECRET --site "Test Shop" --name 1=Anna --name '2=<b>Bo</b>' \
+  --history-limit 10000
+# Monday's history, 125 periods of Anna: three pages of entries.
+{
+  for i in $(seq 0 124); do
+    printf '%-74s\r\n' "$(printf 'Anna                 1-04-2027%5s                Clocking in. ' "$((6 + i / 60)):$(printf %02d $((i % 60)))")"
+    printf '%-74s\r\n' "$(printf 'Anna                 1-04-2027%5s           .02  Clocking out. (.02)' "$((6 + i / 60)):$(printf %02d $((i % 60)))")"
+  done
+} >"$E2E_DATA/HISTORY"
+e2e_write_settings_record 16 "$(printf '%-10s' "$(stat -c %s "$E2E_DATA/HISTORY")")"
+printf 'office password 1\n' | (cd "$E2E_DATA" && "$E2E_BUILD/ZVb.exe" set --office-password) >/dev/null ||
+  e2e_fail "ZVb.exe set --office-password"
+
+e2e_set_time "2027-01-05 08:00:00"
+e2e_start /q
+e2e_wait_for "EMPLOYEES CLOCKED IN" 30
+e2e_keys Space
+e2e_wait_for "OPEN WORK ORDERS" 20
+e2e_keys F1
+e2e_wait_for "Which work order?"
+e2e_keys Home
+e2e_wait_for "CLOCKING IN."
+e2e_wait_for "EMPLOYEES CLOCKED IN" 10
+e2e_keys Space
+e2e_wait_for "OPEN WORK ORDERS" 10
+e2e_pass "Anna clocked in at the clock"
+
+# The office view under the same moved clock (the monotonic clock left
+# alone, so that its waits are real ones).
+OFFICE_LOG=$E2E_DIR/office.log
+(cd "$E2E_DATA" && exec env LD_PRELOAD="$E2E_FAKETIME_LIB" FAKETIME_TIMESTAMP_FILE="$E2E_CLOCK_FILE" \
+   FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 TZ=UTC \
+   "$E2E_BUILD/zentrova-office" --listen 127.0.0.1:0 >"$OFFICE_LOG" 2>&1) &
+OFFICE_PID=$!
+trap 'kill -TERM "$OFFICE_PID" 2>/dev/null || true; e2e_cleanup' EXIT
+e2e_wait_until 10 "zentrova-office did not tell its address" grep -q 'http://' "$OFFICE_LOG"
+OFFICE_URL=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$OFFICE_LOG")
+
+# Bo clocks in at the clock; done once the history holds the entry.
+cat >"$E2E_DIR/punch.sh" <<PUNCH
+#!/bin/sh
+before=\$(stat -c %s "$E2E_DATA/HISTORY")
+tmux -L "$E2E_SOCKET" send-keys -t zv F2
+sleep 0.5
+tmux -L "$E2E_SOCKET" send-keys -t zv Home
+for i in \$(seq 100); do
+  [ "\$(stat -c %s "$E2E_DATA/HISTORY")" -gt "\$before" ] && exit 0
+  sleep 0.05
+done
+echo "the clock wrote no entry for the punch" >&2
+exit 1
+PUNCH
+chmod +x "$E2E_DIR/punch.sh"
+mkdir -p "$E2E_DIR/downloads"
+
+OFFICE_URL=$OFFICE_URL OFFICE_PASSWORD='office password 1' CHROMIUM=$CHROMIUM \
+  DOWNLOADS=$E2E_DIR/downloads PUNCH=$E2E_DIR/punch.sh SCREENSHOTS=${OFFICE_SCREENSHOTS:-} \
+  HOME=$E2E_DIR timeout 120 node "$NODE_DIR/office_browser.mjs" || e2e_fail "the browser test"
+e2e_screen_has "<b>Bo</b>" || e2e_fail "the clock does not show Bo in"
+e2e_pass "office view in chromium"
