@@ -3,11 +3,11 @@
 # since the clock looks for ZVb.exe beside its own executable.
 include(GNUInstallDirs)
 
-install(TARGETS zentrova ordscan zvb RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zentrova ordscan zvb zentrova-office RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS packaging/kiosk/zentrova-kiosk packaging/kiosk/zentrova-weekly-export
         DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES docs/man/zentrova.1 docs/man/ordscan.1 docs/man/ZVb.exe.1 docs/man/zentrova-kiosk.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        docs/man/zentrova-office.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The README's links into docs/ hold in the installed folder too.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB ZENTROVA_DOCS CONFIGURE_DEPENDS docs/*.md)
@@ -33,8 +33,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "up to 33 employees clock in and out and open and close work orders, and\n"
        "every event goes to a history file and to a journal printer. The package\n"
        "holds the clock (zentrova), its companion utility (ordscan), the\n"
-       "maintenance program (ZVb.exe), their manual pages, and a kiosk start for\n"
-       "a console (zentrova@.service, zentrova-kiosk).")
+       "maintenance program (ZVb.exe), their manual pages, a kiosk start for\n"
+       "a console (zentrova@.service, zentrova-kiosk), and the read-only office\n"
+       "view of the data in a web browser (zentrova-office, zentrova-office.service).")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries the programs link, found by dpkg-shlibdeps (dpkg-dev).
@@ -48,6 +49,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/packaging/conffiles "/etc/default/zentrova\n")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/packaging/conffiles
+     "/etc/default/zentrova\n/etc/default/zentrova-office\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/packaging/conffiles)
 include(CPack)

@@ -349,6 +349,7 @@ Status OfficeData::Hours(int monday, const Moment& now, json* out) {
   struct Day {
     json periods = json::array();
     double clocked = 0;
+    bool closed = false;  // a period of it has ended (or was not clocked out)
     std::string chargeable;
     bool so_far = false;
   };
@@ -383,6 +384,7 @@ Status OfficeData::Hours(int monday, const Moment& now, json* out) {
                              {"hours", missed ? "" : HoursFigure(hours)},
                              {"note", missed ? "Was not clocked out" : ""}});
         d.clocked += hours;
+        d.closed = true;
         break;
       }
       case Event::Kind::kDailyTime:
@@ -432,7 +434,7 @@ Status OfficeData::Hours(int monday, const Moment& now, json* out) {
       chargeable += ReadNumber(day.chargeable);
       row["days"].push_back({{"date", IsoDay(d)},
                              {"periods", day.periods},
-                             {"clocked", day.periods.empty() ? "" : HoursFigure(day.clocked)},
+                             {"clocked", day.closed ? HoursFigure(day.clocked) : ""},
                              {"chargeable", day.chargeable},
                              {"so_far", day.so_far}});
     }

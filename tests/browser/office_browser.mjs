@@ -15,8 +15,8 @@ const url = env.OFFICE_URL.replace(/\/$/, '');
 let failed = false;
 const fail = (what) => { console.error(`FAIL: ${what}`); failed = true; };
 const pass = (what) => console.log(`ok: ${what}`);
-const shoot = async (page, name) => {
-  if (env.SCREENSHOTS) await page.screenshot({ path: path.join(env.SCREENSHOTS, name), fullPage: true });
+const shoot = async (page, name, fullPage = true) => {
+  if (env.SCREENSHOTS) await page.screenshot({ path: path.join(env.SCREENSHOTS, name), fullPage });
 };
 
 const browser = await puppeteer.launch({
@@ -57,6 +57,9 @@ try {
   const inText = await page.$eval('#in', (e) => e.textContent).catch(() => '');
   if (!inText.includes('Anna')) fail(`who is in shows "${inText}", not Anna`);
   else pass('Anna is in');
+  const open = await page.$eval('#open', (e) => e.textContent).catch(() => '');
+  if (!open.includes('642123')) fail(`the open work orders show "${open}"`);
+  else pass('642123 is open');
   const cookies = await page.cookies();
   const session = cookies.find((c) => c.name === 'zvoffice');
   if (!session || !session.httpOnly || session.sameSite !== 'Strict') fail(`the session cookie: ${JSON.stringify(session)}`);
@@ -82,7 +85,7 @@ try {
   const pages = await page.$eval('.pages', (e) => e.textContent);
   if (!/page 1 of 3/.test(pages)) fail(`the history's pages: "${pages}"`);
   const newest = await page.$eval('#history tr:nth-child(2) td', (e) => Number(e.textContent));
-  await shoot(page, 'office-history.png');
+  await shoot(page, 'office-history.png', false);
   await Promise.all([page.waitForNavigation(), page.click('#older')]);
   const second = await page.$eval('.pages', (e) => e.textContent);
   const firstOfSecond = await page.$eval('#history tr:nth-child(2) td', (e) => Number(e.textContent));

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # zentrova-office in a real browser (Debian's chromium, headless, driven by
 # puppeteer-core from tests/browser/): the clock runs in tmux on a folder
-# with a history of three pages; the office view runs on 127.0.0.1 and a free
+# with five weeks of history (three pages); the office view runs on 127.0.0.1 and a free
 # port on the same folder and the same moved clock. The browser logs in,
-# sees Anna in, sees Bo's punch at the clock appear without a reload, pages
+# sees Anna in and her work order open, sees Bo's punch at the clock appear without a reload, pages
 # the history and downloads the CSV (tests/browser/office_browser.mjs).
 . "$(dirname "$0")/lib.sh" "$1"
 
@@ -26,15 +26,31 @@ if ! cmp -s "$SOURCE/tests/browser/package-lock.json" "$NODE_DIR/package-lock.js
 fi
 cp "$SOURCE/tests/browser/office_browser.mjs" "$NODE_DIR/"
 
-e2e_install --password SECRET --site "Test Shop" --name 1=Anna --name '2=<b>Bo</b>' \
+e2e_install --password SECRET --site "Test Shop" --name 1=Anna --name '2=<b>Bo</b>' --name 3=Carla \
   --history-limit 10000
-# Monday's history, 125 periods of Anna: three pages of entries.
+# Five weeks and a Monday of three employees' days before Tuesday 5 January
+# 2027: 234 entries, three pages of the history.
+clocking() {  # NAME DATE TIME HOURS TEXT
+  printf '%-10s%-10s%10s%5s%-6s%10s%-23s\r\n' "$1" "" "$2" "$3" "" "$4" "$5"
+}
+daily() {  # NAME DATE DAY_TIME
+  printf '%-10s\x0f%-9s%10s%-11s%10s%-23s\r\n' "$1" "" "$2" "" "$3" "Daily Chargable Time"
+}
 {
-  for i in $(seq 0 124); do
-    printf '%-74s\r\n' "$(printf 'Anna                 1-04-2027%5s                Clocking in. ' "$((6 + i / 60)):$(printf %02d $((i % 60)))")"
-    printf '%-74s\r\n' "$(printf 'Anna                 1-04-2027%5s           .02  Clocking out. (.02)' "$((6 + i / 60)):$(printf %02d $((i % 60)))")"
+  for offset in $(seq 0 35); do
+    day=$(date -u -d "2026-11-30 + $offset days" +%u)
+    [ "$day" -le 5 ] || continue
+    date=$(date -u -d "2026-11-30 + $offset days" +%m-%d-%Y | sed 's/^0/ /')
+    clocking Anna "$date" " 7:00" " 0.00" "Clocking in. "
+    clocking '<b>Bo</b>' "$date" " 7:30" " 0.00" "Clocking in. "
+    clocking Carla "$date" " 9:00" " 0.00" "Clocking in. "
+    clocking Carla "$date" "13:00" " 4.00" "Clocking out. (4)"
+    clocking Anna "$date" "15:30" " 8.50" "Clocking out. (8.5)"
+    clocking '<b>Bo</b>' "$date" "16:00" " 8.50" "Clocking out. (8.5)"
+    for who in Anna '<b>Bo</b>' Carla; do daily "$who" "${date/ /0}" " 3.25"; done
   done
 } >"$E2E_DATA/HISTORY"
+[ "$(($(stat -c %s "$E2E_DATA/HISTORY") / 76))" = 234 ] || e2e_fail "the history was not made as meant"
 e2e_write_settings_record 16 "$(printf '%-10s' "$(stat -c %s "$E2E_DATA/HISTORY")")"
 printf 'office password 1\n' | (cd "$E2E_DATA" && "$E2E_BUILD/ZVb.exe" set --office-password) >/dev/null ||
   e2e_fail "ZVb.exe set --office-password"
@@ -51,7 +67,13 @@ e2e_wait_for "CLOCKING IN."
 e2e_wait_for "EMPLOYEES CLOCKED IN" 10
 e2e_keys Space
 e2e_wait_for "OPEN WORK ORDERS" 10
-e2e_pass "Anna clocked in at the clock"
+e2e_keys F1
+e2e_wait_for "Which work order?"
+e2e_type 642123
+e2e_keys Enter
+e2e_wait_for "642123" 10
+e2e_wait_row 1 '^ +[0-9]+:[0-9]{2}:[0-9]{2}  ' 10
+e2e_pass "Anna clocked in and opened 642123 at the clock"
 
 # The office view under the same moved clock (the monotonic clock left
 # alone, so that its waits are real ones).

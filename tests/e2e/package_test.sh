@@ -34,20 +34,25 @@ for file in usr/bin/zentrova usr/bin/ordscan usr/bin/ZVb.exe usr/bin/zentrova-ki
   usr/share/man/man1/zentrova.1 usr/share/man/man1/ordscan.1 usr/share/man/man1/ZVb.exe.1 \
   usr/share/man/man1/zentrova-kiosk.1 usr/lib/systemd/system/zentrova@.service \
   etc/default/zentrova usr/share/doc/zentrova/README.md usr/share/doc/zentrova/docs/kiosk.md \
-  usr/share/doc/zentrova/docs/printer.md usr/share/zentrova/zentrova-console.kmap; do
+  usr/share/doc/zentrova/docs/printer.md usr/share/zentrova/zentrova-console.kmap \
+  usr/bin/zentrova-office usr/share/man/man1/zentrova-office.1 \
+  usr/lib/systemd/system/zentrova-office.service etc/default/zentrova-office \
+  usr/share/doc/zentrova/docs/office.md; do
   [ -e "$root/$file" ] || fail "the package has no /$file"
 done
 # The clock looks for ZVb.exe beside itself, and checks its size.
 [ "$(stat -c %s "$root/usr/bin/ZVb.exe")" -ge 30000 ] || fail "ZVb.exe is smaller than 30000 bytes"
-dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /etc/default/zentrova ||
-  fail "/etc/default/zentrova is not a conffile"
+for conffile in /etc/default/zentrova /etc/default/zentrova-office; do
+  dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx "$conffile" ||
+    fail "$conffile is not a conffile"
+done
 pass "files in their places"
 
 # Every library a program needs is in Depends, by its package.
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends")  # the names, one a line
 arch=$(dpkg --print-architecture)
-for program in zentrova ordscan ZVb.exe; do
+for program in zentrova ordscan ZVb.exe zentrova-office; do
   for lib in $(objdump -p "$root/usr/bin/$program" | awk '$1 == "NEEDED" {print $2}'); do
     owner=$(dpkg -S "*/$lib" 2>/dev/null | grep -F ":$arch: " | grep -v -e '-dev:' | head -1 || true)
     package=${owner%%:*}
@@ -74,7 +79,8 @@ pass "manual pages"
 # --- The README's links lead to files (the man pages and the guides).
 readme=$source_dir/README.md
 links=$(grep -oE '\]\([^)#]+' "$readme" | sed 's/^](//' | grep -v '://' || true)
-for link in docs/man/zentrova.1 docs/man/ordscan.1 docs/man/ZVb.exe.1 docs/kiosk.md docs/printer.md; do
+for link in docs/man/zentrova.1 docs/man/ordscan.1 docs/man/ZVb.exe.1 docs/kiosk.md docs/printer.md \
+  docs/office.md docs/man/zentrova-office.1; do
   grep -qxF "$link" <<<"$links" || fail "the README does not link $link"
 done
 for link in $links; do
@@ -86,13 +92,17 @@ pass "README links"
 # this root, so that its programs are found; any word it says is a fault.
 if command -v systemd-analyze >/dev/null; then
   cmake --install "$build" --prefix "$work/verify/usr" >/dev/null
-  said=$(SYSTEMD_UNIT_PATH="$work/verify/usr/lib/systemd/system:" \
-    MANPATH="$work/verify/usr/share/man" systemd-analyze verify zentrova@tty1.service 2>&1) ||
-    fail "systemd-analyze verify: $said"
-  [ -z "$said" ] || fail "systemd-analyze verify: $said"
-  # The packaged unit differs from it only in its paths.
-  diff <(sed "s|$work/verify||g; s|/usr/etc/|/etc/|g" "$work/verify/usr/lib/systemd/system/zentrova@.service") \
-    "$root/usr/lib/systemd/system/zentrova@.service" >&2 || fail "the packaged unit differs"
+  for unit in zentrova@tty1.service zentrova-office.service; do
+    said=$(SYSTEMD_UNIT_PATH="$work/verify/usr/lib/systemd/system:" \
+      MANPATH="$work/verify/usr/share/man" systemd-analyze verify "$unit" 2>&1) ||
+      fail "systemd-analyze verify $unit: $said"
+    [ -z "$said" ] || fail "systemd-analyze verify $unit: $said"
+  done
+  # The packaged units differ from them only in their paths.
+  for unit in zentrova@.service zentrova-office.service; do
+    diff <(sed "s|$work/verify||g; s|/usr/etc/|/etc/|g" "$work/verify/usr/lib/systemd/system/$unit") \
+      "$root/usr/lib/systemd/system/$unit" >&2 || fail "the packaged $unit differs"
+  done
   pass "systemd-analyze verify"
 else
   echo "SKIPPED: systemd-analyze verify of the unit: no systemd-analyze here"
