@@ -265,8 +265,9 @@ void EmptyKeyboard(Console& console) {
   }
 }
 
-bool RunCommand(Console& console, const std::string& program, const std::vector<std::string>& args) {
-  if (console.platform.Run(program, args)) return true;
+bool RunCommand(Console& console, const std::string& program, const std::vector<std::string>& args,
+                FolderLock lock) {
+  if (console.platform.Run(program, args, lock)) return true;
   if (console.screen().Col() > 1) console.screen().NewLine();
   console.screen().Write("Bad command or file name");
   console.screen().NewLine();

@@ -137,9 +137,10 @@ void ReportFailure(Console& console, const std::string& what, const Status& stat
 
 // Runs another program and waits for it ("logo", "noon", "ZVb.exe"). When
 // there is none, says "Bad command or file name" on the screen, as the
-// command interpreter did. True when the program ran.
+// command interpreter did. True when the program ran. FolderLock::kLend
+// lets it work under the clock's lock on the data folder.
 bool RunCommand(Console& console, const std::string& program,
-                const std::vector<std::string>& args = {});
+                const std::vector<std::string>& args = {}, FolderLock lock = FolderLock::kKeep);
 
 // What is printed. Journal lines that the printer does not take wait in
 // the spool ("LPT1.spl", console/printer_spool.h) and go out first, in

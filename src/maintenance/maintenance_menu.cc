@@ -171,7 +171,9 @@ void RunMaintenanceFunction(State& state, const std::string& typed) {
   screen.Write("Please wait ...");
   screen.BlankTo(80);
   state.platform.Present();
-  if (!RunCommand(state, kMaintenanceProgram, {std::string(1, kFunctionMark) + typed})) {
+  // It works under the clock's lock: the clock waits, and writes nothing meanwhile.
+  if (!RunCommand(state, kMaintenanceProgram, {std::string(1, kFunctionMark) + typed},
+                  FolderLock::kLend)) {
     WaitForKey(state, 5, WaitMode::kClear);
   }
   screen.Clear();

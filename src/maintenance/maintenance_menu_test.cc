@@ -321,6 +321,8 @@ TEST_F(MenuTest, EveryFunctionOfZVbIsStartedAndAMissingProgramIsSaid) {
   MaintenanceMenu(state);
   EXPECT_EQ(fake.runs, (std::vector<std::string>{"ZVb.exe \x0fU", "ZVb.exe \x0fs", "ZVb.exe \x0f" "F",
                                                  "ZVb.exe \x0fp", "ZVb.exe \x0fM", "ZVb.exe \x0f" "D"}));
+  // Each works under the clock's lock on the folder, which it is lent.
+  EXPECT_EQ(fake.lent_runs, fake.runs);
 
   // Without the program: what is said about it stands for 5 seconds, and
   // the menu comes back as after a run.

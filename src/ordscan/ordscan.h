@@ -19,7 +19,7 @@ inline constexpr const char* kOrdscanFile = "temp-w-o";
 inline constexpr int kOrdscanDone = 0;          // ran its course, whatever the owner chose
 inline constexpr int kOrdscanRefused = 1;       // password wrong or not typed, settings unusable
 inline constexpr int kOrdscanFailed = 2;        // a file damaged, unreadable or not written
-inline constexpr int kOrdscanClockRunning = 3;  // a time clock runs in the folder (main)
+inline constexpr int kOrdscanClockRunning = 3;  // another program holds the folder (main)
 
 // The whole run, from the help text to its last line. `tail` is the command
 // tail: an optional starting work-order number. The screen is left as the

@@ -1,6 +1,6 @@
 // ORDSCAN, the companion utility, on the real terminal. It refuses to start
-// while a time clock runs in the folder, before it asks for anything, and
-// leaves its last lines on the terminal when it ends.
+// while another program of the system holds the folder, before it asks for
+// anything, and leaves its last lines on the terminal when it ends.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -34,13 +34,23 @@ int Run(const std::string& tail) {
 int main(int argc, char** argv) {
   const std::string tail = zv::CommandTail(argc, argv);
 
-  // The time clock writes the work-order file while it runs: the two never
-  // run together on one folder.
-  if (const int holder = zv::DirectoryLockHolder("."); holder != 0) {
-    std::fprintf(stderr,
-                 "ORDSCAN cannot run while Zentrova is running in this folder (process %d).\n",
-                 holder);
+  // ORDSCAN checks the work-order file and replaces it later: no other
+  // program of the system may change the folder in between, so it holds
+  // the folder's lock for its whole run, and without one it does nothing.
+  zv::LockHolder holder;
+  const zv::Status lock = zv::HoldDirectoryLock(".", "ORDSCAN", &holder);
+  if (lock.Is(zv::StatusCode::kLocked)) {
+    std::string text = "ORDSCAN cannot run while " +
+                       (holder.program.empty() ? std::string("Zentrova") : holder.program) +
+                       " is running in this folder";
+    if (holder.pid > 0) text += " (process " + std::to_string(holder.pid) + ")";
+    std::fprintf(stderr, "%s.\n", text.c_str());
     return zv::kOrdscanClockRunning;
+  }
+  if (!lock.ok()) {
+    std::fprintf(stderr, "ORDSCAN cannot lock this folder (%s): nothing has been done.\n",
+                 lock.message().c_str());
+    return zv::kOrdscanRefused;
   }
 
   try {

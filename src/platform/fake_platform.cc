@@ -172,10 +172,12 @@ Status FakePlatform::CheckPrinter(std::string* target) {
   return printer_check_error.empty() ? Status::OK() : Status::Error(printer_check_error);
 }
 
-bool FakePlatform::Run(const std::string& program, const std::vector<std::string>& args) {
+bool FakePlatform::Run(const std::string& program, const std::vector<std::string>& args,
+                       FolderLock lock) {
   std::string line = program;
   for (const auto& a : args) line += " " + a;
   runs.push_back(line);
+  if (lock == FolderLock::kLend) lent_runs.push_back(line);
   if (program_files.count(program) == 0) return false;
   if (on_run) on_run(program, args);
   return true;

@@ -67,6 +67,7 @@ class FakePlatform : public Platform {
   int bells = 0;
   std::string printed;                      // printer bytes
   std::vector<std::string> runs;            // "program arg arg", in order
+  std::vector<std::string> lent_runs;       // those of them run with FolderLock::kLend
   int shells = 0;
   int presents = 0;
 
@@ -107,7 +108,8 @@ class FakePlatform : public Platform {
   using Platform::Print;
   bool Print(const std::string& bytes, std::string* error, size_t* taken) override;
   Status CheckPrinter(std::string* target) override;
-  bool Run(const std::string& program, const std::vector<std::string>& args) override;
+  bool Run(const std::string& program, const std::vector<std::string>& args,
+           FolderLock lock = FolderLock::kKeep) override;
   void RunShell() override { ++shells; }
   int64_t ProgramFileSize(const std::string& name) override;
   int64_t FreeMemory() override { return free_memory; }

@@ -43,6 +43,10 @@ struct TerminationRequest {
   int signal = 0;
 };
 
+// Whether a program run by Platform::Run gets the folder's lock to work
+// under (kLend) or not (kKeep).
+enum class FolderLock { kKeep, kLend };
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -86,9 +90,11 @@ class Platform {
   // --- Other programs. `program` is a bare name ("logo", "noon", "ZVb.exe"),
   // looked for in the program directory, then on PATH; `args` are passed as
   // they are, never through a shell. Hands the terminal over and waits for
-  // the program to end. False when there is no such program.
-  virtual bool Run(const std::string& program,
-                   const std::vector<std::string>& args) = 0;
+  // the program to end. False when there is no such program. With
+  // FolderLock::kLend the program works under this program's lock on the
+  // data folder (ZVb.exe from the maintenance menu); no other gets it.
+  virtual bool Run(const std::string& program, const std::vector<std::string>& args,
+                   FolderLock lock = FolderLock::kKeep) = 0;
   // The user's shell with the terminal handed over, until it ends.
   virtual void RunShell() = 0;
   // Size in bytes of a file in the program directory; -1 when missing.

@@ -15,8 +15,6 @@ void IgnoreFileSizeSignal() {
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-int ParentProcess() { return static_cast<int>(::getppid()); }
-
 std::string CommandTail(int argc, char** argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {

@@ -14,8 +14,4 @@ std::string CommandTail(int argc, char** argv);
 // SIGXFSZ halfway through a job.
 void IgnoreFileSizeSignal();
 
-// The pid of the process that started this one (a time clock that runs
-// ZVb.exe from its menu is its parent).
-int ParentProcess();
-
 }  // namespace zv

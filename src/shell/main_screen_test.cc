@@ -251,6 +251,7 @@ TEST(HalfHourTick, FiresAtEveryFullAndHalfHourAndSavesTheLastOrders) {
   EXPECT_GE(noon_runs[0], s.At("12:00:00"));
   EXPECT_LE(noon_runs[0], s.At("12:00:02"));
   EXPECT_EQ(s.fake.runs, std::vector<std::string>{"noon"});
+  EXPECT_TRUE(s.fake.lent_runs.empty());  // "noon" gets no lock to work under
   EXPECT_EQ(s.fake.Files().Size(kSettingsFile), kSettingsLength);
   // Nothing else of the settings file changed.
   EXPECT_EQ(s.SettingsBytes(EmpRecord(1, kEmpName)), "ANNA      ");

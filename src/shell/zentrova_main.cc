@@ -13,8 +13,10 @@
 
 namespace {
 
-// The exit status when another clock holds the data directory.
+// The exit status when another program holds the data directory.
 constexpr int kAlreadyRunning = 3;
+// How the clock names itself in the folder's lock file.
+constexpr const char* kProgramName = "Zentrova";
 
 // Start-up fills LastEntry from the settings file. Before that it holds
 // nothing, and saving it "as at exit" would blank every employee's last
@@ -60,19 +62,26 @@ int Run(const std::string& tail) {
 int main(int argc, char** argv) {
   const std::string tail = zv::CommandTail(argc, argv);
 
-  // One clock per data directory, settled before the terminal is touched,
-  // so that a second one leaves the first one's screen and files alone. A
-  // folder where no lock can be made at all (read-only, a file system
-  // without locks) runs without one: its writes say what is wrong.
-  int holder = 0;
-  zv::Status lock = zv::HoldDirectoryLock(".", &holder);
+  // One program at a time per data directory, settled before the terminal
+  // is touched, so that a second one leaves the first one's screen and
+  // files alone. A folder where no lock can be made at all (a folder or a
+  // link in the lock file's place, a folder that may not be written) gets
+  // no clock either: nothing runs unlocked.
+  zv::LockHolder holder;
+  const zv::Status lock = zv::HoldDirectoryLock(".", kProgramName, &holder);
   if (lock.Is(zv::StatusCode::kLocked)) {
-    if (holder > 0) {
-      std::fprintf(stderr, "Zentrova is already running in this folder (process %d).\n", holder);
-    } else {
-      std::fputs("Zentrova is already running in this folder.\n", stderr);
-    }
+    const bool clock = holder.program.empty() || holder.program == kProgramName;
+    std::string text = clock ? "Zentrova is already running" : holder.program + " is running";
+    text += " in this folder";
+    if (holder.pid > 0) text += " (process " + std::to_string(holder.pid) + ")";
+    text += ".";
+    std::fprintf(stderr, "%s\n", text.c_str());
     return kAlreadyRunning;
+  }
+  if (!lock.ok()) {
+    std::fprintf(stderr, "Zentrova cannot lock this folder (%s), so it does not start.\n",
+                 lock.message().c_str());
+    return 1;
   }
 
   try {

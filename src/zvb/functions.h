@@ -1,7 +1,7 @@
 // The six functions of the maintenance menu that ZVb.exe carries out, by
 // menu key and by the name they are started with from the shell, and what
-// every run of one does around it: the settings loaded, a refusal while a
-// time clock that did not start this run holds the folder, and the files
+// every run of one does around it: the settings loaded, a refusal while
+// another program holds the folder, and the files
 // settled before anything is shown.
 #pragma once
 

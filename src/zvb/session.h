@@ -30,9 +30,10 @@ struct ZvbSession : Console {
   // in for BackupOptions; 0: none.
   char drive_override = 0;
 
-  // Why this run may not change any file, "" when it may: a time clock that
-  // runs on the folder and did not start this run. Asked at the start and
-  // again just before every change.
+  // Why this run may not change any file, "" when it may: another program
+  // holds the folder's lock (a run that holds it, or works under the lock
+  // the clock's menu lent it, may). Asked at the start and again just
+  // before every change.
   std::function<std::string()> ChangeRefused = [] { return std::string(); };
 };
 

@@ -28,14 +28,32 @@ constexpr int kRefusedOrFailed = 1;
 constexpr int kBadCommandLine = 2;
 constexpr int kClockRuns = 3;
 
-// Why nothing may be changed now: a time clock holds the folder, and it is
-// not the one that started this run from its menu.
-std::string ClockRefusal() {
-  const int holder = zv::DirectoryLockHolder(".");
-  if (holder == 0 || holder == zv::ParentProcess()) return "";
-  return "A time clock (process " + std::to_string(holder) +
-         ") runs on this folder: ZVb.exe changes nothing while it runs. Use the clock's "
-         "maintenance menu, or leave the clock first.";
+// How ZVb.exe names itself in the folder's lock file.
+constexpr const char* kProgramName = "ZVb.exe";
+
+// Takes the folder's lock for the whole run: the one the clock lends when
+// its maintenance menu starts this run, else one of its own.
+zv::Status HoldFolder(zv::LockHolder* holder) {
+  *holder = zv::LockHolder{};
+  if (zv::HoldLentDirectoryLock(".").ok()) return zv::Status::OK();
+  return zv::HoldDirectoryLock(".", kProgramName, holder);
+}
+
+// Why nothing may be changed: another program holds the folder.
+std::string HeldElsewhere(const zv::LockHolder& holder) {
+  const std::string pid = holder.pid > 0 ? " (process " + std::to_string(holder.pid) + ")" : "";
+  if (holder.program.empty() || holder.program == "Zentrova") {
+    return "A time clock" + pid +
+           " runs on this folder: ZVb.exe changes nothing while it runs. Use the clock's "
+           "maintenance menu, or leave the clock first.";
+  }
+  return holder.program + pid +
+         " runs on this folder: ZVb.exe changes nothing while it runs. Try again once it has "
+         "ended.";
+}
+
+std::string CannotLock(const zv::Status& status) {
+  return "ZVb.exe cannot lock this folder (" + status.message() + "): nothing has been changed.";
 }
 
 int Usage() {
@@ -43,16 +61,26 @@ int Usage() {
   return kBadCommandLine;
 }
 
-// The function on the real terminal.
+// The function on the real terminal, under the folder's lock. Held by
+// another program, the folder is only read: a function that changes files
+// is refused, a print runs (and leaves the files to their holder).
 int RunOnTerminal(const zv::MaintenanceFunction& function, char drive, bool by_name) {
-  const std::string refused = ClockRefusal();
-  if (!refused.empty() && function.changes_files) {
-    std::fprintf(stderr, "%s\n", refused.c_str());
-    return kClockRuns;
+  zv::LockHolder holder;
+  const zv::Status lock = HoldFolder(&holder);
+  std::string refused;
+  if (lock.Is(zv::StatusCode::kLocked)) {
+    refused = HeldElsewhere(holder);
+    if (function.changes_files) {
+      std::fprintf(stderr, "%s\n", refused.c_str());
+      return kClockRuns;
+    }
+  } else if (!lock.ok()) {
+    std::fprintf(stderr, "%s\n", CannotLock(lock).c_str());
+    return kRefusedOrFailed;
   }
   zv::TerminalPlatform platform;
   zv::ZvbSession session(platform);
-  session.ChangeRefused = ClockRefusal;
+  session.ChangeRefused = [refused] { return refused; };
   session.drive_override = drive;
   zv::FunctionEnd end = zv::FunctionEnd::kNoChange;
   try {
@@ -99,14 +127,22 @@ int main(int argc, char** argv) {
       return code;
     }
     if (args[0] == "init" || args[0] == "set") {
+      zv::LockHolder holder;
+      const zv::Status lock = HoldFolder(&holder);
+      const bool held_elsewhere = lock.Is(zv::StatusCode::kLocked);
+      if (!lock.ok() && (!held_elsewhere || args[0] == "init")) {
+        std::fprintf(stderr, "%s\n",
+                     (held_elsewhere ? HeldElsewhere(holder) : CannotLock(lock)).c_str());
+        return held_elsewhere ? kClockRuns : kRefusedOrFailed;
+      }
       auto files = zv::NewPosixFileSystem(".");
       const std::vector<std::string> rest(args.begin() + 1, args.end());
       std::string message;
       const int code =
           args[0] == "init"
               ? zv::RunInit(*files, rest, &message)
-              : zv::RunSet(*files, rest, ClockRefusal(), zv::SystemDate(zv::ReadSystemClock()),
-                           &message);
+              : zv::RunSet(*files, rest, held_elsewhere ? HeldElsewhere(holder) : "",
+                           zv::SystemDate(zv::ReadSystemClock()), &message);
       std::fputs((zv::Cp437ToUtf8(message) + "\n").c_str(), code == 0 ? stdout : stderr);
       if (code == kBadCommandLine) std::fputs(zv::kUsage, stderr);
       return code;

@@ -12,7 +12,7 @@ e2e_wait_for "EMPLOYEES CLOCKED IN" 20
 e2e_keys Space
 e2e_wait_for "OPEN WORK ORDERS" 20
 first=$(e2e_pid)
-[ "$(cat "$E2E_DATA/zentrova.lock")" = "$first" ] || e2e_fail "the lock file does not name $first"
+[ "$(cat "$E2E_DATA/zentrova.lock")" = "$first Zentrova" ] || e2e_fail "the lock file does not name $first"
 
 # --- A second one in the same folder.
 before=$(e2e_files_stamped)
@@ -40,5 +40,6 @@ e2e_stop
 e2e_start /q
 e2e_wait_for "EMPLOYEES CLOCKED IN" 20
 [ "$(e2e_pid)" != "$first" ] || e2e_fail "the same process"
-[ "$(cat "$E2E_DATA/zentrova.lock")" = "$(e2e_pid)" ] || e2e_fail "the lock file does not name the new one"
+[ "$(cat "$E2E_DATA/zentrova.lock")" = "$(e2e_pid) Zentrova" ] ||
+  e2e_fail "the lock file does not name the new one"
 e2e_pass "a new one starts after the first was killed"

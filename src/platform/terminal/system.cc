@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/directory_lock.h"
 #include "platform/posix_util.h"
 
 namespace zv {
@@ -223,10 +224,21 @@ std::string FindProgram(const std::string& program_dir, const std::string& name)
   return "";
 }
 
-bool RunProgram(const std::string& path, const std::vector<std::string>& argv) {
+bool RunProgram(const std::string& path, const std::vector<std::string>& argv, int lend_fd) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+
+  // The environment, with the lent lock named only to the program it is
+  // lent to (a name inherited from elsewhere is dropped).
+  const std::string lent_prefix = std::string(kLentLockVariable) + "=";
+  const std::string lent = lent_prefix + std::to_string(lend_fd);
+  std::vector<char*> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string_view(*e).rfind(lent_prefix, 0) != 0) env.push_back(*e);
+  }
+  if (lend_fd >= 0) env.push_back(const_cast<char*>(lent.c_str()));
+  env.push_back(nullptr);
 
   // Ctrl+C typed for the other program goes to the whole foreground group;
   // it is not meant for us (system() does the same).
@@ -245,7 +257,10 @@ bool RunProgram(const std::string& path, const std::vector<std::string>& argv) {
     if (pid == 0) {
       ::close(report[0]);
       ResetSignalsForChild();
-      execv(path.c_str(), args.data());
+      // The lock's descriptor is close-on-exec everywhere else.
+      if (lend_fd < 0 || ::fcntl(lend_fd, F_SETFD, 0) == 0) {
+        execve(path.c_str(), args.data(), env.data());
+      }
       int err = errno;
       ssize_t ignored = ::write(report[1], &err, sizeof err);
       (void)ignored;

@@ -23,8 +23,10 @@ std::string FindProgram(const std::string& program_dir, const std::string& name)
 // through a shell) and waits for it to end. Ctrl+C typed for it does not
 // reach us meanwhile. False when it could not be started, the exec failing
 // included (a script whose interpreter is missing, a file that is no
-// program); true once it ran, whatever its exit status.
-bool RunProgram(const std::string& path, const std::vector<std::string>& argv);
+// program); true once it ran, whatever its exit status. With `lend_fd` (a
+// descriptor of LendableLockDescriptor), the program gets the folder's lock
+// to work under, named to it in kLentLockVariable.
+bool RunProgram(const std::string& path, const std::vector<std::string>& argv, int lend_fd = -1);
 
 // Appends `bytes` to the printer named by `target`: a path (a device, a
 // FIFO or a plain file), or "|COMMAND", run by /bin/sh in a process group of

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/directory_lock.h"
 #include "platform/temp_dir_test_support.h"
 #include "platform/terminal/terminal_test_support.h"
 
@@ -279,6 +280,28 @@ TEST_F(SystemTest, ArgumentsReachTheProgramAsTheyAre) {
   ASSERT_TRUE(RunProgram(script.string(), {"show", "\x0f" "A", "two words", "; touch x", "$(id)"}));
   EXPECT_EQ(ReadFile(out), "[\x0f" "A][two words][; touch x][$(id)]");
   EXPECT_FALSE(fs::exists(dir_ / "x"));
+}
+
+// Only the program the lock is lent to gets its descriptor, and the
+// variable that names it; any other program gets neither, also when the
+// variable came from outside.
+TEST_F(SystemTest, ALentLockReachesOnlyTheProgramItIsLentTo) {
+  const fs::path lock = dir_ / "zentrova.lock";
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  const fs::path out = dir_ / "seen";
+  WriteScript(dir_ / "look", "{ printf '%s ' \"${ZENTROVA_LOCK_FD-none}\"; "
+                             "readlink /proc/$$/fd/$1 || echo closed; } > '" + out.string() + "'");
+  const std::string number = std::to_string(fd);
+  env_.Set(kLentLockVariable, number.c_str());
+  ASSERT_TRUE(RunProgram((dir_ / "look").string(), {"look", number}));
+  EXPECT_EQ(ReadFile(out), "none closed\n");
+  ASSERT_TRUE(RunProgram((dir_ / "look").string(), {"look", number}, fd));
+  EXPECT_EQ(ReadFile(out), number + " " + lock.string() + "\n");
+  // Still close-on-exec here: the next program does not get it.
+  ASSERT_TRUE(RunProgram((dir_ / "look").string(), {"look", number}));
+  EXPECT_EQ(ReadFile(out), "none closed\n");
+  ::close(fd);
 }
 
 // A program that cannot be carried out was not started ("Bad command or

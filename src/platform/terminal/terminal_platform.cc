@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/directory_lock.h"
 #include "platform/process.h"
 #include "platform/terminal/system.h"
 
@@ -362,25 +363,28 @@ Status TerminalPlatform::CheckPrinter(std::string* target) {
 }
 
 bool TerminalPlatform::RunAndWait(const std::string& path, const std::vector<std::string>& argv,
-                                  Handover handover) {
+                                  Handover handover, int lend_fd) {
   screen_->Suspend();
   WriteScreenText(handover == Handover::kScreenAsIs);
-  bool started = RunProgram(path, argv);
+  bool started = RunProgram(path, argv, lend_fd);
   screen_->Resume();
   screen_->Present(grid_);
   return started;
 }
 
-bool TerminalPlatform::Run(const std::string& program, const std::vector<std::string>& args) {
+bool TerminalPlatform::Run(const std::string& program, const std::vector<std::string>& args,
+                           FolderLock lock) {
   EndCue();
   std::string path = FindProgram(program_dir_, program);
   if (path.empty()) return false;
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
+  // The data folder is the working directory, where main() took the lock.
+  const int lend_fd = lock == FolderLock::kLend ? LendableLockDescriptor(".") : -1;
   // As a DOS program started: the screen stays as drawn ("Please wait ...")
   // until the program draws its own, and nothing the terminal showed before
   // Zentrova is mixed into it.
-  return RunAndWait(path, argv, Handover::kScreenAsIs);
+  return RunAndWait(path, argv, Handover::kScreenAsIs, lend_fd);
 }
 
 void TerminalPlatform::RunShell() {
@@ -390,7 +394,7 @@ void TerminalPlatform::RunShell() {
   if (path.empty()) path = "/bin/sh";
   // The terminal's own screen is the one the shell gets; the line that
   // tells how to come back is written there.
-  RunAndWait(path, {path}, Handover::kPlainText);
+  RunAndWait(path, {path}, Handover::kPlainText, -1);
 }
 
 int64_t TerminalPlatform::ProgramFileSize(const std::string& name) {

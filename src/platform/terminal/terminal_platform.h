@@ -47,7 +47,8 @@ class TerminalPlatform : public Platform {
   using Platform::Print;
   bool Print(const std::string& bytes, std::string* error, size_t* taken) override;
   Status CheckPrinter(std::string* target) override;
-  bool Run(const std::string& program, const std::vector<std::string>& args) override;
+  bool Run(const std::string& program, const std::vector<std::string>& args,
+           FolderLock lock = FolderLock::kKeep) override;
   void RunShell() override;
   int64_t ProgramFileSize(const std::string& name) override;
   int64_t FreeMemory() override;
@@ -80,8 +81,10 @@ class TerminalPlatform : public Platform {
     kScreenAsIs,  // the screen as drawn, in its colours, until the program draws
     kPlainText,   // the screen's text under what the terminal showed before
   };
-  // Hands the terminal over to `path` and takes it back.
-  bool RunAndWait(const std::string& path, const std::vector<std::string>& argv, Handover handover);
+  // Hands the terminal over to `path` and takes it back; `lend_fd` as for
+  // RunProgram.
+  bool RunAndWait(const std::string& path, const std::vector<std::string>& argv, Handover handover,
+                  int lend_fd);
   // The screen's rows, down to the last one that is not blank or the row
   // above the cursor, as lines: `left_behind` (at the end) on a cleared
   // terminal in their colours, else as plain text under what is there.
