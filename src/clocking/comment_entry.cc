@@ -36,7 +36,7 @@ bool Finish(State& state, const Event& begun, WorkOrder order, const std::string
   ClassifyWorkOrder(order);
   const Event event = WorkOrderEvent(order, begun.position, false, begun.employee);
   Status status = Store(state.platform.Files()).Amend(begun, event);
-  if (!status.ok()) {
+  if (!status.done()) {
     ReportFailure(state, what, status);
     return false;
   }

@@ -124,7 +124,7 @@ void ChangeTotalTime(State& state) {
   WorkOrder order = WorkOrder::FromRecord(record);
   ClassifyWorkOrder(order);
   status = Store(state.platform.Files()).Commit(WorkOrderEvent(order, r, false));
-  if (!status.ok()) {
+  if (!status.done()) {
     ShowFailure(state, 13, 15, "Nothing changed: " + status.message() + ".");
     return;
   }
@@ -188,8 +188,10 @@ void WipeOutWorkOrder(State& state) {
   screen.Write("Removing ...");
   screen.BlankTo(80);
   state.platform.Present();
+  // Done (the work order gone, its CANCELLED entry filed) even when a sync
+  // after it failed: that stops changes, and is no "nothing wiped out".
   status = Store(state.platform.Files()).Commit(WorkOrderEvent(cancelled, r, false));
-  if (!status.ok()) {
+  if (!status.done()) {
     ShowFailure(state, 12, 25, "Nothing wiped out: " + status.message() + ".");
     WaitForKey(state, 5, WaitMode::kClear);
     return;

@@ -24,8 +24,9 @@ void JournalWorkOrder(State& state, const WorkOrder& order) {
 }
 
 bool CommitEvent(State& state, const Event& event, const std::string& what) {
+  // Done with a failed sync after it (changes now stop) is done.
   Status status = Store(state.platform.Files()).Commit(event);
-  if (status.ok()) return true;
+  if (status.done()) return true;
   ReportFailure(state, what, status);
   return false;
 }

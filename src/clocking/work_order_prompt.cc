@@ -128,7 +128,7 @@ Outcome HolderTakesUp(State& state, int employee, int position, WorkOrder order,
 
   const Event begun = WorkOrderEvent(order, position, false, employee);
   Status status = Store(state.platform.Files()).Begin(begun);
-  if (!status.ok()) {
+  if (!status.done()) {
     ReportFailure(state, "Could not save the " + state.ItemWord, status);
     return Outcome::kFailed;
   }

@@ -427,7 +427,39 @@ Status Store::AppendEntries(const std::vector<Event>& events) {
 
 // The history as far as the mark says all is done; an unfinished change
 // is finished first.
+// --- Changes stopped
+
+namespace {
+
+// A failure of the disc itself (not a full disc, a refusal or a name that is
+// taken): after it a later sync proves nothing.
+bool IsDiscFault(const Status& s) {
+  return s.Is(StatusCode::kIOError) || s.Is(StatusCode::kNotDurable) || s.Is(StatusCode::kStopped);
+}
+
+// A change whose history entry is on the disc but whose steps could not all
+// be done: the next start carries it out from the entry.
+Status FinishedAtTheNextStart(const Status& why) {
+  return Status::Error(StatusCode::kNotDurable,
+                       why.message() + "; the change is finished when the program starts again");
+}
+
+}  // namespace
+
+Status Store::Guard(const Status& s) {
+  if (IsDiscFault(s)) files_.StopChanges(s);
+  return s;
+}
+
+Status Store::Refusal() const {
+  const Status& why = files_.ChangesStopped();
+  if (why.ok()) return why;
+  return Status::Error(StatusCode::kStopped,
+                       "Changes are stopped until the program starts again (" + why.message() + ")");
+}
+
 Status Store::Settled(int64_t* length, const std::string& today) {
+  if (Status refused = Refusal(); !refused.ok()) return refused;
   int64_t mark = 0;
   bool blank = false;
   places_hold_ = true;
@@ -447,7 +479,7 @@ Status Store::Settled(int64_t* length, const std::string& today) {
 Status Store::Carry(const std::vector<Event>& events) {
   int64_t length = 0;
   Status s = Settled(&length);
-  if (!s.ok()) return s;
+  if (!s.ok()) return Guard(s);
   // Recovery takes the entries past the mark for one unfinished change only
   // when that change appended several at once (a daily reset): the mark must
   // then stand on the disc right before them.
@@ -456,7 +488,7 @@ Status Store::Carry(const std::vector<Event>& events) {
                        }) > 1;
   if (several) {
     s = WriteMark(length, true);
-    if (!s.ok()) return s;
+    if (!s.ok()) return Guard(s);
   }
   // A new work order inside the file: the new file is written first, out of
   // sight, so that its way to the disc overlaps the entry's sync; it takes
@@ -469,10 +501,12 @@ Status Store::Carry(const std::vector<Event>& events) {
     if (!s.ok()) return s;
   }
   s = AppendEntries(events);
-  if (!s.ok()) {
+  // An append whose close failed after its sync stands: the change goes on.
+  if (!s.done()) {
     if (std::exchange(prepared_, false)) files_.Remove(kWorkOrderNew);
-    return s;
+    return Guard(s);
   }
+  Status late = Guard(s);
   Undo undo;
   bool daily_reset_done = false;
   for (const Event& event : events) {
@@ -483,19 +517,34 @@ Status Store::Carry(const std::vector<Event>& events) {
     }
     s = Apply(event, &undo, true);
     if (s.ok()) continue;
-    // Put back what was done and take the entries off again; when that
-    // fails too, the entries stay past the mark and the next change (or
-    // start) finishes them.
-    if (undo.PutBack(files_).ok() && HistoryLength(files_) != length) {
-      files_.Truncate(kHistoryFile, length);
+    if (s.done()) {  // done, its sync failed
+      late = Guard(s);
+      continue;
     }
-    if (std::exchange(prepared_, false)) files_.Remove(kWorkOrderNew);
+    // The disc failed under the change: nothing is taken back (a later
+    // write proves as little as a later sync). The entries stand synced
+    // past the mark, changes stop, and the next start carries them out.
+    if (IsDiscFault(s)) {
+      Guard(s);
+      return FinishedAtTheNextStart(s);
+    }
+    // Put back what was done and take the entries off again. When that
+    // fails too, the entries stay past the mark: the change is finished by
+    // the next start, and nothing changes until then.
+    Status back = undo.PutBack(files_);
+    if (back.ok() && HistoryLength(files_) != length) back = files_.Truncate(kHistoryFile, length);
+    if (std::exchange(prepared_, false)) (void)files_.Remove(kWorkOrderNew);  // a leftover at worst
+    if (back.Is(StatusCode::kNotDurable)) Guard(back);  // cut off; whether for good is not known
+    if (!back.done()) {
+      files_.StopChanges(back);
+      return FinishedAtTheNextStart(s);
+    }
     return s;
   }
   // The mark stays before the entries: what was written after them need not
   // be on the disc yet, and until Settle has synced it the entries are what
   // a start after a power cut carries the change out from.
-  return Status::OK();
+  return late;
 }
 
 Status Store::Commit(const std::vector<Event>& events) { return Carry(events); }
@@ -503,6 +552,7 @@ Status Store::Commit(const std::vector<Event>& events) { return Carry(events); }
 Status Store::Begin(const Event& event) { return Carry({event}); }
 
 Status Store::Amend(const Event& begun, const Event& event) {
+  if (Status refused = Refusal(); !refused.ok()) return refused;
   const int64_t length = HistoryLength(files_);
   const int64_t at = length - static_cast<int64_t>(kEntry);
   std::string last;
@@ -511,16 +561,25 @@ Status Store::Amend(const Event& begun, const Event& event) {
   if (s.ok() && last != begun.entry) s = Status::Error("The history file has changed");
   if (!s.ok()) return s;
   s = files_.WriteAt(kHistoryFile, at, event.entry);
-  if (s.ok()) {
-    Undo undo;
-    s = Apply(event, &undo, true);
-    if (!s.ok()) {
-      // The first entry, done, stands; if even that cannot be put back, the
-      // amended one stays past the mark for the next start to carry out.
-      if (!undo.PutBack(files_).ok() || !files_.WriteAt(kHistoryFile, at, begun.entry).ok()) {
-        return s;
-      }
-    }
+  // Not written: the first entry, done, stands.
+  if (!s.done()) return Guard(s);
+  Status late = Guard(s);
+  Undo undo;
+  s = Apply(event, &undo, true);
+  if (s.done()) return s.ok() ? late : Guard(s);
+  // As in Carry: a failed disc takes nothing back; the amended entry is
+  // carried out by the next start.
+  if (IsDiscFault(s)) {
+    Guard(s);
+    return FinishedAtTheNextStart(s);
+  }
+  // The first entry, done, stands; if even that cannot be put back, the
+  // amended one stays past the mark for the next start to carry out.
+  Status back = undo.PutBack(files_);
+  if (back.ok()) back = files_.WriteAt(kHistoryFile, at, begun.entry);
+  if (!back.ok()) {
+    files_.StopChanges(back);
+    return FinishedAtTheNextStart(s);
   }
   return s;
 }
@@ -541,6 +600,11 @@ bool IsDailyTime(std::string_view entry) {
 // reset appended together.
 Status Store::Recover(const std::string& today, int* finished) {
   if (finished) *finished = 0;
+  if (Status refused = Refusal(); !refused.ok()) return refused;
+  return Guard(Finish(today, finished));
+}
+
+Status Store::Finish(const std::string& today, int* finished) {
   // A shortening killed before its mark: the mark moves to the new end.
   Status s = FinishHistoryReplacement();
   if (!s.ok()) return s;

@@ -84,6 +84,13 @@ class Store {
   // the history again, so that a failure changes nothing. A clock event
   // that the stored clock status contradicts (a clock-in of one who is in)
   // is refused so.
+  //
+  // A failed write or sync of the disc (kIOError, kNotDurable) stops
+  // changes until the program starts again (FileSystem::StopChanges):
+  // every change, settle and recovery is then refused with kStopped. A
+  // change that the disc failed under after its entries were synced is not
+  // put back: it is reported done with kNotDurable (Status::done()), and
+  // the next start carries it out from its entries.
   Status Commit(const std::vector<Event>& events);
   Status Commit(const Event& event) { return Commit(std::vector<Event>{event}); }
 
@@ -186,6 +193,13 @@ class Store {
   // The history length with no change unfinished; "" for `today` where no
   // system date is at hand (see Recover).
   Status Settled(int64_t* length, const std::string& today = "");
+  // Recover's work, without the check that changes may be made.
+  Status Finish(const std::string& today, int* finished);
+  // `s`, after changes were stopped when it is a failure of the disc (a
+  // failed write or sync of a data file: FileSystem::StopChanges).
+  Status Guard(const Status& s);
+  // Ok while changes may be made; else why not (kStopped).
+  Status Refusal() const;
   Status ReadMark(int64_t* mark, bool* blank);
   Status WriteMark(int64_t length, bool sync);
   Status AppendEntries(const std::vector<Event>& events);

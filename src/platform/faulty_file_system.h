@@ -20,12 +20,28 @@
 // A power cut (RememberUnsynced, PowerCut): what has not reached the disc is
 // remembered, and PowerCut takes it all back, the worst a power cut can do:
 // the bytes of every unsynced write (WriteAtUnsynced, AppendUnsynced) until
-// a sync of their file (Sync, or a synced write to it), and every rename
-// whose folder was not synced (FinishReplacement with Durability::kLater)
-// until a sync of the folder (SyncFolder, or any call that syncs it).
+// a sync of their file (Sync, or a synced write to it) succeeds, and every
+// rename whose folder was not synced (FinishReplacement with
+// Durability::kLater) until a sync of the folder succeeds. A write cut in
+// the middle (PowerCutInside) reaches the disc sector by sector: any first
+// sectors of it (512 bytes each, counted from the file's start) are there,
+// each one whole, the rest not.
+//
+// A failed sync, as Linux fails it. A `before` that returns kIOError is the
+// device failing in the call: nothing of it is done (a synced write or
+// append is put back, as the real file system puts it back), and the
+// unsynced writes of the file it was to sync are lost: a power cut takes
+// them back even if a later sync succeeds (the pages are clean, so the later
+// sync does not write them). A `before` that returns kNotDurable is the sync
+// after the step failing: a rename, new name, removal or cut is done and
+// reported kNotDurable, and a power cut takes it back; a synced write or
+// append and a Sync fail as with kIOError. FailSyncAt and FailSyncsFrom
+// arrange them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +79,9 @@ class FaultyFileSystem : public FileSystem {
   }
   // Writes go ahead again.
   void Heal() { before = nullptr; }
+  // What a new start of the program finds: changes not stopped (the flag
+  // belongs to a run of the program, not to the disc).
+  void ProgramStartsAgain() { AllowChangesAgain(); }
 
   // From write call number `call` on, the disc is full (above); 0: never.
   void FillDiscFrom(int call) { full_from_ = call; }
@@ -93,31 +112,63 @@ class FaultyFileSystem : public FileSystem {
   // Read calls so far, the failed ones included.
   int read_calls() const { return read_calls_; }
 
+  // The sync of write call number `call` fails (kNotDurable above), or
+  // every call from `call` on (kIOError: a disc that is going).
+  void FailSyncAt(int call) {
+    before = [call](int n, const std::string&) {
+      return n == call ? Status::Error(StatusCode::kNotDurable, "Not ready") : Status::OK();
+    };
+  }
+  void FailSyncsFrom(int call) {
+    before = [call](int n, const std::string&) {
+      return n >= call ? Status::Error(StatusCode::kIOError, "Not ready") : Status::OK();
+    };
+  }
+
   void RememberUnsynced(bool on) {
-    FolderSynced();
+    for (const Unsynced& u : unsynced_) {
+      if (!u.saved.empty()) base_->Remove(u.saved);
+    }
     remember_ = on;
     unsynced_.clear();
   }
   // Takes back what did not reach the disc, the newest first; but for the
   // writes whose bit (1 << i, the oldest unsynced write being i = 0) is set
   // in `reached`, which a power cut may leave on the disc as well, in any
-  // combination.
+  // combination. What a failed sync lost is taken back whatever `reached`
+  // says.
   void PowerCut(unsigned reached = 0) {
     for (size_t i = unsynced_.size(); i-- > 0;) {
-      const auto it = unsynced_.begin() + static_cast<std::ptrdiff_t>(i);
-      if (i < 32 && (reached >> i) & 1u) {
-        if (!it->saved.empty()) base_->Remove(it->saved);
+      const Unsynced& u = unsynced_[i];
+      if (!u.lost && i < 32 && (reached >> i) & 1u) {
+        if (!u.saved.empty()) base_->Remove(u.saved);
         continue;
       }
-      if (!it->saved.empty()) {
-        base_->Rename(it->saved, it->name);
-        continue;
-      }
-      base_->WriteAt(it->name, it->offset, it->old);
-      base_->Truncate(it->name, it->old_size);
+      TakeBack(u);
     }
     unsynced_.clear();
   }
+  // The write call under way (the one `before` runs ahead of) cut by the
+  // power in the middle: its first `sectors` sectors reach the disc, after
+  // PowerCut(reached) took back what was not synced before it. False, with
+  // nothing done, when the call is no write of bytes or has no more than
+  // `sectors` sectors (a cut before or after it is a cut at another point).
+  bool PowerCutInside(int sectors, unsigned reached = 0) {
+    if (!pending_.active || sectors <= 0) return false;
+    const int64_t end = pending_.offset + static_cast<int64_t>(pending_.data.size());
+    int64_t cut = pending_.offset;
+    for (int k = 0; k < sectors && cut < end; ++k) cut = std::min(end, (cut / kSector + 1) * kSector);
+    if (cut >= end) return false;
+    PowerCut(reached);
+    // Bytes past the file's end as the disc now holds it would need the
+    // length, which goes with the sync that never came.
+    const int64_t size = base_->Size(pending_.name);
+    if (size < 0 || size < pending_.offset) return true;
+    base_->WriteAt(pending_.name, pending_.offset,
+                   std::string_view(pending_.data).substr(0, static_cast<size_t>(cut - pending_.offset)));
+    return true;
+  }
+  static constexpr int64_t kSector = 512;
 
   // Ahead of every Length (and so of Exists and Size): an error it returns
   // is the stat's, for a disc whose folder cannot be read.
@@ -146,27 +197,55 @@ class FaultyFileSystem : public FileSystem {
   Status WriteAt(const std::string& name, int64_t offset, std::string_view data) override {
     const int64_t size = base_->Size(name);  // a missing file fails as it is
     const bool lengthens = size >= 0 && offset + static_cast<int64_t>(data.size()) > size;
-    Synced(name);
-    return Hook("WriteAt " + name, [&] { return base_->WriteAt(name, offset, data); }, lengthens);
+    Pending(name, offset, data);
+    return Hook(
+        "WriteAt " + name, [&] { return base_->WriteAt(name, offset, data); }, lengthens,
+        [&](const Status& failed) { return LostSync(name, failed); },
+        [&] { Synced(name, offset, data.size()); });
   }
   Status WriteAtUnsynced(const std::string& name, int64_t offset, std::string_view data) override {
-    RememberBytes(name, offset, data.size());
-    return Hook("WriteAtUnsynced " + name, [&] { return base_->WriteAtUnsynced(name, offset, data); });
+    Pending(name, offset, data);
+    return Hook(
+        "WriteAtUnsynced " + name, [&] { return base_->WriteAtUnsynced(name, offset, data); },
+        true, nullptr, [&] {}, [&] { RememberBytes(name, offset, data.size()); });
   }
   Status Truncate(const std::string& name, int64_t length) override {
-    Synced(name);
-    return Hook("Truncate " + name, [&] { return base_->Truncate(name, length); }, false);
+    return Hook(
+        "Truncate " + name, [&] { return base_->Truncate(name, length); }, false,
+        [&](const Status& failed) {
+          if (failed.Is(StatusCode::kIOError)) return LostSync(name, failed);
+          // Cut, but the sync after it failed.
+          const int64_t size = base_->Size(name);
+          if (size > length) {
+            RememberBytes(name, length, static_cast<size_t>(size - length));
+            Status cut = base_->Truncate(name, length);
+            if (!cut.ok()) return cut;
+          }
+          Doom(name);
+          return failed;
+        },
+        [&] { Synced(name, length, 0); });
   }
   Status Append(const std::string& name, std::string_view data) override {
-    Synced(name);
-    if (!base_->Exists(name)) FolderSynced();
-    return Hook("Append " + name, [&] { return base_->Append(name, data); });
+    const bool creates = !base_->Exists(name);
+    const int64_t size = std::max<int64_t>(0, base_->Size(name));
+    Pending(name, size, data);
+    return Hook(
+        "Append " + name, [&] { return base_->Append(name, data); }, true,
+        [&](const Status& failed) { return LostSync(name, failed); },
+        [&] {
+          Synced(name, size, data.size());
+          if (creates) FolderSynced();
+        });
   }
   Status Replace(const std::string& name, std::string_view data,
                  const std::string& temp_name) override {
-    Synced(name);
-    FolderSynced();
-    return Hook("Replace " + name, [&] { return base_->Replace(name, data, temp_name); });
+    return Hook(
+        "Replace " + name, [&] { return base_->Replace(name, data, temp_name); }, true,
+        [&](const Status& failed) {
+          return NameLate(name, failed, [&] { return base_->Replace(name, data, temp_name); });
+        },
+        [&] { NameSynced(name); });
   }
   Status PrepareInsertion(const std::string& name, int64_t offset, std::string_view data,
                           const std::string& temp_name) override {
@@ -176,72 +255,141 @@ class FaultyFileSystem : public FileSystem {
   // The space was taken when the new file was written.
   Status FinishReplacement(const std::string& temp_name, const std::string& name,
                            Durability folder) override {
-    // The old file is what a rename that the power cut takes back leaves.
-    Synced(name);
-    if (folder == Durability::kSynced) {
-      FolderSynced();
-    } else if (remember_ && base_->Exists(name)) {
-      const std::string saved = name + ".before-cut";
-      if (base_->Copy(name, saved).ok()) unsynced_.push_back({name, 0, "", 0, saved});
-    }
-    return Hook("Replace " + name,
-                [&] { return base_->FinishReplacement(temp_name, name, folder); }, false);
+    auto finish = [&](Durability how) {
+      // The old file is what a rename that the power cut takes back leaves.
+      if (how == Durability::kLater) RememberName(name);
+      return base_->FinishReplacement(temp_name, name, how);
+    };
+    return Hook(
+        "Replace " + name, [&] { return finish(folder); }, false,
+        [&](const Status& failed) {
+          if (failed.Is(StatusCode::kIOError) || folder == Durability::kLater) {
+            // The new file's own sync failed: it never takes the name.
+            base_->Remove(temp_name);
+            return Status::Error(StatusCode::kIOError, failed.message());
+          }
+          Status s = finish(Durability::kLater);
+          if (!s.ok()) return s;
+          Replaced(name);
+          DoomFolder();
+          return failed;
+        },
+        [&] {
+          Replaced(name);
+          if (folder == Durability::kSynced) FolderSynced();
+        });
   }
   Status AppendUnsynced(const std::string& name, std::string_view data) override {
-    RememberBytes(name, base_->Size(name), data.size());
-    return Hook("AppendUnsynced " + name, [&] { return base_->AppendUnsynced(name, data); });
+    const int64_t size = std::max<int64_t>(0, base_->Size(name));
+    Pending(name, size, data);
+    return Hook(
+        "AppendUnsynced " + name, [&] { return base_->AppendUnsynced(name, data); }, true,
+        nullptr, [&] {}, [&] { RememberBytes(name, size, data.size()); });
   }
   // A sync writes nothing new, but it is a step a kill can come before or
   // after like any other.
   Status Sync(const std::string& name) override {
-    Synced(name);
-    return Hook("Sync " + name, [&] { return base_->Sync(name); }, false);
+    return Hook(
+        "Sync " + name, [&] { return base_->Sync(name); }, false,
+        [&](const Status& failed) { return LostSync(name, failed); },
+        [&] { Synced(name, 0, 0); });
   }
   Status SyncFolder() override {
-    FolderSynced();
-    return Hook("SyncFolder", [&] { return base_->SyncFolder(); }, false);
+    return Hook(
+        "SyncFolder", [&] { return base_->SyncFolder(); }, false,
+        [&](const Status& failed) {
+          DoomFolder();
+          return Status::Error(StatusCode::kIOError, failed.message());
+        },
+        [&] { FolderSynced(); });
   }
   Status CreateNew(const std::string& name, std::string_view data,
                    const std::string& temp_name) override {
-    FolderSynced();
-    return Hook("CreateNew " + name, [&] { return base_->CreateNew(name, data, temp_name); });
+    return Hook(
+        "CreateNew " + name, [&] { return base_->CreateNew(name, data, temp_name); }, true,
+        [&](const Status& failed) {
+          return NameLate(name, failed, [&] { return base_->CreateNew(name, data, temp_name); });
+        },
+        [&] { NameSynced(name); });
   }
   Status Copy(const std::string& from, const std::string& to) override {
-    Synced(to);
-    FolderSynced();
-    return Hook("Copy " + from, [&] { return base_->Copy(from, to); });
+    return Hook(
+        "Copy " + from, [&] { return base_->Copy(from, to); }, true,
+        [&](const Status& failed) {
+          return NameLate(to, failed, [&] { return base_->Copy(from, to); });
+        },
+        [&] { NameSynced(to); });
   }
   Status CreateIfMissing(const std::string& name) override {
     if (base_->Exists(name)) return Status::OK();
-    FolderSynced();
-    return Hook("Create " + name, [&] { return base_->CreateIfMissing(name); });
+    return Hook(
+        "Create " + name, [&] { return base_->CreateIfMissing(name); }, true,
+        [&](const Status& failed) {
+          return NameLate(name, failed, [&] { return base_->CreateIfMissing(name); });
+        },
+        [&] { FolderSynced(); });
   }
   Status Rename(const std::string& from, const std::string& to) override {
-    Synced(to);
-    FolderSynced();
-    return Hook("Rename " + from, [&] { return base_->Rename(from, to); }, false);
+    return Hook(
+        "Rename " + from, [&] { return base_->Rename(from, to); }, false,
+        [&](const Status& failed) {
+          return NameLate(to, failed, [&] { return base_->Rename(from, to); }, from);
+        },
+        [&] { NameSynced(to); });
   }
   Status Remove(const std::string& name) override {
-    Synced(name);
-    FolderSynced();
-    return Hook("Remove " + name, [&] { return base_->Remove(name); }, false);
+    return Hook(
+        "Remove " + name, [&] { return base_->Remove(name); }, false,
+        [&](const Status& failed) {
+          return NameLate(name, failed, [&] { return base_->Remove(name); });
+        },
+        [&] { NameSynced(name); });
   }
   Status MakeFolder(const std::string& name) override {
-    FolderSynced();
-    return Hook("MakeFolder " + name, [&] { return base_->MakeFolder(name); });
+    return Hook(
+        "MakeFolder " + name, [&] { return base_->MakeFolder(name); }, true,
+        [&](const Status& failed) {
+          if (failed.Is(StatusCode::kIOError)) return failed;
+          Status s = base_->MakeFolder(name);
+          return s.ok() ? failed : s;
+        },
+        [&] { FolderSynced(); });
   }
 
  private:
-  // `needs_space`: the call fails on a full disc.
+  // `needs_space`: the call fails on a full disc. `failed_sync` gives what
+  // the call does and says when `before` fails it with kIOError or
+  // kNotDurable (a failed sync, see above); without it such a call is
+  // refused like any other. `synced` runs after the call succeeded (what it
+  // made safe from a power cut), `ahead` right before it goes ahead.
   template <typename Call>
-  Status Hook(const std::string& what, Call call, bool needs_space = true) {
+  Status Hook(const std::string& what, Call call, bool needs_space = true,
+              std::function<Status(const Status&)> failed_sync = nullptr,
+              const std::function<void()>& synced = [] {},
+              const std::function<void()>& ahead = [] {}) {
     const int n = ++calls_;
     if (before) {
       Status refused = before(n, what);
-      if (!refused.ok()) return refused;
+      if (!refused.ok()) {
+        pending_.active = false;
+        const bool sync_failed =
+            refused.Is(StatusCode::kIOError) || refused.Is(StatusCode::kNotDurable);
+        if (sync_failed && failed_sync) {
+          Status said = failed_sync(refused);
+          if (after && said.done()) after(n, what);
+          return said;
+        }
+        if (refused.Is(StatusCode::kNotDurable)) {
+          return Status::Error(StatusCode::kIOError, refused.message());
+        }
+        return refused;
+      }
     }
+    pending_.active = false;
     if (needs_space && full_from_ > 0 && n >= full_from_) return Status::Error("Disk full");
+    ahead();
     Status status = call();
+    if (status.ok()) synced();
     if (after) after(n, what);
     return status;
   }
@@ -255,32 +403,151 @@ class FaultyFileSystem : public FileSystem {
   }
 
   // A write that a power cut takes back: the bytes it covered and the
-  // length before it, or (`saved` not empty) a rename, with the old file
-  // kept under `saved`.
+  // length before it, or (`is_name`) a name made, replaced, renamed or
+  // removed, with the old file kept under `saved` ("" when there was none)
+  // and, for a rename, the name it came from. `lost`: a failed sync lost it.
   struct Unsynced {
     std::string name;
-    int64_t offset;
+    int64_t offset = 0;
     std::string old;
-    int64_t old_size;
+    int64_t old_size = 0;
+    bool is_name = false;
     std::string saved;
+    std::string renamed_from;
+    bool lost = false;
   };
+  void TakeBack(const Unsynced& u) {
+    if (!u.is_name) {
+      base_->WriteAt(u.name, u.offset, u.old);
+      base_->Truncate(u.name, u.old_size);
+      return;
+    }
+    if (!u.renamed_from.empty() && base_->Exists(u.name)) base_->Rename(u.name, u.renamed_from);
+    if (!u.saved.empty()) {
+      base_->Rename(u.saved, u.name);
+    } else {
+      base_->Remove(u.name);
+    }
+  }
+  void Pending(const std::string& name, int64_t offset, std::string_view data) {
+    pending_ = {true, name, offset, std::string(data)};
+  }
   void RememberBytes(const std::string& name, int64_t offset, size_t length) {
     if (!remember_) return;
-    Unsynced u{name, offset, "", base_->Size(name), ""};
+    Unsynced u;
+    u.name = name;
+    u.offset = offset;
+    u.old_size = base_->Size(name);
     if (base_->ReadAt(name, offset, length, &u.old).ok()) unsynced_.push_back(std::move(u));
   }
-  // What a sync makes safe from a power cut. (Remembered before the call: a
-  // sync that fails is taken as done, which only makes the cut kinder.)
-  void Synced(const std::string& name) {
-    std::erase_if(unsynced_, [&](const Unsynced& u) { return u.saved.empty() && u.name == name; });
+  // The file under `name` as it stands, for a power cut to put back.
+  void RememberName(const std::string& name, const std::string& renamed_from = "") {
+    if (!remember_) return;
+    Unsynced u;
+    u.name = name;
+    u.is_name = true;
+    u.renamed_from = renamed_from;
+    if (base_->Exists(name)) {
+      u.saved = name + ".before-cut-" + std::to_string(unsynced_.size());
+      if (!base_->Copy(name, u.saved).ok()) return;
+      // The old file as the disc holds it: without what a failed sync lost.
+      for (size_t i = unsynced_.size(); i-- > 0;) {
+        Unsynced lost = unsynced_[i];
+        if (lost.is_name || !lost.lost || lost.name != name) continue;
+        lost.name = u.saved;
+        TakeBack(lost);
+      }
+    }
+    unsynced_.push_back(std::move(u));
+  }
+  // `name` holds another file now: the old one's writes are past.
+  void Replaced(const std::string& name) {
+    std::erase_if(unsynced_, [&](const Unsynced& u) { return !u.is_name && u.name == name; });
+  }
+  // A sync of `name` that succeeded, with the bytes [offset, offset+length)
+  // that the call itself wrote: what is not lost is on the disc now. A lost
+  // write that these bytes cover is on the disc where they cover it.
+  void Synced(const std::string& name, int64_t offset, size_t length) {
+    std::vector<std::pair<int64_t, int64_t>> written;
+    if (length > 0) written.emplace_back(offset, offset + static_cast<int64_t>(length));
+    for (const Unsynced& u : unsynced_) {
+      if (!u.is_name && !u.lost && u.name == name) {
+        written.emplace_back(u.offset, u.offset + static_cast<int64_t>(u.old.size()));
+        written.emplace_back(u.old_size, std::max<int64_t>(u.old_size, base_->Size(name)));
+      }
+    }
+    for (Unsynced& u : unsynced_) {
+      if (u.is_name || !u.lost || u.name != name) continue;
+      for (const auto& [from, to] : written) {
+        const int64_t a = std::max(from, u.offset);
+        const int64_t b = std::min(to, u.offset + static_cast<int64_t>(u.old.size()));
+        std::string now;
+        if (a < b && base_->ReadAt(name, a, static_cast<size_t>(b - a), &now).ok() &&
+            static_cast<int64_t>(now.size()) == b - a) {
+          u.old.replace(static_cast<size_t>(a - u.offset), now.size(), now);
+        }
+        if (to > u.old_size) u.old_size = to;
+      }
+    }
+    std::erase_if(unsynced_, [&](const Unsynced& u) { return !u.is_name && !u.lost && u.name == name; });
   }
   void FolderSynced() {
     std::erase_if(unsynced_, [this](const Unsynced& u) {
-      if (u.saved.empty()) return false;
-      base_->Remove(u.saved);
+      if (!u.is_name || u.lost) return false;
+      if (!u.saved.empty()) base_->Remove(u.saved);
       return true;
     });
   }
+  // A name-changing call done with its folder synced: safe.
+  void NameSynced(const std::string& name) {
+    Replaced(name);
+    FolderSynced();
+  }
+  // The unsynced writes of `name` are lost.
+  void Doom(const std::string& name) {
+    for (Unsynced& u : unsynced_) {
+      if (!u.is_name && u.name == name) u.lost = true;
+    }
+  }
+  void DoomFolder() {
+    for (Unsynced& u : unsynced_) {
+      if (u.is_name) u.lost = true;
+    }
+  }
+  // A synced write or a Sync whose sync failed: put back (by the real file
+  // system) or nothing to do, and what the file had unsynced lost.
+  Status LostSync(const std::string& name, const Status& failed) {
+    Doom(name);
+    return Status::Error(StatusCode::kIOError, failed.message());
+  }
+  // A name-changing call: with kIOError nothing is done; with kNotDurable
+  // it is done, but not its folder's sync, and what the folder had unsynced
+  // is lost with it.
+  Status NameLate(const std::string& name, const Status& failed,
+                  const std::function<Status()>& step, const std::string& renamed_from = "") {
+    if (failed.Is(StatusCode::kIOError)) return failed;
+    RememberName(name, renamed_from);
+    Status s = step();
+    if (s.ok()) Replaced(name);
+    if (!s.ok()) {
+      if (remember_ && !unsynced_.empty() && unsynced_.back().is_name && unsynced_.back().name == name) {
+        if (!unsynced_.back().saved.empty()) base_->Remove(unsynced_.back().saved);
+        unsynced_.pop_back();
+      }
+      return s;
+    }
+    DoomFolder();
+    return failed;
+  }
+
+  // The byte write under way, for PowerCutInside.
+  struct PendingWrite {
+    bool active = false;
+    std::string name;
+    int64_t offset = 0;
+    std::string data;
+  };
+  PendingWrite pending_;
 
   std::unique_ptr<FileSystem> base_;
   bool remember_ = false;

@@ -72,6 +72,13 @@ class FileSystem {
   // Ok while changes may be made; otherwise the reason they were stopped.
   const Status& ChangesStopped() const { return stopped_; }
 
+ protected:
+  // For a fake that stands for the disc of several runs of the programs:
+  // the next run starts with changes allowed.
+  void AllowChangesAgain() { stopped_ = Status::OK(); }
+
+ public:
+
   // Length in bytes. kNotFound when there is no such file; any other error
   // when it cannot be told (a failed stat, a folder in its place), with
   // `size` -1 either way.

@@ -76,7 +76,7 @@ void DailyReset(State& state) {
   // All entries in one append, then the resets, then the new date: a kill
   // before the date leaves a reset that the next start finishes.
   Status status = Store(state.platform.Files()).Commit(DailyResetEvents(entries, today));
-  if (!status.ok()) ReportFailure(state, "Daily time not filed", status);
+  if (!status.done()) ReportFailure(state, "Daily time not filed", status);
 }
 
 void SettleMissedClockOuts(State& state) {

@@ -39,6 +39,20 @@ namespace {
 // already passed when the pass looks.
 constexpr double kPastTheSecond = 0.001;
 
+// What the clock says while changes are stopped: the disc failed a write
+// or sync, and nothing more is saved until the program starts again, which
+// finishes the last change from its history entry.
+constexpr std::string_view kChangesStopped =
+    "The disc failed: nothing can be saved. Start the clock again.";
+
+// True, with the message shown, when no punch may be made.
+bool RefusedWhileStopped(State& state) {
+  if (state.platform.Files().ChangesStopped().ok()) return false;
+  ShowMessage(state, kChangesStopped);
+  PlayCue(state, Cue::kBad);
+  return true;
+}
+
 // --- Key commands
 
 void DosShellKey(State& state, const std::string&) {
@@ -58,6 +72,7 @@ void ToggleListMode(State& state, const std::string&) {
 }
 
 void EmployeeKey(State& state, const std::string& key) {
+  if (RefusedWhileStopped(state)) return;
   state.CommandCode = keys::FunctionKeyNumber(key);
   WorkOrderPrompt(state, state.CommandCode);
 }
@@ -65,6 +80,7 @@ void EmployeeKey(State& state, const std::string& key) {
 // A letter picks employees 8 to 33; any other key stays in PendingKey and is
 // the next command.
 void LetterKey(State& state, const std::string&) {
+  if (RefusedWhileStopped(state)) return;
   int letter = AskLetter(state);
   if (letter < 1 || letter > 26) return;
   state.CommandCode = letter + 7;
@@ -299,9 +315,13 @@ void RunDosShell(State& state) {
   HalfHourTick(state);
 }
 
-// A failure is left for the next change, which settles first and says so.
+// A failure of the disc stops changes, and the clock says so for as long as
+// it runs; any other failure is left for the next change, which settles
+// first and says so.
 void SettleLastChange(State& state) {
-  Store(state.platform.Files()).Settle(SystemDate(state.platform.Now()));
+  FileSystem& files = state.platform.Files();
+  const Status settled = Store(files).Settle(SystemDate(state.platform.Now()));
+  if (!settled.ok() && !files.ChangesStopped().ok()) ShowMessage(state, kChangesStopped);
 }
 
 bool SaveLastOrders(State& state) {

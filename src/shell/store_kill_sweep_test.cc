@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/main_screen.h"
 #include "shell/store_operations_test_support.h"
 
 namespace zv::store_test {
@@ -160,6 +161,58 @@ class StoreKillSweep : public StoreOperationTest, public ::testing::WithParamInt
     Print(sweep, op, figures);
   }
 
+  // The power cut inside each write that spans sectors, after each whole
+  // sector of it (512-byte tearing).
+  void SweepInsideEveryWrite(const Operation& op, const std::vector<Outcome>& outcomes) {
+    Figures figures;
+    const test_support::SweepRuns runs = test_support::CutInsideEveryWrite(
+        fake.faulty_files(), [&] { LayOut(op); }, [&] { RunHere(op.run); },
+        [&](const std::string& when) {
+          NextStart(op);
+          Judge(outcomes, when, &figures);
+        });
+    figures.kill_points = runs.kill_points;
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_EQ(figures.losses, 0);
+    EXPECT_EQ(figures.duplicates, 0);
+    EXPECT_EQ(figures.other, 0);
+    Print("torn-write sweep", op, figures);
+  }
+
+  // A failed sync at each write of the operation and of the settle the
+  // main screen does after it (which a failed sync must not turn into a
+  // settle), each with and without a power cut after it; then the next
+  // start on a sound disc.
+  void SweepFailedSyncs(const Operation& op, const std::vector<Outcome>& outcomes,
+                        test_support::SyncFault fault) {
+    Figures figures;
+    const test_support::SweepRuns runs = test_support::FailSyncAtEveryWrite(
+        fake.faulty_files(), fault, [&] { LayOut(op); },
+        [&] {
+          State s(fake);
+          LoadAsStartUpDoes(s);
+          op.run(s, fake);
+          // The main screen settles on each pass of its loop: the pass
+          // after a failed settle must not settle what it could not sync.
+          SettleLastChange(s);
+          SettleLastChange(s);
+        },
+        [&](const std::string& when) {
+          fake.faulty_files().Heal();
+          NextStart(op);
+          Judge(outcomes, when, &figures);
+        });
+    figures.kill_points = runs.kill_points;
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_GT(figures.kill_points, 0);
+    EXPECT_EQ(figures.losses, 0);
+    EXPECT_EQ(figures.duplicates, 0);
+    EXPECT_EQ(figures.other, 0);
+    Print((std::string(test_support::SyncFaultName(fault)) + " sweep").c_str(), op, figures);
+  }
+
   // The next start stopped too, at each of its writes, after each stop of
   // the operation that left it something to finish; a third start then
   // finishes. `stop` says how both are stopped.
@@ -242,6 +295,53 @@ TEST_P(StoreKillSweep, EveryPowerCutLeavesOneWholeOutcome) {
   Stored before;
   const std::vector<Outcome> outcomes = Outcomes(op, &before);
   SweepEveryWrite(op, outcomes, test_support::Stop::kPowerCut, "power-cut sweep");
+}
+
+// A power cut inside a write: of a write that spans 512-byte sectors, any
+// first sectors reach the disc, each whole (a torn history entry, a torn
+// record).
+// The history is made longer by old entries ahead of the layout's, so that
+// the operation's first entry (and its amendment) spans a sector boundary.
+const Operation* torn_base = nullptr;
+void LayOutAcrossASector(FakePlatform& fake) {
+  torn_base->lay_out(fake);
+  const std::string history = test_support::FileBytes(fake, kHistoryFile, "");
+  std::string filler;
+  while ((history.size() + filler.size()) % 512 <= 512 - 76) {
+    filler += history.empty() ? ClosedBy("1", "OLD") : history.substr(0, 76);
+  }
+  test_support::PutFile(fake, kHistoryFile, filler + history);
+}
+
+// The long campaigns run only when ZENTROVA_LONG_SWEEPS is set (ctest -L
+// sweeps, `make sweeps`; docs/testing.md).
+bool LongSweeps() { return std::getenv("ZENTROVA_LONG_SWEEPS") != nullptr; }
+
+TEST_P(StoreKillSweep, EveryTornWriteLeavesOneWholeOutcome) {
+  if (!LongSweeps()) GTEST_SKIP() << "a long sweep: ZENTROVA_LONG_SWEEPS=1 runs it";
+  torn_base = &kOperations[GetParam()];
+  Operation op = *torn_base;
+  op.lay_out = LayOutAcrossASector;
+  SCOPED_TRACE(op.name);
+  Stored before;
+  const std::vector<Outcome> outcomes = Outcomes(op, &before);
+  SweepInsideEveryWrite(op, outcomes);
+}
+
+// A sync that fails as Linux fails it: what the file had not synced is
+// lost, and the next sync succeeds without writing it. The change is
+// either reported failed and never replayed, or done and redone by the
+// next start; a power cut after it changes nothing of that.
+TEST_P(StoreKillSweep, EveryFailedSyncLeavesOneWholeOutcome) {
+  const Operation& op = kOperations[GetParam()];
+  SCOPED_TRACE(op.name);
+  Stored before;
+  const std::vector<Outcome> outcomes = Outcomes(op, &before);
+  for (test_support::SyncFault fault :
+       {test_support::SyncFault::kOnce, test_support::SyncFault::kEio,
+        test_support::SyncFault::kEioFromThen}) {
+    SweepFailedSyncs(op, outcomes, fault);
+  }
 }
 
 TEST_P(StoreKillSweep, TheStartThatFinishesIsKilledToo) {

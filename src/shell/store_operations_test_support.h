@@ -216,6 +216,7 @@ class StoreOperationTest : public testing_day::DayTest {
   // pass it does stamps what the operation would have stamped).
   void NextStart(const Operation& op) {
     ToStart(op);
+    fake.faulty_files().ProgramStartsAgain();
     State s(fake);
     try {
       StartUp(s, "/q");

@@ -28,11 +28,15 @@ inline std::string KillPointName(KillPoint point, int n) {
   return (point == KillPoint::kBeforeWrite ? "before write " : "after write ") + std::to_string(n);
 }
 
-// How a run in a child ended: killed, to its end, or otherwise (an
-// exception, an exit code other than 0, another signal).
-enum class RunEnd { kKilled, kFinished, kBroken };
+// How a run in a child ended: killed, to its end, past its last point (a
+// fault at a call it never made, a tear of a write too short for it), or
+// otherwise (an exception, another exit code, another signal).
+enum class RunEnd { kKilled, kFinished, kNoSuchPoint, kBroken };
 
 namespace internal {
+
+// The exit code of a child whose fault had nowhere to land.
+inline constexpr int kNoSuchPointExit = 77;
 
 inline RunEnd Reap(pid_t pid) {
   if (pid < 0) return RunEnd::kBroken;
@@ -41,6 +45,7 @@ inline RunEnd Reap(pid_t pid) {
     if (errno != EINTR) return RunEnd::kBroken;
   }
   if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL ? RunEnd::kKilled : RunEnd::kBroken;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kNoSuchPointExit) return RunEnd::kNoSuchPoint;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? RunEnd::kFinished : RunEnd::kBroken;
 }
 
@@ -99,6 +104,71 @@ inline RunEnd RunKilledAt(FaultyFileSystem& files, int n, KillPoint point,
   return internal::Reap(internal::Spawn(arm, work));
 }
 
+// Runs `work` in a child in which the power is cut in the middle of write
+// call `n`: after what was not synced before it is taken back, its first
+// `sectors` 512-byte sectors reach the disc (FaultyFileSystem::PowerCutInside).
+// kNoSuchPoint when call `n` is no write of bytes longer than that;
+// kFinished when the run made fewer than `n` write calls.
+inline RunEnd RunCutInside(FaultyFileSystem& files, int n, int sectors,
+                           const std::function<void()>& work, unsigned reached = 0) {
+  const int base = files.calls();
+  auto arm = [&files, base, n, sectors, reached] {
+    files.RememberUnsynced(true);
+    files.before = [&files, base, n, sectors, reached](int call, const std::string&) {
+      if (call - base == n) {
+        if (!files.PowerCutInside(sectors, reached)) _exit(internal::kNoSuchPointExit);
+        raise(SIGKILL);
+      }
+      return Status::OK();
+    };
+  };
+  return internal::Reap(internal::Spawn(arm, work));
+}
+
+// How a sync fails in RunWithFailedSync (FaultyFileSystem, "A failed sync").
+enum class SyncFault {
+  kOnce,        // the sync of the one call fails; the step before it stands
+  kEio,         // the one call fails with EIO; nothing of it is done
+  kEioFromThen  // that call and every one after it fail with EIO
+};
+
+inline const char* SyncFaultName(SyncFault fault) {
+  switch (fault) {
+    case SyncFault::kOnce: return "failed sync";
+    case SyncFault::kEio: return "EIO once";
+    case SyncFault::kEioFromThen: return "EIO from then on";
+  }
+  return "";
+}
+
+// Runs `work` to its end in a child whose write call `n` fails as `fault`
+// says, Linux's way: what the file had not synced is lost. With
+// `power_cut`, the power is cut after `work` ended, which takes back all
+// that is not on the disc (the lost writes included). kNoSuchPoint when
+// `work` made fewer than `n` write calls.
+inline RunEnd RunWithFailedSync(FaultyFileSystem& files, int n, SyncFault fault, bool power_cut,
+                                const std::function<void()>& work) {
+  const int base = files.calls();
+  auto arm = [&files, base, n, fault] {
+    files.RememberUnsynced(true);
+    switch (fault) {
+      case SyncFault::kOnce: files.FailSyncAt(base + n); break;
+      case SyncFault::kEio:
+        files.before = [base, n](int call, const std::string&) {
+          return call - base == n ? Status::Error(StatusCode::kIOError, "Not ready") : Status::OK();
+        };
+        break;
+      case SyncFault::kEioFromThen: files.FailSyncsFrom(base + n); break;
+    }
+  };
+  auto to_the_end = [&files, base, n, power_cut, &work] {
+    work();
+    if (files.calls() - base < n) _exit(internal::kNoSuchPointExit);
+    if (power_cut) files.PowerCut();
+  };
+  return internal::Reap(internal::Spawn(arm, to_the_end));
+}
+
 // Runs `work` in a child that the parent kills after `delay`.
 inline RunEnd RunKilledAfter(std::chrono::microseconds delay, const std::function<void()>& work) {
   const pid_t pid = internal::Spawn([] {}, work);
@@ -109,7 +179,7 @@ inline RunEnd RunKilledAfter(std::chrono::microseconds delay, const std::functio
 
 // What a sweep did.
 struct SweepRuns {
-  int kill_points = 0;     // runs killed
+  int kill_points = 0;     // runs killed (or cut, or faulted)
   bool finished = true;    // for each kill point, a run with a higher n got to its end
   std::string broken;      // the first run that ended otherwise, "" when none
 };
@@ -142,6 +212,65 @@ inline SweepRuns KillAtEveryWrite(FaultyFileSystem& files, const std::function<v
     }
     runs.finished = runs.finished && finished;
   }
+  return runs;
+}
+
+// Cuts the power inside each of `work`'s writes of bytes that spans
+// sectors, after each whole sector of it but the last (a cut before or
+// after the write is KillAtEveryWrite's), with what was not synced before
+// taken back. `check` runs after each run that was cut.
+inline SweepRuns CutInsideEveryWrite(FaultyFileSystem& files, const std::function<void()>& lay_out,
+                                     const std::function<void()>& work,
+                                     const std::function<void(const std::string&)>& check,
+                                     int max_writes = 100) {
+  SweepRuns runs;
+  bool finished = false;
+  for (int n = 1; n <= max_writes && !finished; ++n) {
+    for (int sectors = 1;; ++sectors) {
+      lay_out();
+      const RunEnd end = RunCutInside(files, n, sectors, work);
+      if (end == RunEnd::kNoSuchPoint) break;
+      const std::string when = "inside write " + std::to_string(n) + ", " +
+                               std::to_string(sectors) + " sector(s) on the disc";
+      if (end == RunEnd::kFinished) {
+        finished = true;
+        break;
+      }
+      if (end == RunEnd::kKilled) ++runs.kill_points;
+      if (end == RunEnd::kBroken && runs.broken.empty()) runs.broken = when;
+      check(when);
+    }
+  }
+  runs.finished = finished;
+  return runs;
+}
+
+// Fails the sync of each of `work`'s write calls in turn as `fault` says,
+// each time with and without a power cut after the run; `check` runs after
+// each run with what was done.
+inline SweepRuns FailSyncAtEveryWrite(FaultyFileSystem& files, SyncFault fault,
+                                      const std::function<void()>& lay_out,
+                                      const std::function<void()>& work,
+                                      const std::function<void(const std::string&)>& check,
+                                      int max_writes = 100) {
+  SweepRuns runs;
+  bool past_the_end = false;
+  for (int n = 1; n <= max_writes && !past_the_end; ++n) {
+    for (bool power_cut : {false, true}) {
+      lay_out();
+      const RunEnd end = RunWithFailedSync(files, n, fault, power_cut, work);
+      if (end == RunEnd::kNoSuchPoint) {
+        past_the_end = true;
+        break;
+      }
+      const std::string when = std::string(SyncFaultName(fault)) + " at write " +
+                               std::to_string(n) + (power_cut ? ", then a power cut" : "");
+      if (end == RunEnd::kFinished) ++runs.kill_points;
+      if (end != RunEnd::kFinished && runs.broken.empty()) runs.broken = when;
+      check(when);
+    }
+  }
+  runs.finished = past_the_end;
   return runs;
 }
 
