@@ -2,8 +2,10 @@
 # Installs the Debian packages the build and the tests need; quick when all
 # of them are there already. `setup.sh fuzz` adds clang and libFuzzer, which
 # only `make fuzz` needs; `setup.sh pictures` adds Pillow and the DejaVu
-# fonts, which only `make pictures` needs; `setup.sh bench` adds strace,
-# which `make bench` counts the idle clock's system calls with.
+# fonts, which only `make pictures` needs; `setup.sh bench` adds strace
+# and GNU time, which `make bench` counts the idle clock's system calls and
+# measures the export's resident size with (bench/export.sh installs
+# timewarrior, which it compares the export with, itself).
 set -euo pipefail
 # dpkg-dev, groff-base and systemd: the package test (dpkg-shlibdeps for
 # its Depends, the manual pages formatted, systemd-analyze verify).
@@ -20,7 +22,7 @@ for extra in "$@"; do
   case $extra in
     fuzz) packages+=(clang libclang-rt-dev) ;;
     pictures) packages+=(python3 python3-pil fonts-dejavu-core) ;;
-    bench) packages+=(strace) ;;
+    bench) packages+=(strace time) ;;
     *) echo "setup.sh: unknown group $extra" >&2; exit 2 ;;
   esac
 done

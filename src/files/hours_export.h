@@ -5,9 +5,12 @@
 // 437. The columns are documented in docs/file-formats.md ("Hours export").
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "files/history_file.h"
 #include "platform/file_system.h"
 
 namespace zv {
@@ -17,9 +20,36 @@ namespace zv {
 // carriage return gets a leading "'" first, so that a spreadsheet opening the
 // file shows it as text and never runs it as a formula.
 std::string CsvCell(std::string_view text);
+// CsvCell(Cp437ToUtf8(cp437)) appended to `*csv`, without the strings
+// between: what the export writes each field with.
+void AppendCsvCell(std::string_view cp437, std::string* csv);
 
 // A day as the export takes it: "2027-01-05". False when `text` is not one.
 bool ParseExportDate(std::string_view text, int* yyyymmdd);
+
+// Where the CSV goes, a piece at a time; an error it returns ends the
+// export.
+using CsvSink = std::function<Status(std::string_view)>;
+
+// The files the export reads, oldest first, one after the other as one
+// history: an archive of older entries goes in front of the history.
+inline const std::vector<std::string> kExportSources = {kHistoryFile};
+
+// Entries read at a time (about 600 KB).
+inline constexpr size_t kExportBlockEntries = 8192;
+
+// The CSV of every entry of `sources` whose date lies from `first` to `last`
+// (yyyymmdd, both included), oldest first, into `sink` as it is made: each
+// file read in blocks of `block_entries` entries, and the CSV handed on in
+// pieces of some tens of kilobytes, so that the memory it takes is the same
+// whatever the history's length. A file that is not there is skipped (no
+// history yet). A file that cannot be read, or whose length is not a whole
+// number of entries (both looked at before the first byte goes out), is an
+// error; so is one replaced while it was read (its first entry no longer
+// the one read first: the history shortened meanwhile). Entries appended
+// while it is read are left for the next export.
+Status StreamHours(FileSystem& files, const std::vector<std::string>& sources, int first, int last,
+                   const CsvSink& sink, size_t block_entries = kExportBlockEntries);
 
 // The CSV of every entry of the history whose date lies from `first` to
 // `last` (yyyymmdd, both included), oldest first. A history that cannot be

@@ -7,6 +7,7 @@
 
 #include "files/history_file.h"
 #include "files/text.h"
+#include "platform/cp437.h"
 #include "platform/fake_platform.h"
 #include "testing/installation.h"
 
@@ -72,6 +73,75 @@ TEST_F(HoursExportTest, ADamagedOrUnreadableHistoryIsAnError) {
   test_support::PutFile(fake, kHistoryFile, KnownHistory());
   fake.faulty_files().FailReadsFrom(fake.faulty_files().read_calls() + 1);
   EXPECT_FALSE(ExportHours(fake.Files(), 20270101, 20271231, &csv).ok());
+}
+
+// The CSV streamed in blocks of any size, and from the history split over
+// two files read one after the other (an archive in front), is the CSV of
+// the whole history read at once, byte for byte: a clock-in in the first
+// file still pairs with its clock-out in the second.
+TEST_F(HoursExportTest, StreamedInBlocksAndOverTwoFilesTheBytesAreTheSame) {
+  std::string whole;
+  ASSERT_TRUE(ExportHours(fake.Files(), 20270101, 20271231, &whole).ok());
+  const std::string history = KnownHistory();
+  const size_t split = 6 * kHistoryEntryLength;  // between Anna's clock-in and clock-out
+  test_support::PutFile(fake, "OLDER", history.substr(0, split));
+  test_support::PutFile(fake, "NEWER", history.substr(split));
+  struct Case {
+    const char* name;
+    std::vector<std::string> sources;
+    size_t block_entries;
+  } cases[] = {
+      {"one entry a block", {kHistoryFile}, 1},
+      {"three entries a block", {kHistoryFile}, 3},
+      {"two files, one entry a block", {"OLDER", "NEWER"}, 1},
+      {"two files, a missing one between", {"OLDER", "MISSING", "NEWER"}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string csv;
+    Status s = StreamHours(fake.Files(), c.sources, 20270101, 20271231, [&csv](std::string_view piece) {
+      csv += piece;
+      return Status::OK();
+    }, c.block_entries);
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(csv, whole);
+  }
+}
+
+// A damaged file in the sequence stops the export before anything goes
+// out; a history replaced while it is read (shortened: its first entry is
+// another) is an error, not a CSV of two files mixed; a sink that fails
+// ends it.
+TEST_F(HoursExportTest, AStreamStopsAtADamagedOrReplacedFileAndAtAFailedSink) {
+  std::string csv;
+  auto collect = [&csv](std::string_view piece) {
+    csv += piece;
+    return Status::OK();
+  };
+  test_support::PutFile(fake, "OLDER", KnownHistory() + "xyz");
+  EXPECT_TRUE(StreamHours(fake.Files(), {"OLDER", kHistoryFile}, 20270101, 20271231, collect)
+                  .Is(StatusCode::kDamaged));
+  EXPECT_EQ(csv, "");
+
+  // After the first block: a history as long, but from another first entry
+  // on (shortened by one, and one more entry appended).
+  const std::string history = KnownHistory();
+  int reads = 0;
+  fake.faulty_files().before_read = [&](int, const std::string& what) {
+    if (what == std::string("ReadAt ") + kHistoryFile && ++reads == 2) {
+      test_support::PutFile(fake, kHistoryFile,
+                            history.substr(kHistoryEntryLength) + history.substr(0, kHistoryEntryLength));
+    }
+    return Status::OK();
+  };
+  Status replaced = StreamHours(fake.Files(), {kHistoryFile}, 20270101, 20271231, collect, 2);
+  EXPECT_NE(replaced.message().find("replaced"), std::string::npos) << replaced.message();
+  fake.faulty_files().before_read = nullptr;
+
+  test_support::PutFile(fake, kHistoryFile, KnownHistory());
+  Status failed = StreamHours(fake.Files(), {kHistoryFile}, 20270101, 20271231,
+                              [](std::string_view) { return Status::Error("Disk full"); });
+  EXPECT_EQ(failed.message(), "Disk full");
 }
 
 TEST(ParseExportDate, TakesOnlyRealDays) {
@@ -141,6 +211,19 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& csv) {
   EXPECT_TRUE(rows.back().empty() && field.empty()) << "the last line has no CR LF";
   rows.pop_back();
   return rows;
+}
+
+// The export's own writer of a field gives what CsvCell gives of the
+// field's glyphs, for every byte at the start, inside and at the end.
+TEST(CsvCell, TheExportsWriterOfAFieldIsCsvCellOfItsGlyphs) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    for (const std::string& text : {byte, byte + "x", "x" + byte + "y", byte + ",", "\"" + byte, std::string()}) {
+      std::string written = "<";
+      AppendCsvCell(text, &written);
+      EXPECT_EQ(written, "<" + CsvCell(Cp437ToUtf8(text))) << "byte " << b;
+    }
+  }
 }
 
 TEST(HoursExportHostile, NamesAndCommentsComeBackAsTextThroughACsvReader) {

@@ -4,9 +4,43 @@
 
 namespace zv {
 
+namespace {
+
+// The CSV into `name` through `temp`: appended piece by piece without a
+// sync (nothing but this export ever reads the temporary file), synced and
+// renamed over `name` once complete; on a failure `name` is as it was and
+// the temporary file gone.
+Status StreamIntoFile(FileSystem& files, int first, int last, const std::string& name) {
+  const std::string temp = name + ".new";
+  Status s = files.Remove(temp);  // one that an export cut off left
+  if (!s.done()) return s;
+  // The header is always one piece, so the file is made even for no rows.
+  s = StreamHours(files, kExportSources, first, last,
+                  [&](std::string_view piece) { return files.AppendUnsynced(temp, piece); });
+  if (s.ok()) s = files.FinishReplacement(temp, name, Durability::kSynced);
+  if (!s.done()) files.Remove(temp);
+  return s;
+}
+
+}  // namespace
+
 int RunExport(FileSystem& files, const std::vector<std::string>& args, std::string* csv,
               std::string* message) {
   csv->clear();
+  std::string made;
+  const int code = RunExport(
+      files, args,
+      [&made](std::string_view piece) {
+        made += piece;
+        return Status::OK();
+      },
+      message);
+  if (code == 0) *csv = std::move(made);
+  return code;
+}
+
+int RunExport(FileSystem& files, const std::vector<std::string>& args, const CsvSink& to_out,
+              std::string* message) {
   int first = 0, last = 0;
   bool have_first = false, have_last = false;
   std::string out;
@@ -35,14 +69,12 @@ int RunExport(FileSystem& files, const std::vector<std::string>& args, std::stri
     *message = "ZVb.exe export: give --from and --to, the first day not after the last";
     return 2;
   }
-  std::string data;
-  Status s = ExportHours(files, first, last, &data);
-  if (s.ok() && !out.empty()) s = files.Replace(out, data, out + ".new");
+  Status s = out.empty() ? StreamHours(files, kExportSources, first, last, to_out)
+                         : StreamIntoFile(files, first, last, out);
   if (!s.ok()) {
     *message = "ZVb.exe export: " + s.message() + ".";
     return 1;
   }
-  if (out.empty()) *csv = std::move(data);
   return 0;
 }
 

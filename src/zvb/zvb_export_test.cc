@@ -50,5 +50,22 @@ TEST(RunExport, RefusesABadCommandLineAndTellsAFailure) {
   EXPECT_NE(message.find("damaged"), std::string::npos) << message;
 }
 
+// Into a file, the CSV goes through "FILE.new": a history that cannot be
+// read to its end leaves FILE as it was and no temporary file.
+TEST(RunExport, AFailureOnTheWayLeavesTheFileAsItWas) {
+  FakePlatform fake(2027, 1, 6, "08:00:00");
+  test_support::PutFile(fake, kHistoryFile, kDay + kDay);
+  test_support::PutFile(fake, "week.csv", "last week's\r\n");
+  fake.faulty_files().FailReadsFrom(fake.faulty_files().read_calls() + 2);
+  std::string csv, message;
+  EXPECT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07", "--out", "week.csv"},
+                      &csv, &message),
+            1);
+  fake.faulty_files().HealReads();
+  EXPECT_FALSE(message.empty());
+  EXPECT_EQ(test_support::FileBytes(fake, "week.csv"), "last week's\r\n");
+  EXPECT_FALSE(fake.Files().Exists("week.csv.new"));
+}
+
 }  // namespace
 }  // namespace zv

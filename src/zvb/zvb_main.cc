@@ -149,10 +149,20 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "export") {
       auto files = zv::NewPosixFileSystem(".");
-      std::string csv, message;
-      const int code =
-          zv::RunExport(*files, std::vector<std::string>(args.begin() + 1, args.end()), &csv, &message);
-      std::fputs(csv.c_str(), stdout);
+      std::string message;
+      const int code = zv::RunExport(
+          *files, std::vector<std::string>(args.begin() + 1, args.end()),
+          [](std::string_view piece) {
+            if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) {
+              return zv::Status::Error(zv::StatusCode::kIOError, "the output could not be written");
+            }
+            return zv::Status::OK();
+          },
+          &message);
+      if (std::fflush(stdout) != 0 && code == 0) {
+        std::fputs("ZVb.exe export: the output could not be written.\n", stderr);
+        return 1;
+      }
       if (!message.empty()) std::fputs((message + "\n").c_str(), stderr);
       if (code == kBadCommandLine) std::fputs(zv::kUsage, stderr);
       return code;
