@@ -1,8 +1,12 @@
 #include "clocking/who_is_in.h"
 
+#include <string>
+#include <utility>
+
 #include "clocking/work_order_list.h"
 #include "console/console.h"
 #include "files/text.h"
+#include "platform/keys.h"
 
 namespace zv {
 
@@ -35,8 +39,11 @@ void ShowWhoIsIn(State& state) {
   state.InCount = CountClockedIn(state);
 
   WaitForKey(state, 15, WaitMode::kClear);
+  // The next in the queue may end the wait with his own command key: it is
+  // his next command, not thrown away with what the one before typed.
+  const std::string ending = std::exchange(state.PendingKey, "");
   EmptyKeyboard(state);
-  state.PendingKey.clear();
+  if (keys::IsExtended(ending)) state.PendingKey = ending;
   screen.Clear();
   ShowWorkOrderList(state);
 }

@@ -10,7 +10,10 @@ namespace zv {
 int CountClockedIn(const State& state);
 
 // Every named employee, those clocked in in red, for 15 seconds or until a
-// key; sets InCount, then brings back the work-order list.
+// key; sets InCount, then brings back the work-order list. A function or
+// cursor key that ends the wait stays in PendingKey as the next command
+// (the next one in the queue at the clock); any other key, and every key
+// typed after the one that ended the wait, is dropped.
 void ShowWhoIsIn(State& state);
 
 }  // namespace zv

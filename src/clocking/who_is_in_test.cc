@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "clocking/clocking_test_support.h"
 #include "platform/keys.h"
 
@@ -37,6 +40,36 @@ TEST(ShowWhoIsIn, CountsWhoIsInAndDropsTheKeysTypedMeanwhile) {
   EXPECT_EQ(state.ListMode, ListFilter::kOpenOnly);
   EXPECT_EQ(screen.RowTrimmed(10), "");
   EXPECT_EQ(CountClockedIn(state), 2);
+}
+
+// The key that ends the wait: a function or cursor key is the next command
+// (the next one in the queue); any other key is dropped; keys typed after
+// the one that ended it are dropped either way.
+TEST(ShowWhoIsIn, AFunctionKeyThatEndsTheWaitIsTheNextCommand) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> typed;  // at 08:00:03, in this order
+    std::string pending;
+  } cases[] = {
+      {"F2", {keys::F(2)}, keys::F(2)},
+      {"F8", {keys::F(8)}, keys::F(8)},
+      {"Home", {keys::kHome}, keys::kHome},
+      {"Del", {keys::kDel}, keys::kDel},
+      {"F10 and keys after it", {keys::F(10), "x", keys::kHome}, keys::F(10)},
+      {"a letter before F2", {"x", keys::F(2)}, ""},
+      {"Enter", {keys::kEnter}, ""},
+      {"Esc", {keys::kEsc}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation site("08:00:00");
+    site.state.PendingKey = keys::F(5);  // left from before the screen: not a command now
+    for (const std::string& key : c.typed) site.platform.Press(key, site.At("08:00:03"));
+    ShowWhoIsIn(site.state);
+    EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:03"), 0.01);
+    EXPECT_EQ(site.state.PendingKey, c.pending);
+    EXPECT_EQ(site.platform.KeysLeft(), 0u);
+  }
 }
 
 TEST(ShowWhoIsIn, TimesOutAfterFifteenSeconds) {

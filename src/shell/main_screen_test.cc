@@ -13,6 +13,7 @@
 #include "clocking/who_is_in.h"
 #include "console/console.h"
 #include "files/settings_file.h"
+#include "files/history_file.h"
 #include "files/store.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
@@ -627,6 +628,40 @@ TEST(MainScreenKeys, HomeShowsWhoIsInAndTheStatusCountsThem) {
   });
   s.fake.CallAt(s.At("08:00:21"), [&] { EXPECT_EQ(s.Text(1, 57, 14), " 1 Employee in"); });
   s.RunUntil("08:00:22");
+}
+
+// A queue at the clock: Bert's F2 ends the who-is-in screen that Anna's
+// clock-in brought up and is carried out as his command, so his Home at his
+// prompt clocks him in, and the history holds both clock-ins.
+TEST(MainScreenKeys, AQueueAtTheClockClocksEveryoneIn) {
+  Session s("08:00:00");
+  s.fake.Press(keys::F(1), s.At("08:00:01"));
+  s.fake.Press(keys::kHome, s.At("08:00:02"));  // at her prompt: clock in
+  s.fake.CallAt(s.At("08:00:08"), [&] {
+    EXPECT_EQ(s.Text(3, 29, 22), " EMPLOYEES CLOCKED IN ");
+    EXPECT_EQ(s.screen().At(10, 4).fg, 31);  // Anna is in
+  });
+  s.fake.Press(keys::F(2), s.At("08:00:09"));
+  s.fake.CallAt(s.At("08:00:10"), [&] {
+    EXPECT_EQ(s.screen().RowText(1).substr(0, 31), " BERT        Which work order? ");
+  });
+  s.fake.Press(keys::kHome, s.At("08:00:11"));
+  s.fake.CallAt(s.At("08:00:17"), [&] {
+    EXPECT_EQ(s.Text(3, 29, 22), " EMPLOYEES CLOCKED IN ");
+    EXPECT_EQ(s.screen().At(10, 4).fg, 31);   // Anna
+    EXPECT_EQ(s.screen().At(10, 17).fg, 31);  // Bert
+  });
+  s.RunUntil("08:00:40");
+  EXPECT_TRUE(s.state.Employees[1].clocked_in);
+  EXPECT_TRUE(s.state.Employees[2].clocked_in);
+  std::string history;
+  ASSERT_TRUE(s.fake.Files().ReadAll(kHistoryFile, &history).ok());
+  ASSERT_EQ(history.size(), 2u * 76);
+  EXPECT_EQ(history.substr(0, 10), "ANNA      ");
+  EXPECT_EQ(history.substr(76, 10), "BERT      ");
+  for (size_t at : {size_t{0}, size_t{76}}) {
+    EXPECT_NE(history.substr(at, 76).find("Clocking in."), std::string::npos) << at;
+  }
 }
 
 TEST(ProgramMain, StartsWithWhoIsInThenTheClockScreen) {
