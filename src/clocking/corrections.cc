@@ -1,6 +1,7 @@
 #include "clocking/corrections.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,7 +57,7 @@ std::string CorrectedTotalText(float typed) {
   return text;
 }
 
-void ChangeTotalTime(State& state) {
+bool ChangeTotalTime(State& state) {
   ScreenGrid& screen = state.screen();
   DrawTitledFrame(state, {.title = state.MaintenanceTitle,
                           .function_title = "CHANGE A TOTAL TIME",
@@ -68,7 +69,7 @@ void ChangeTotalTime(State& state) {
   if (entry.abandoned()) {
     screen.Locate(9, 34);
     screen.Write("BAD NUMBER!");
-    return;
+    return true;
   }
 
   screen.SetColor(7);
@@ -80,7 +81,7 @@ void ChangeTotalTime(State& state) {
   if (!status.ok()) {
     ShowFailure(state, 11, 15,
                 "The " + state.ItemWord + " file could not be read: " + status.message() + ".");
-    return;
+    return true;
   }
   // The first record that holds the number, from the top.
   const int count = RecordCount(data);
@@ -92,7 +93,7 @@ void ChangeTotalTime(State& state) {
     screen.Locate(11, 27);
     screen.Write("Not found!");
     screen.BlankTo(80);
-    return;
+    return true;
   }
   std::string record = data.substr(static_cast<size_t>(r - 1) * kRecord, kRecord);
 
@@ -106,14 +107,17 @@ void ChangeTotalTime(State& state) {
   screen.Write(" hours.  What should it be? ");
   const int answer_col = screen.Col();
   screen.SetColor(15);
-  const std::string answer = ReadPlainLine(state);
+  const std::optional<std::string> typed = ReadPlainLine(state, kOwnerIdleSeconds);
+  if (!typed) return false;  // left alone: nothing changed
+  const std::string& answer = *typed;
 
+  // A text without a digit is a typo, not a total of 0.
   const float t = ReadNumber(answer);
-  if (answer.empty() || t < 0 || t >= 1000) {
+  if (answer.find_first_of("0123456789") == std::string::npos || t < 0 || t >= 1000) {
     screen.SetColor(28);
     screen.Locate(13, 15);
     screen.Write("Bad time, nothing done.");
-    return;
+    return true;
   }
   const std::string text = CorrectedTotalText(t);
   screen.Locate(11, answer_col);
@@ -126,12 +130,13 @@ void ChangeTotalTime(State& state) {
   status = Store(state.platform.Files()).Commit(WorkOrderEvent(order, r, false));
   if (!status.done()) {
     ShowFailure(state, 13, 15, "Nothing changed: " + status.message() + ".");
-    return;
+    return true;
   }
   JournalWorkOrder(state, order);
   screen.SetColor(7);
   screen.Locate(13, 37);
   screen.Write("Done!");
+  return true;
 }
 
 void WipeOutWorkOrder(State& state) {

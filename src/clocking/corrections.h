@@ -18,8 +18,12 @@ namespace zv {
 // 5 "5.00", 12.5 "12.5", 0.5 "0.50", 0.25 "0.25", 0 "0.00", 3.456 "3.46".
 std::string CorrectedTotalText(float typed);
 
-// Menu entry T: asks for the number and the new total, writes it.
-void ChangeTotalTime(State& state);
+// Menu entry T: asks for the number and the new total, writes it. A text
+// without a digit, or none, is refused ("Bad time, nothing done."). False
+// when the new total's prompt was left alone until it gave up
+// (kOwnerIdleSeconds without a key): nothing is changed, and the menu goes
+// back to the clock at once.
+bool ChangeTotalTime(State& state);
 
 // Menu entry W: asks for the number and removes every record that holds
 // it. The cancelled record is filed in the history and printed;

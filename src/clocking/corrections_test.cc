@@ -76,7 +76,7 @@ TEST_F(CorrectionTest, ATypedTotalTakesTheSixCharactersAfterTheBlank) {
       // A "+" behind a six-character total stays; one inside is overwritten.
       {"7", " 123.75+  ", " 7.00  +  ", "123.75"},
       {"7", " 12.50+   ", " 7.00     ", "12.50+"},
-      {"abc", " 12.50    ", " 0.00     ", "12.50"},
+      {"0", " 12.50    ", " 0.00     ", "12.50"},
       {"3.456", " 1.00     ", " 3.46     ", "1.00"},
       {"999.99", " 1.00     ", " 999.99   ", "1.00"},
       {" 5 hours", " 1.00     ", " 5.00     ", "1.00"},
@@ -84,6 +84,10 @@ TEST_F(CorrectionTest, ATypedTotalTakesTheSixCharactersAfterTheBlank) {
       {"-1", " 12.50    ", nullptr, "12.50"},
       {"1000", " 12.50    ", nullptr, "12.50"},
       {"", " 12.50    ", nullptr, "12.50"},
+      // A typo is no total of 0.
+      {"abc", " 12.50    ", nullptr, "12.50"},
+      {".", " 12.50    ", nullptr, "12.50"},
+      {" - ", " 12.50    ", nullptr, "12.50"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.answer + "\" over \"" + c.before + "\"");
@@ -100,7 +104,7 @@ TEST_F(CorrectionTest, ATypedTotalTakesTheSixCharactersAfterTheBlank) {
       EXPECT_EQ(From(11, 15), std::string("Total Time is now ") + c.shown + " hours.  What should it be?");
       EXPECT_EQ(screen.At(11, 33).fg, 15);
     });
-    ChangeTotalTime(state);
+    EXPECT_TRUE(ChangeTotalTime(state));
 
     if (c.after == nullptr) {
       EXPECT_EQ(From(13, 15), "Bad time, nothing done.");
@@ -120,6 +124,24 @@ TEST_F(CorrectionTest, ATypedTotalTakesTheSixCharactersAfterTheBlank) {
     EXPECT_EQ(screen.RowText(11).substr(14 + 18 + std::string(c.shown).size() + 28, shown.size() + 1),
               shown + " ");
   }
+}
+
+// "What should it be?" left alone gives up a minute after its last key
+// (false: the menu goes back to the clock), with nothing written or printed.
+TEST_F(CorrectionTest, ANewTotalLeftAloneGivesUpAfterAMinute) {
+  const std::string record = Finished("642123", " 12.50");
+  Orders(record);
+  ASSERT_TRUE(files().Remove(kHistoryFile).ok());
+  fake.printed.clear();
+  const double t = fake.Epoch();
+  fake.Type("642123\r", t + 1);
+  fake.Press("7", t + 30);  // half typed, then left
+  EXPECT_FALSE(ChangeTotalTime(state));
+  EXPECT_NEAR(fake.Epoch(), t + 90, 0.01);
+  EXPECT_EQ(Bytes(kWorkOrderFile), record);
+  EXPECT_EQ(Bytes(kHistoryFile), "(missing)");
+  EXPECT_EQ(fake.printed, "");
+  EXPECT_EQ(From(13, 15), "");
 }
 
 TEST_F(CorrectionTest, TheTotalOfTheFirstRecordWithTheNumberIsChangedAndItsColourFollowsTheComment) {

@@ -122,7 +122,7 @@ std::string PollWithCountdown(Console& console, double deadline) {
   }
 }
 
-std::string ReadPlainLine(Console& console) {
+std::optional<std::string> ReadPlainLine(Console& console, double idle_seconds) {
   ScreenGrid& screen = console.screen();
   const int row = screen.Row();
   const int col = screen.Col();
@@ -139,6 +139,8 @@ std::string ReadPlainLine(Console& console) {
     shown = visible.size();
     screen.Locate(row, col + static_cast<int>(visible.size()));
   };
+  // Each key gives another spell; only a field left alone gives up.
+  double deadline = EpochNow(console) + idle_seconds;
   for (;;) {
     // What fits before column 80 is shown; the rest is still taken.
     const size_t room = static_cast<size_t>(ScreenGrid::kCols - col);
@@ -146,9 +148,15 @@ std::string ReadPlainLine(Console& console) {
     draw(all.size() > room ? all.substr(all.size() - room) : all);
     std::string key = console.platform.PollKey();
     if (key.empty()) {
-      console.platform.WaitForInput(60);
+      const double left = deadline - EpochNow(console);
+      if (left <= 0) {
+        draw("");
+        return std::nullopt;
+      }
+      console.platform.WaitForInput(left);
       continue;
     }
+    deadline = EpochNow(console) + idle_seconds;
     if (key == keys::kEnter) return text;
     if (key == keys::kEsc) {
       draw("");

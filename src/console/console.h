@@ -5,6 +5,7 @@
 // next reader.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,14 +82,20 @@ struct LineEntry {
 // that a function key pressed in a prompt is the next command.
 LineEntry InputLine(Console& console, std::string_view prefill, Echo mode);
 
+// How long an owner's screen waits for a key before it gives up (the
+// maintenance menu, a corrected total, a name): the clock goes back to the
+// employees, and to its timed events, whoever walked away.
+inline constexpr double kOwnerIdleSeconds = 60;
+
 // The console's ordinary line editing at the cursor, in the current colour,
-// for the owner's entries that have no time limit (a corrected total, a
-// name): typed characters are echoed, Backspace takes the last one off,
-// Enter ends. No length limit while typing (the caller judges the length);
-// control bytes and extended keys are not taken. Esc ends it with nothing.
-// Only the cells the entry takes are written, so a mark beside the field
-// stays until the entry reaches it.
-std::string ReadPlainLine(Console& console);
+// for the owner's entries (a corrected total, a name): typed characters are
+// echoed, Backspace takes the last one off, Enter ends. No length limit
+// while typing (the caller judges the length); control bytes and extended
+// keys are not taken. Esc ends it with nothing. After `idle_seconds`
+// without a key it gives up: std::nullopt, the field blanked. Only the
+// cells the entry takes are written, so a mark beside the field stays until
+// the entry reaches it.
+std::optional<std::string> ReadPlainLine(Console& console, double idle_seconds);
 
 // Polls the keyboard until a key comes or `deadline` (an epoch) has passed,
 // showing the whole seconds left at row 1, column 75, in grey. The key, or ""

@@ -58,12 +58,13 @@ TEST_F(ConsoleTest, PlainLineEditing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    double at = fake.Epoch() + 100;  // no time limit: keys an hour apart would do too
+    // Keys 50 seconds apart: each gives the entry another minute.
+    double at = fake.Epoch();
     for (const std::string& k : c.keys) fake.Press(k, at += 50);
     screen.BlankRows(11, 11);
     screen.Locate(11, 40);
     screen.SetColor(15);
-    EXPECT_EQ(ReadPlainLine(console), c.text);
+    EXPECT_EQ(ReadPlainLine(console, 60), c.text);
     EXPECT_EQ(TrimRight(screen.RowText(11).substr(39)), c.text);
     if (!c.text.empty()) {
       EXPECT_EQ(screen.At(11, 40).fg, 15);
@@ -86,7 +87,7 @@ TEST_F(ConsoleTest, PlainLineEditingLeavesTheRowAroundTheField) {
   }
   fake.Press(keys::kEnter, at += 1);
   screen.Locate(11, 7);
-  EXPECT_EQ(ReadPlainLine(console), "abde");
+  EXPECT_EQ(ReadPlainLine(console, 60), "abde");
   EXPECT_EQ(seen, (std::vector<std::string>{"Name? a  \xB2 end", "Name? ab \xB2 end",
                                              "Name? abc\xB2 end", "Name? ab \xB2 end",
                                              "Name? abd\xB2 end", "Name? abde end"}));
@@ -96,8 +97,34 @@ TEST_F(ConsoleTest, PlainLineEditingLeavesTheRowAroundTheField) {
   fake.Type("xy", fake.Epoch() + 1);
   fake.Press(keys::kEsc, fake.Epoch() + 2);
   screen.Locate(11, 7);
-  EXPECT_EQ(ReadPlainLine(console), "");
+  EXPECT_EQ(ReadPlainLine(console, 60), "");
   EXPECT_EQ(screen.RowTrimmed(11), "Name?    \xB2 end");
+}
+
+// Left alone, the entry gives up a minute after its last key, with nothing
+// taken and its field blanked; the mark beside it stays.
+TEST_F(ConsoleTest, PlainLineGivesUpAMinuteAfterItsLastKey) {
+  struct Case {
+    const char* name;
+    std::vector<double> key_times;  // seconds after the start, for "a", "b", ...
+    double gives_up;
+  } cases[] = {
+      {"no key", {}, 60},
+      {"keys, then nothing", {10, 55, 100}, 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen.BlankRows(11, 11);
+    screen.Locate(11, 10);
+    screen.Write("\xB2");
+    const double start = fake.Epoch();
+    char letter = 'a';
+    for (double t : c.key_times) fake.Press(std::string(1, letter++), start + t);
+    screen.Locate(11, 5);
+    EXPECT_EQ(ReadPlainLine(console, 60), std::nullopt);
+    EXPECT_NEAR(fake.Epoch() - start, c.gives_up, 0.01);
+    EXPECT_EQ(screen.RowTrimmed(11), std::string(9, ' ') + "\xB2");
+  }
 }
 
 TEST_F(ConsoleTest, WaitForKeyEndsAcrossMidnight) {

@@ -1,7 +1,9 @@
 #include "maintenance/employee_names.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/sound_cues.h"
@@ -98,19 +100,21 @@ void AskForSlot(ScreenGrid& screen) {
   screen.BlankTo(80);
 }
 
-// One key, with no time limit; a key typed before the question does not
-// answer it. The key that does not pick a slot stays in PendingKey.
-int ChooseSlot(State& state) {
-  state.PendingKey.clear();
-  std::string key;
-  while ((key = state.platform.PollKey()).empty()) state.platform.WaitForInput(3600);
+// One key; a key typed before the question does not answer it. The key
+// that does not pick a slot (0) stays in PendingKey; none within
+// kOwnerIdleSeconds gives std::nullopt.
+std::optional<int> ChooseSlot(State& state) {
+  WaitForKey(state, kOwnerIdleSeconds, WaitMode::kClear);
+  const std::string key = std::exchange(state.PendingKey, "");
+  if (key.empty()) return std::nullopt;
   const int slot = SlotOfKey(key);
   if (slot == 0) state.PendingKey = key;
   return slot;
 }
 
-// The new name as typed, at row 6, column 47.
-std::string AskForName(State& state, int slot) {
+// The new name as typed, at row 6, column 47; std::nullopt when the entry
+// was left alone.
+std::optional<std::string> AskForName(State& state, int slot) {
   ScreenGrid& screen = state.screen();
   screen.SetColor(7);
   screen.Locate(5, 25);
@@ -137,7 +141,7 @@ std::string AskForName(State& state, int slot) {
 
   screen.Locate(6, kFieldCol);
   screen.SetColor(15);
-  return ReadPlainLine(state);
+  return ReadPlainLine(state, kOwnerIdleSeconds);
 }
 
 // A line on row 8, its cue, a few seconds to read it, and the row blank again.
@@ -183,7 +187,7 @@ bool StoreName(State& state, int slot, const std::string& typed) {
 
 }  // namespace
 
-void EmployeeNames(State& state) {
+bool EmployeeNames(State& state) {
   ScreenGrid& screen = state.screen();
   const std::string title = Upper("new" + state.EmployeeWord + " names");
   DrawTitledFrame(state, {.title = state.MaintenanceTitle,
@@ -197,13 +201,16 @@ void EmployeeNames(State& state) {
     ShowDuplicateWarning(state);
     for (bool stored = false; !stored;) {
       AskForSlot(screen);
-      const int slot = ChooseSlot(state);
-      if (slot == 0) return;
-      const std::string name = AskForName(state, slot);
+      const std::optional<int> slot = ChooseSlot(state);
+      if (!slot) return false;
+      if (*slot == 0) return true;
+      const std::optional<std::string> typed = AskForName(state, *slot);
+      if (!typed) return false;
+      const std::string& name = *typed;
       if (name.size() > kLongestName) {
         Notice(state, "TOO LONG!", Cue::kBad, 5);
       } else if (!name.empty()) {
-        stored = StoreName(state, slot, name);
+        stored = StoreName(state, *slot, name);
       }
     }
   }

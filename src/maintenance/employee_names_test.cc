@@ -121,12 +121,42 @@ TEST_F(EmployeeNamesTest, KeysOtherThanASlotEndIt) {
     const int writes = site.platform.faulty_files().calls();
     site.state.PendingKey = "n";  // the menu's own key answers nothing
     Keys({key});
-    EmployeeNames(site.state);
+    EXPECT_TRUE(EmployeeNames(site.state));
     EXPECT_EQ(site.state.PendingKey, key);
     EXPECT_EQ(site.platform.KeysLeft(), 0u);
     EXPECT_EQ(site.platform.faulty_files().calls(), writes);
   }
   EXPECT_EQ(site.Bytes(kSettingsFile), settings);
+}
+
+// Left alone, the question for the slot and the entry of a name each give
+// up a minute after the last key (false: the menu goes back to the clock),
+// and the name half typed is not stored.
+TEST_F(EmployeeNamesTest, AScreenLeftAloneGivesUpAfterAMinute) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // a second apart
+    double gives_up;                // seconds after the last key
+  } cases[] = {
+      {"the slot", {}, 60},
+      {"after a rename", {"2", "B", "e", "n", keys::kEnter}, 60},
+      {"the new name", {"2"}, 60},
+      {"a name half typed", {"2", "B", "e"}, 60},
+  };
+  const std::string settings = site.Bytes(kSettingsFile);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    site.state.Employees[2].name = Pad("Bruno", 10);
+    ASSERT_TRUE(site.platform.Files().WriteAt(kSettingsFile, 0, settings).ok());
+    at_ = site.platform.Epoch();
+    const double last = c.keys.empty() ? at_ : Keys(c.keys);
+    EXPECT_FALSE(EmployeeNames(site.state));
+    EXPECT_NEAR(site.platform.Epoch(), last + c.gives_up, 0.01);
+    EXPECT_EQ(site.state.PendingKey, "");
+    const bool renamed = c.keys.size() == 5;
+    EXPECT_EQ(Name(2), renamed ? "Ben       " : "Bruno     ");
+    EXPECT_EQ(site.state.Employees[2].name, renamed ? "Ben       " : "Bruno     ");
+  }
 }
 
 TEST_F(EmployeeNamesTest, AnySlotIsRenamedByItsKeyInEitherCase) {

@@ -33,7 +33,7 @@ constexpr const char* kMaintenanceProgram = "ZVb.exe";
 // menu from a command typed at the prompt.
 constexpr char kFunctionMark = '\x0f';
 constexpr int kInteractiveBackup = 10;
-constexpr double kMenuSeconds = 60;
+constexpr double kMenuSeconds = kOwnerIdleSeconds;
 
 // A line of the menu screen. In the text, "{item}" stands for the item word,
 // "{employee}" for the employee word and "{drive}" for the backup drive
@@ -188,9 +188,9 @@ void WipeOutEntry(MenuVisit& visit, const std::string&) {
   visit.over = true;
 }
 
+// A prompt left alone leaves maintenance at once: the clock is wanted.
 void TotalTimeEntry(MenuVisit& visit, const std::string&) {
-  ChangeTotalTime(visit.state);
-  WaitForKey(visit.state, 15, WaitMode::kClear);
+  if (ChangeTotalTime(visit.state)) WaitForKey(visit.state, 15, WaitMode::kClear);
   visit.over = true;
 }
 
@@ -217,7 +217,9 @@ void HoursReportEntry(MenuVisit& visit, const std::string&) { ClockedHoursReport
 
 void ReviewEntry(MenuVisit& visit, const std::string&) { ReviewAllWorkDone(visit.state); }
 
-void NamesEntry(MenuVisit& visit, const std::string&) { EmployeeNames(visit.state); }
+void NamesEntry(MenuVisit& visit, const std::string&) {
+  if (!EmployeeNames(visit.state)) visit.over = true;
+}
 
 void PasswordEntry(MenuVisit& visit, const std::string&) {
   ChangeMaintenancePassword(visit.state);

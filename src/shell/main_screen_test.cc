@@ -392,6 +392,48 @@ TEST(MidnightWarning, EndsTheProgramAtOneMinuteToMidnight) {
   EXPECT_EQ(s.SettingsBytes(EmpRecord(2, kEmpLastOrder)), "31337     ");
 }
 
+// An owner's prompt left alone gives up within its minute and the menu goes
+// straight back to the clock: the employees can clock again, and the 23:59
+// exit comes as usual. Nothing is changed.
+TEST(MidnightWarning, AMaintenancePromptLeftAloneDoesNotKeepTheClockFromItsExit) {
+  struct Case {
+    const char* name;
+    std::string keys;  // after the menu has come, at 23:56:03
+  } cases[] = {
+      {"What should it be?", "T642123\r"},
+      {"the names' slot", "N"},
+      {"the new name", "N2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s("23:56:00");
+    s.state.Password = Pad("OWNER", 10);
+    const std::string record =
+        WorkOrderRecord("642123", "ANNA", " 1-05-2027", " 7:00", " 13", " 1.25", "FINISHED");
+    s.AddWorkOrder(record);
+    std::string settings;
+    ASSERT_TRUE(s.fake.Files().ReadAll(kSettingsFile, &settings).ok());
+    s.fake.Press(keys::F(10), s.At("23:56:01"));
+    s.fake.Type("OWNER\r", s.At("23:56:02"));
+    s.fake.Type(c.keys, s.At("23:56:03"));
+    // Left at 23:56:03 or 04: given up, and the clock back, by 23:57:05.
+    s.fake.CallAt(s.At("23:57:06"), [&] { EXPECT_EQ(s.Text(1, 16, 32), kWarning); });
+    s.fake.StopAt(s.At("23:59:50"));  // a clock kept from its exit ends here
+    EXPECT_THROW(MainLoop(s.state), ProgramEnd);
+    EXPECT_GE(s.fake.Epoch(), s.At("23:59:00"));
+    std::string work_orders, settings_after;
+    ASSERT_TRUE(s.fake.Files().ReadAll(kWorkOrderFile, &work_orders).ok());
+    EXPECT_EQ(work_orders, record);
+    ASSERT_TRUE(s.fake.Files().ReadAll(kSettingsFile, &settings_after).ok());
+    // The exit saves the last work-order numbers; the names are as they were.
+    for (int e = 1; e <= kEmployees; ++e) {
+      EXPECT_EQ(settings_after.substr((EmpRecord(e, kEmpName) - 1) * 10, 10),
+                settings.substr((EmpRecord(e, kEmpName) - 1) * 10, 10))
+          << e;
+    }
+  }
+}
+
 TEST(MainScreenKeys, TabSwitchesBetweenOpenAndAllWorkOrders) {
   Session s("08:00:00");
   s.AddWorkOrders(12, " 2", "DONE");
