@@ -305,5 +305,32 @@ TEST_F(CorrectionTest, AWipeOutThatFailsIsShownAndLeavesTheFileAsItWas) {
   EXPECT_EQ(state.WorkOrderCount, 2);
 }
 
+// The folder's sync after a rename of the wipe-out fails: the step stands,
+// so the wipe-out is done (the CANCELLED entry filed, the work order gone)
+// and shown as done; changes stop until the next start.
+TEST_F(CorrectionTest, AWipeOutWhoseFolderSyncFailsIsDone) {
+  for (const char* renamed : {"Replace WORKORDE.tmp", "Replace WORKORDE.rs"}) {
+    SCOPED_TRACE(renamed);
+    const std::string file = Finished("100", " 1.00") + Finished("642123", " 1.00");
+    Orders(file);
+    Put(kHistoryFile, Finished("100", " 1.00"));
+    fake.faulty_files().ProgramStartsAgain();
+    fake.printed.clear();
+    fake.faulty_files().before = [renamed](int, const std::string& what) {
+      return what == renamed ? Status::Error(StatusCode::kNotDurable, "Not ready") : Status::OK();
+    };
+    fake.Type("642123\r", fake.Epoch() + 1);
+    WipeOutWorkOrder(state);
+    fake.faulty_files().Heal();
+    const std::string cancelled =
+        Pad("642123", 10) + Pad("CANCELLED", 25) + Pad(" 2", 6) + Pad("", 33) + "\r\n";
+    EXPECT_EQ(From(12, 25), "work order CANCELLED.");
+    EXPECT_EQ(Bytes(kWorkOrderFile), Finished("100", " 1.00"));
+    EXPECT_EQ(Bytes(kHistoryFile), Finished("100", " 1.00") + cancelled);
+    EXPECT_EQ(fake.printed, PrinterLine(cancelled) + "\r\n");
+    EXPECT_FALSE(files().ChangesStopped().ok());
+  }
+}
+
 }  // namespace
 }  // namespace zv

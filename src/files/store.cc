@@ -232,8 +232,12 @@ Status RemoveWorkOrders(FileSystem& files, const std::string& cancelled, int pos
   std::string copy = data;
   copy.replace(found, kWorkOrderRecordLength, cancelled);
   s = files.Replace(kWorkOrderTemp, copy, std::string(kWorkOrderTemp) + ".zv-copy");
-  if (!s.ok()) return s;
-  return files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
+  // The copy stands even when its folder's sync failed: the removal still
+  // happens, and the failure is passed on with it.
+  if (!s.done()) return s;
+  const Status copied = s;
+  s = files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
+  return s.ok() ? copied : s;
 }
 
 }  // namespace

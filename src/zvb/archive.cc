@@ -130,11 +130,19 @@ Status ArchiveAndRemove(FileSystem& files, const std::string& data,
   s = SettingsFile(files).Write(kArchiveMarkRecord, std::to_string(archive_length));
   if (!s.ok()) return s;
   s = files.Append(kArchiveFile, gone);
-  if (!s.ok()) {
+  if (!s.done()) {
     ClearMark(files);  // nothing was appended; a mark left stands for nothing
     return s;
   }
+  const Status appended = s;
   s = files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
+  // Replaced, but its folder's sync failed: the records are out of the
+  // file, which a power cut may yet take back. The mark stays, so that the
+  // next run takes them out again if it did.
+  if (s.Is(StatusCode::kNotDurable)) {
+    files.StopChanges(s);
+    return s;
+  }
   if (!s.ok()) {
     // The records are in both files: take them off the archive again, or
     // leave the mark, so that the next run finishes the removal.
@@ -144,6 +152,11 @@ Status ArchiveAndRemove(FileSystem& files, const std::string& data,
       *unfinished = true;
     }
     return s;
+  }
+  // Appended, but not surely on the disc: the mark stays for the next run.
+  if (!appended.ok()) {
+    files.StopChanges(appended);
+    return appended;
   }
   // A mark that could not be cleared only makes the next run look for
   // records that are gone already.

@@ -91,5 +91,44 @@ TEST_F(ArchiveTest, ArchiveAndRemoveAppendsAndKeepsTheOrder) {
   EXPECT_EQ(Bytes(kWorkOrderFile), c);
 }
 
+// The folder's sync behind the rename of the new work-order file fails:
+// the records are out of the file (so the removal is reported done, with
+// the failure), changes stop, and the mark stays, so that the next run
+// takes them out again when a power cut brought the old file back.
+TEST_F(ArchiveTest, AFailedFolderSyncAfterTheRenameIsDoneAndFinishedByTheNextRun) {
+  for (bool power_cut : {false, true}) {
+    SCOPED_TRACE(power_cut ? "then a power cut" : "no power cut");
+    Put(kArchiveFile, earlier);
+    Put(kWorkOrderFile, a + b + c + d);
+    SetRecord(kArchiveMarkRecord, "");
+    FaultyFileSystem& faulty = fake.faulty_files();
+    faulty.ProgramStartsAgain();
+    faulty.RememberUnsynced(true);
+    faulty.before = [](int, const std::string& what) {
+      return what == "Replace " + std::string(kWorkOrderFile)
+                 ? Status::Error(StatusCode::kNotDurable, "Not ready")
+                 : Status::OK();
+    };
+    bool unfinished = false;
+    const Status s = ArchiveAndRemove(files(), a + b + c + d, {2, 4}, &unfinished);
+    EXPECT_TRUE(s.Is(StatusCode::kNotDurable)) << s.message();
+    EXPECT_FALSE(files().ChangesStopped().ok());
+    EXPECT_EQ(Bytes(kWorkOrderFile), a + c);
+    EXPECT_EQ(Bytes(kArchiveFile), earlier + b + d);
+    EXPECT_FALSE(IsBlank(Record(kArchiveMarkRecord)));
+    faulty.Heal();
+    if (power_cut) {
+      faulty.PowerCut();
+      EXPECT_EQ(Bytes(kWorkOrderFile), a + b + c + d);
+    }
+    faulty.RememberUnsynced(false);
+    faulty.ProgramStartsAgain();
+    ASSERT_TRUE(FinishRemoval(files()).ok());
+    EXPECT_EQ(Bytes(kWorkOrderFile), a + c);
+    EXPECT_EQ(Bytes(kArchiveFile), earlier + b + d);
+    EXPECT_TRUE(IsBlank(Record(kArchiveMarkRecord)));
+  }
+}
+
 }  // namespace
 }  // namespace zv

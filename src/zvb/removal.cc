@@ -90,6 +90,12 @@ FunctionEnd RunRemoval(ZvbSession& session, RemovalRule rule, char key) {
   }
   bool unfinished = false;
   s = ArchiveAndRemove(files, plan.data, plan.positions, &unfinished);
+  if (s.Is(StatusCode::kNotDurable)) {
+    ShowRefusal(session, {Plural(session, going) + " moved to " + std::string(kArchiveFile) +
+                              ", but the disc failed to store the change safely: " + s.message() + ".",
+                          "ZVb.exe makes sure they are out of the file when it next starts."});
+    return FunctionEnd::kFailed;
+  }
   if (!s.ok()) {
     ShowRefusal(session, {"The " + session.ItemWord + "s could not be removed: " + s.message() + ".",
                           unfinished ? "They are in " + std::string(kArchiveFile) +

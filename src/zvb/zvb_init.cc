@@ -315,7 +315,15 @@ int RunSet(FileSystem& files, const std::vector<std::string>& args, const std::s
     return 1;
   }
   *message = "Set " + std::to_string(records.size()) + " settings record" +
-             (records.size() == 1 ? "" : "s") + " in " + kSettingsFile + ".";
+             (records.size() == 1 ? "" : "s") + " in " + kSettingsFile;
+  // Set, but the folder's sync after the rename failed: a power cut may
+  // bring the old settings back, and that is said, not a plain success.
+  if (!files.ChangesStopped().ok()) {
+    *message += ", but the disc failed to store them safely (" +
+                files.ChangesStopped().message() + "); check them after the next start.";
+    return 1;
+  }
+  *message += ".";
   return 0;
 }
 

@@ -210,6 +210,41 @@ TEST(RunSet, RefusedOrNotPossible) {
   EXPECT_EQ(after, before);
 }
 
+// The settings file's own sync fails: nothing is set. The folder's sync
+// after the rename fails: the records are set, but that is no plain
+// success, and nothing more is changed in this run.
+TEST(RunSet, AFailedSyncIsNoSuccess) {
+  struct Case {
+    const char* what;
+    StatusCode code;
+    std::string message;
+    bool set;
+  };
+  const Case cases[] = {
+      {"the new file's sync fails", StatusCode::kIOError,
+       "The settings could not be written: Not ready. Nothing has been set.", false},
+      {"the folder's sync fails", StatusCode::kNotDurable,
+       "Set 1 settings record in zvstuff, but the disc failed to store them safely (Not ready); "
+       "check them after the next start.",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePlatform platform(2027, 1, 5, "08:00:00");
+    test_support::NewInstallation(platform, "PW", {{1, "ANNA"}}, "Old Site");
+    FaultyFileSystem& files = platform.faulty_files();
+    files.before = [&c](int, const std::string& what) {
+      return what == "Replace zvstuff" ? Status::Error(c.code, "Not ready") : Status::OK();
+    };
+    std::string message;
+    EXPECT_EQ(RunSet(files, {"--item-word", "job"}, "", "01-05-2027", &message), 1);
+    EXPECT_EQ(message, c.message);
+    std::string after;
+    ASSERT_TRUE(files.ReadAll(kSettingsFile, &after).ok());
+    EXPECT_EQ(SettingsRecordOf(after, kItemWordRecord) == Pad("job", 10), c.set);
+  }
+}
+
 TEST(RunInit, CreatesOnceAndNeverOverwrites) {
   FakePlatform platform(2027, 1, 5, "08:00:00");
   FileSystem& files = platform.Files();
