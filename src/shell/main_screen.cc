@@ -267,11 +267,16 @@ void MainLoop(State& state) {
   for (;;) {
     DrawTitleRow(state);
     // The screen the command left (a punch's confirmation) goes to the
-    // terminal first: its change stands once its entry is synced, so the
-    // syncs the change left are done while the clock waits for the next
-    // key, not before the employee sees it. The next command (which may
-    // write the files outside the store, or replace them) still finds the
-    // change settled.
+    // terminal first, with the clock and the status as the pass below
+    // draws them (so that the settle is not followed by a write of its
+    // own): its change stands once its entry is synced, so the syncs the
+    // change left are done while the clock waits for the next key, not
+    // before the employee sees it. The next command (which may write the
+    // files outside the store, or replace them) still finds the change
+    // settled.
+    const ClockReading now = state.platform.Now();
+    DrawStatus(state, now);
+    DrawClock(state, now);
     state.platform.Present();
     SettleLastChange(state);
     CarryOut(state, IdleUntilKey(state, run_day));
