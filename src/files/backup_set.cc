@@ -1,5 +1,6 @@
 #include "files/backup_set.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "files/history_file.h"
@@ -197,6 +198,92 @@ Status FinishBackupSet(FileSystem& files, const std::string& folder) {
       files, In(folder, kBackupSetMarker), BackupMarkerText(),
       [&](const BackupCopy& copy) { return BackupTemp(folder, copy); },
       [&](const BackupCopy& copy) { return In(folder, copy.target); }, nullptr);
+}
+
+std::string DatedSetName(const std::string& today) {
+  // "mm-dd-yyyy"
+  return std::string(kDatedSetPrefix) + today.substr(6, 4) + "-" + today.substr(0, 2) + "-" +
+         today.substr(3, 2);
+}
+
+bool IsDatedSetName(std::string_view name) {
+  const std::string_view prefix = kDatedSetPrefix;
+  if (name.size() != prefix.size() + 10 || !name.starts_with(prefix)) return false;
+  const std::string_view date = name.substr(prefix.size());
+  for (size_t i = 0; i < date.size(); ++i) {
+    const bool dash = i == 4 || i == 7;
+    if (dash ? date[i] != '-' : date[i] < '0' || date[i] > '9') return false;
+  }
+  return true;
+}
+
+Status ListDatedSets(FileSystem& files, const std::string& drive, std::vector<std::string>* names) {
+  std::vector<std::string> all;
+  Status s = files.ListFolder(drive, &all);
+  names->clear();
+  if (!s.ok()) return s;
+  for (const std::string& name : all) {
+    if (IsDatedSetName(name)) names->push_back(name);
+  }
+  // The dates sort as their names do.
+  std::sort(names->rbegin(), names->rend());
+  return Status::OK();
+}
+
+namespace {
+
+Status PruneDatedSets(FileSystem& files, const std::string& drive, const std::string& keep,
+                      std::string* failed) {
+  std::vector<std::string> all;
+  Status s = files.ListFolder(drive, &all);
+  if (!s.ok()) {
+    *failed = "the list of the dated sets";
+    return s;
+  }
+  std::vector<std::string> dated;
+  for (const std::string& name : all) {
+    // What a removal cut off left.
+    if (name.starts_with(kDatedSetPrefix) && name.ends_with(kRemovedFolderSuffix)) {
+      *failed = "removing " + name;
+      s = files.RemoveFolder(In(drive, name));
+      if (!s.done()) return s;
+    }
+    if (IsDatedSetName(name)) dated.push_back(name);
+  }
+  std::sort(dated.rbegin(), dated.rend());
+  for (size_t i = kDatedSetsKept; i < dated.size(); ++i) {
+    if (dated[i] == keep) continue;  // a clock set back: today's set stays all the same
+    *failed = "removing the older set " + dated[i];
+    s = files.RemoveFolder(In(drive, dated[i]));
+    if (!s.done()) return s;
+  }
+  failed->clear();
+  return Status::OK();
+}
+
+}  // namespace
+
+Status BackUp(FileSystem& files, const std::string& drive, const std::string& today,
+              BackupRun* run, const std::function<void(int)>& copying) {
+  *run = BackupRun{drive, "", false};
+  Status s = WriteBackupSet(files, drive, today, &run->failed, copying);
+  if (!s.ok()) return s;
+  run->made = true;
+  const std::string day = DatedSetName(today);
+  run->folder = In(drive, day);
+  run->failed = "making the folder";
+  s = files.MakeFolder(run->folder);
+  const bool made_now = s.done();
+  if (!made_now && !s.Is(StatusCode::kExists)) return s;
+  s = WriteBackupSet(files, run->folder, today, &run->failed, copying);
+  if (!s.ok()) {
+    // A folder made for nothing would be offered as a set; should it stay,
+    // a restore finds its copies missing and refuses it.
+    if (made_now) (void)files.RemoveFolder(run->folder);
+    return s;
+  }
+  run->folder = drive;
+  return PruneDatedSets(files, drive, day, &run->failed);
 }
 
 Status CheckBackupSet(FileSystem& files, const std::string& folder) {

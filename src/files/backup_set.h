@@ -39,6 +39,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/history_file.h"
 #include "files/settings_file.h"
@@ -79,6 +80,33 @@ Status WriteBackupSet(FileSystem& files, const std::string& folder, const std::s
                       std::string* failed, const std::function<void(int)>& copying = nullptr);
 // Finishes or undoes a backup into `folder` that a kill cut off (above).
 Status FinishBackupSet(FileSystem& files, const std::string& folder);
+
+// Besides the set at the top of the drive's folder (the one a restore
+// takes by default and the start-up's backup renews), every backup keeps
+// the day's set in a folder of its own, "zentrova-YYYY-MM-DD": a second
+// backup of the day replaces that day's set (the same steps), and the sets
+// of all but the 14 newest days go (FileSystem::RemoveFolder, which never
+// leaves part of a set under a dated name).
+inline constexpr const char* kDatedSetPrefix = "zentrova-";
+inline constexpr size_t kDatedSetsKept = 14;
+// The dated folder of the system date "mm-dd-yyyy".
+std::string DatedSetName(const std::string& today);
+// Whether `name` is a dated set's folder name; its date is name.substr(9).
+bool IsDatedSetName(std::string_view name);
+// The dated sets in `drive`, newest first.
+Status ListDatedSets(FileSystem& files, const std::string& drive, std::vector<std::string>* names);
+
+// What a backup did, for its message.
+struct BackupRun {
+  std::string folder;  // the folder it was writing when it stopped
+  std::string failed;  // what failed there ("HISTORY", "the settle", ...)
+  bool made = false;   // the set at the top was made (a later step failed)
+};
+// The whole backup into `drive`: WriteBackupSet there, then into today's
+// dated folder (made when missing, removed again when its set could not be
+// made), then the sets past the newest 14 days removed (today's never).
+Status BackUp(FileSystem& files, const std::string& drive, const std::string& today,
+              BackupRun* run, const std::function<void(int)>& copying = nullptr);
 
 // Whether `folder` holds a set that can be restored: the four copies there
 // and whole, the marks fitting. Reads only.

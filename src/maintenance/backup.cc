@@ -45,6 +45,9 @@ bool AskToStart(State& state) {
   screen.SetColor(7);
   screen.Locate(10, 20);
   screen.Write(std::string("Backup drive is ") + state.BackupDrive + ".");
+  // Where that is on this PC (a stick's folder, most often).
+  screen.Locate(11, 20);
+  screen.Write(("Its folder: " + state.platform.DriveFolder(state.BackupDrive)).substr(0, 60));
   screen.Locate(12, 20);
   screen.Write("Hit any key to start, or ESC to quit.");
   WaitForKey(state, 30, WaitMode::kClear);
@@ -57,13 +60,16 @@ bool AskToStart(State& state) {
 // in yellow from row 22; it waits for a key: nobody should miss it. At
 // start-up nothing runs yet; in the menu or at the exit the clock must go
 // on, so it gives up after ten minutes there.
-void ShowFailure(State& state, int row, const std::string& folder, const std::string& failed,
-                 const Status& why) {
+void ShowFailure(State& state, int row, const BackupRun& run, const Status& why) {
   ScreenGrid& screen = state.screen();
   const int fg = screen.Fg();
+  const std::string after = !run.made ? "The backup there is as it was."
+                            : run.folder != state.platform.DriveFolder(state.BackupDrive)
+                                ? "The latest set is made; this folder is as it was."
+                                : "The backup itself is made.";
   const std::vector<std::string> lines = {
-      "The backup to " + folder + " failed: " + failed + ": " + why.message() + ".",
-      "The backup there is as it was. Hit any key to continue."};
+      "The backup to " + run.folder + " failed: " + run.failed + ": " + why.message() + ".",
+      after + " Hit any key to continue."};
   // The first line on rows 22 and 23, the last on row 24.
   std::vector<std::string> rows = WrapText(lines[0], kFailureWidth);
   rows.resize(2);
@@ -102,9 +108,9 @@ void BackupToFloppy(State& state, int row) {
   screen.Write("Copying ");
 
   const std::string folder = state.platform.DriveFolder(drive);
-  std::string failed;
-  const Status status = WriteBackupSet(
-      state.platform.Files(), folder, SystemDate(state.platform.Now()), &failed,
+  BackupRun run;
+  const Status status = BackUp(
+      state.platform.Files(), folder, SystemDate(state.platform.Now()), &run,
       [&](int copy) {
         screen.Locate(kCopyingRow, kLabelCol);
         screen.BlankTo(80);
@@ -115,7 +121,7 @@ void BackupToFloppy(State& state, int row) {
   screen.Locate(kCopyingRow, kLabelCol);
   screen.BlankTo(80);
   if (!status.ok()) {
-    ShowFailure(state, row, folder, failed, status);
+    ShowFailure(state, row, run, status);
     screen.BlankRows(kCopyingRow, kLastRow);
     return;
   }

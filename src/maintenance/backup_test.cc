@@ -27,11 +27,15 @@ class BackupTest : public DayTest {
   std::string From(int row, int col) {
     return TrimRight(screen.RowText(row).substr(static_cast<size_t>(col - 1)));
   }
+  // The set at the top of the drive's folder and the day's set.
   void ExpectBackedUp(char d) {
-    for (const BackupCopy& copy : kBackupCopies) {
-      EXPECT_EQ(Bytes(Drive(d) + copy.target), Bytes(copy.source)) << copy.target;
+    for (const std::string& folder : {Drive(d), Drive(d) + kTodaysSet + "/"}) {
+      for (const BackupCopy& copy : kBackupCopies) {
+        EXPECT_EQ(Bytes(folder + copy.target), Bytes(copy.source)) << folder << copy.target;
+      }
     }
   }
+  static constexpr const char* kTodaysSet = "zentrova-2027-01-11";
   void PutOldBackups(char d) {
     for (const BackupCopy& copy : kBackupCopies) {
       Put(fake.DriveFolder(d) + "/" + copy.target, std::string("old ") + copy.target);
@@ -52,7 +56,10 @@ TEST_F(BackupTest, DirectFormCopiesAtOnceAndReportsOnItsRow) {
 
   ExpectBackedUp('A');
   EXPECT_FALSE(std::filesystem::exists(Drive('B')));
+  // The set at the top, then the day's.
   EXPECT_EQ(labels, (std::vector<std::string>{"Copying WORKORDE.RS", "Copying configuration",
+                                               "Copying HISTORY", "Copying HOURS",
+                                               "Copying WORKORDE.RS", "Copying configuration",
                                                "Copying HISTORY", "Copying HOURS"}));
   EXPECT_EQ(From(20, 15), "Backing up the data files onto floppy disc A");
   EXPECT_EQ(screen.At(20, 15).fg, 15);
@@ -95,6 +102,7 @@ TEST_F(BackupTest, InteractiveFormAsksFirst) {
       EXPECT_EQ(screen.At(1, 27).ch, 0xC9);
       EXPECT_EQ(screen.At(4, 51).ch, 0xBC);
       EXPECT_EQ(From(10, 20), "Backup drive is B.");
+      EXPECT_EQ(From(11, 20), ("Its folder: " + fake.DriveFolder('B')).substr(0, 60));
       EXPECT_EQ(From(12, 20), "Hit any key to start, or ESC to quit.");
       EXPECT_EQ(screen.At(12, 20).fg, 7);
     });
@@ -127,7 +135,7 @@ TEST_F(BackupTest, TheSetIsSettledFirstAndItsMarkFitsItsHistory) {
   ExpectBackedUp('B');
   EXPECT_EQ(Bytes(drive + "/HISTORY.bak"), History(1, 4));
   EXPECT_TRUE(CheckBackupSet(files(), drive).ok()) << CheckBackupSet(files(), drive).message();
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive), {}), 4);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive), {}), 5);  // and the day's
 
   ASSERT_TRUE(files().Remove(kHistoryFile).ok());
   ASSERT_TRUE(Store(files()).Settle(kToday).ok());
@@ -214,6 +222,98 @@ TEST_F(BackupTest, AFailedStepLeavesTheOldSetWholeAndSaysSoUntilAKey) {
     EXPECT_NEAR(fake.Epoch() - start, 2000, 0.01);  // no time limit at start-up
     EXPECT_TRUE(fake.tones.empty());                 // no "done" cue
     EXPECT_EQ(screen.RowTrimmed(22) + screen.RowTrimmed(24), "");
+  }
+}
+
+// Besides the set at the top, the sets of the 14 newest days: a second
+// backup of the day replaces the day's set, and the days past the newest
+// 14 go, with what a removal cut off left; nothing else on the drive is
+// touched.
+TEST_F(BackupTest, TheSetsOfTheFourteenNewestDaysAreKept) {
+  const std::string drive = fake.DriveFolder('B') + "/";
+  std::vector<std::string> earlier;
+  for (int day = 20; day <= 31; ++day) earlier.push_back("zentrova-2026-12-" + std::to_string(day));
+  for (int day = 1; day <= 9; day += 2) earlier.push_back("zentrova-2027-01-0" + std::to_string(day));
+  for (const std::string& set : earlier) {
+    std::filesystem::create_directories(drive + set);
+    for (const BackupCopy& copy : kBackupCopies) Put(drive + set + "/" + copy.target, set);
+  }
+  std::filesystem::create_directories(drive + "zentrova-2026-11-30.zv-gone");
+  Put(drive + "zentrova-2026-11-30.zv-gone/hours.bak", "half removed");
+  std::filesystem::create_directories(drive + "photos");
+  Put(drive + "notes.txt", "the owner's");
+
+  fake.Press("x", fake.Epoch() + 1);
+  BackupToFloppy(state, 20);
+  ExpectBackedUp('B');
+  std::vector<std::string> sets;
+  ASSERT_TRUE(ListDatedSets(files(), drive, &sets).ok());
+  std::vector<std::string> kept = {kTodaysSet};
+  kept.insert(kept.end(), earlier.rbegin(), earlier.rbegin() + 13);
+  EXPECT_EQ(sets, kept);
+  for (const std::string& set : kept) {
+    if (set != kTodaysSet) {
+      EXPECT_EQ(Bytes(drive + set + "/HISTORY.bak"), set);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(drive + "zentrova-2026-11-30.zv-gone"));
+  EXPECT_TRUE(std::filesystem::exists(drive + "photos"));
+  EXPECT_EQ(Bytes(drive + "notes.txt"), "the owner's");
+
+  // Later that day: the day's set is replaced, the others stay.
+  Put(kHoursFile, "a later report\r\n");
+  fake.Press("x", fake.Epoch() + 1);
+  BackupToFloppy(state, 20);
+  ExpectBackedUp('B');
+  ASSERT_TRUE(ListDatedSets(files(), drive, &sets).ok());
+  EXPECT_EQ(sets, kept);
+}
+
+// A backup that fails after the set at the top is made names the folder it
+// was writing, and what of the backup stands.
+TEST_F(BackupTest, AFailureAfterTheSetAtTheTopSaysWhatIsMade) {
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> fails;
+    std::string folder;  // after the drive's folder
+    std::string said;
+  } cases[] = {
+      {"the day's copy of the history",
+       [n = 0](const std::string& what) mutable { return what == "Copy HISTORY" && ++n == 2; },
+       std::string("/") + kTodaysSet,
+       " failed: HISTORY: Disk full.|The latest set is made; this folder is as it was. Hit any "
+       "key to continue."},
+      {"the removal of an old set",
+       [](const std::string& what) { return what.starts_with("RemoveFolder"); }, "",
+       " failed: removing the older set zentrova-2026-12-01: Disk full.|The backup itself is "
+       "made. Hit any key to continue."},
+  };
+  const std::string drive = fake.DriveFolder('B');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(drive);
+    std::filesystem::create_directories(drive);
+    for (int day = 1; day <= 14; ++day) {
+      std::filesystem::create_directories(drive + "/zentrova-2026-12-" + (day < 10 ? "0" : "") +
+                                          std::to_string(day));
+    }
+    fake.faulty_files().before = [&](int, const std::string& what) {
+      return c.fails(what) ? Status::Error("Disk full") : Status::OK();
+    };
+    std::string shown;
+    fake.CallAt(fake.Epoch() + 100, [&] {
+      auto row = [&](int r) { return TrimLeft(screen.RowTrimmed(r)); };
+      shown = TrimRight(row(22) + " " + row(23)) + "|" + row(24);
+    });
+    fake.Press("x", fake.Epoch() + 200);
+    BackupToFloppy(state, 20);
+    fake.faulty_files().Heal();
+    EXPECT_EQ(shown, "The backup to " + drive + c.folder + c.said);
+    for (const BackupCopy& copy : kBackupCopies) {
+      EXPECT_EQ(Bytes(drive + "/" + copy.target), Bytes(copy.source)) << copy.target;
+    }
+    // A day's folder made for a set that failed is not left to be offered.
+    EXPECT_EQ(std::filesystem::exists(drive + "/" + kTodaysSet), c.folder.empty());
   }
 }
 

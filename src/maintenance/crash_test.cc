@@ -80,65 +80,140 @@ TEST_F(ShorteningCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(150); }
 
 TEST_F(ShorteningCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
 
+// The backup with 14 dated sets of earlier days on the drive: today's set is
+// made and the oldest one goes; or (`today_there_`) today's set is there
+// from an earlier backup of the day and is replaced.
 class BackupCrashTest : public CrashTest {
  protected:
+  static constexpr const char* kToday = "zentrova-2027-01-11";
+  static constexpr const char* kOldest = "zentrova-2026-12-28";
+
   void LayOut(int history_entries) override {
     Put(kWorkOrderFile,
         WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 7", " 1.5", "FINISHED"));
     history_ = History(1, history_entries);
     Put(kHistoryFile, history_);
     Put(kHoursFile, "a filed report\r\n");
+    std::filesystem::remove_all(Drive());
+    std::filesystem::create_directories(Drive());
     for (const BackupCopy& copy : kBackupCopies) Put(OnFloppy(copy.target), Old(copy.target));
+    dated_.clear();
+    for (int day = 28; day <= 41; ++day) {
+      dated_.push_back(day <= 31 ? "zentrova-2026-12-" + std::to_string(day)
+                                 : "zentrova-2027-01-" + Pad2(day - 31));
+    }
+    if (today_there_) dated_.push_back(kToday);
+    for (const std::string& set : dated_) {
+      std::filesystem::create_directories(Drive() + "/" + set);
+      for (const BackupCopy& copy : kBackupCopies) {
+        Put(Drive() + "/" + set + "/" + copy.target, set + " " + copy.target);
+      }
+    }
   }
   void Work(State& s) override { BackupToFloppy(s, 20); }
-  std::string OnFloppy(const char* target) { return fake.DriveFolder('B') + "/" + target; }
+  std::string Drive() { return fake.DriveFolder('B'); }
+  std::string OnFloppy(const std::string& target) { return Drive() + "/" + target; }
   static std::string Old(const char* target) { return std::string("old ") + target; }
+  static std::string Pad2(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-  // What the drive holds once a backup or restore has looked at it
-  // (finishing or undoing what the kill cut off) is one set: the four old
-  // copies or the four new ones, and nothing beside them. The data files
-  // are untouched. A backup run afterwards brings them all up to date.
+  // How many of the four copies in `folder` are the new ones, and how many
+  // hold `old(target)`.
+  std::pair<int, int> Copies(const std::string& folder,
+                             const std::function<std::string(const char*)>& old) {
+    int now = 0, before = 0;
+    for (const BackupCopy& c : kBackupCopies) {
+      const std::string copy = Bytes(folder + "/" + c.target);
+      now += copy == Bytes(c.source);
+      before += copy == old(c.target);
+    }
+    return {now, before};
+  }
+
+  // What the drive holds once a backup or restore has looked at a folder
+  // (finishing or undoing what the kill cut off there) is one set in each:
+  // at the top the four old copies or the four new ones; today's folder
+  // missing, empty, or with the whole old or new set; every earlier day's
+  // set whole, or (the oldest) gone or under its ".zv-gone" name. The data
+  // files are untouched. A backup run afterwards makes the 14 newest days.
   void CheckAfterCrash(const std::string& when) override {
     SCOPED_TRACE(when);
-    const std::string drive = fake.DriveFolder('B');
-    ASSERT_TRUE(FinishBackupSet(files(), drive).ok());
-    int old_copies = 0, new_copies = 0;
-    for (const BackupCopy& c : kBackupCopies) {
-      const std::string copy = Bytes(OnFloppy(c.target));
-      old_copies += copy == Old(c.target);
-      new_copies += copy == Bytes(c.source);
+    ASSERT_TRUE(FinishBackupSet(files(), Drive()).ok());
+    const auto [top_new, top_old] = Copies(Drive(), Old);
+    EXPECT_TRUE(top_old == 4 || top_new == 4) << top_old << " old, " << top_new << " new";
+    ++(top_new == 4 ? sets_new_ : top_old == 4 ? sets_old_ : mixed_);
+    std::vector<std::string> names;
+    ASSERT_TRUE(files().ListFolder(Drive(), &names).ok());
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      if (name == kToday) {
+        ASSERT_TRUE(FinishBackupSet(files(), OnFloppy(name)).ok());
+        const auto [now, before] =
+            Copies(OnFloppy(name), [](const char* t) { return std::string(kToday) + " " + t; });
+        std::vector<std::string> in;
+        ASSERT_TRUE(files().ListFolder(OnFloppy(name), &in).ok());
+        EXPECT_TRUE(now == 4 || (today_there_ && before == 4) || (!today_there_ && in.empty()))
+            << now << " new, " << before << " old, " << in.size() << " there";
+        ++(now == 4 ? days_new_ : days_old_);
+        EXPECT_EQ(in.size(), now == 4 || before == 4 ? 4u : 0u);
+      } else if (name == std::string(kOldest) + ".zv-gone" || IsDatedSetName(name)) {
+        const std::string set = name.substr(0, std::string(kOldest).size());
+        const auto [now, before] = Copies(OnFloppy(name), [&](const char* t) { return set + " " + t; });
+        std::vector<std::string> in;
+        ASSERT_TRUE(files().ListFolder(OnFloppy(name), &in).ok());
+        // Under its own name always whole; the removal may have taken
+        // some of it under the other.
+        EXPECT_EQ(before, IsDatedSetName(name) ? 4 : static_cast<int>(in.size()));
+      } else {
+        bool copy = false;
+        for (const BackupCopy& c : kBackupCopies) copy = copy || name == c.target;
+        EXPECT_TRUE(copy) << "left on the drive";
+      }
     }
-    EXPECT_TRUE(old_copies == 4 || new_copies == 4) << old_copies << " old, " << new_copies << " new";
-    ++(new_copies == 4 ? sets_new_ : old_copies == 4 ? sets_old_ : mixed_);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive), {}), 4);
     EXPECT_EQ(Bytes(kHistoryFile), history_);
     State s(fake);
     BackupToFloppy(s, 20);
-    for (const BackupCopy& c : kBackupCopies) {
-      EXPECT_TRUE(Bytes(OnFloppy(c.target)) == Bytes(c.source)) << c.target;
-    }
-    EXPECT_TRUE(CheckBackupSet(files(), drive).ok());
+    EXPECT_EQ(Copies(Drive(), Old).first, 4);
+    EXPECT_EQ(Copies(OnFloppy(kToday), Old).first, 4);
+    EXPECT_TRUE(CheckBackupSet(files(), Drive()).ok());
+    std::vector<std::string> dated;
+    ASSERT_TRUE(ListDatedSets(files(), Drive(), &dated).ok());
+    ASSERT_EQ(dated.size(), 14u);
+    EXPECT_EQ(dated.front(), kToday);
+    EXPECT_EQ(dated.back(), "zentrova-2026-12-29");
+    ASSERT_TRUE(files().ListFolder(Drive(), &names).ok());
+    EXPECT_EQ(names.size(), 4u + 14u);
   }
   void KillAtEveryWrite(int size, test_support::Stop stop) {
     const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
         fake.faulty_files(), [&] { LayOut(size); }, [&] { State s(fake); Work(s); },
-        [&](const std::string& when) { CheckAfterCrash(when); }, 60, stop);
+        [&](const std::string& when) { CheckAfterCrash(when); }, 80, stop);
     EXPECT_TRUE(runs.finished);
     EXPECT_EQ(runs.broken, "");
     // Cut before the set's marker, the old set stays; after it, the new one.
     EXPECT_GT(sets_old_, 0);
     EXPECT_GT(sets_new_, 0);
-    std::printf("%s of the backup: kill points %d, old set %d, new set %d, mixed %d\n",
+    EXPECT_GT(days_old_, 0);
+    EXPECT_GT(days_new_, 0);
+    std::printf("%s of the backup%s: kill points %d, old set %d, new set %d, mixed %d; "
+                "the day's set old or empty %d, new %d\n",
                 stop == test_support::Stop::kKill ? "kill sweep" : "power-cut sweep",
-                runs.kill_points, sets_old_, sets_new_, mixed_);
+                today_there_ ? " (the day's set there)" : "", runs.kill_points, sets_old_,
+                sets_new_, mixed_, days_old_, days_new_);
   }
   std::string history_;
-  int sets_old_ = 0, sets_new_ = 0, mixed_ = 0;
+  std::vector<std::string> dated_;
+  bool today_there_ = false;
+  int sets_old_ = 0, sets_new_ = 0, mixed_ = 0, days_old_ = 0, days_new_ = 0;
 };
 
 TEST_F(BackupCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(3, test_support::Stop::kKill); }
 
 TEST_F(BackupCrashTest, CutAtEveryWrite) { KillAtEveryWrite(3, test_support::Stop::kPowerCut); }
+
+TEST_F(BackupCrashTest, ASecondBackupOfTheDayKilledAtEveryWrite) {
+  today_there_ = true;
+  KillAtEveryWrite(3, test_support::Stop::kKill);
+}
 
 TEST_F(BackupCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
 

@@ -2,7 +2,7 @@
 // writes, for what a full or read-only disc, a drive that is not ready or a
 // crash in the middle of a write does. `before` runs ahead of every write
 // call (WriteAt, WriteAtUnsynced, Truncate, Append, Replace, CreateNew, Copy,
-// CreateIfMissing of a missing file, Rename, Remove, MakeFolder) with the
+// CreateIfMissing of a missing file, Rename, Remove, MakeFolder, RemoveFolder) with the
 // number of the call, counted from 1 since the file system was made, and
 // what it is ("Copy HISTORY"); an
 // error it returns fails the call, which then changes nothing. `after` runs
@@ -355,6 +355,18 @@ class FaultyFileSystem : public FileSystem {
         },
         [&] { FolderSynced(); });
   }
+  Status ListFolder(const std::string& name, std::vector<std::string>* names) override {
+    Status refused = ReadHook("ListFolder " + name, nullptr);
+    if (!refused.ok()) {
+      names->clear();
+      return refused;
+    }
+    return base_->ListFolder(name, names);
+  }
+  Status RemoveFolder(const std::string& name) override {
+    FolderSynced();
+    return Hook("RemoveFolder " + name, [&] { return base_->RemoveFolder(name); }, false);
+  }
 
  private:
   // `needs_space`: the call fails on a full disc. `failed_sync` gives what
@@ -398,7 +410,7 @@ class FaultyFileSystem : public FileSystem {
     const int n = ++read_calls_;
     if (!before_read) return Status::OK();
     Status refused = before_read(n, what);
-    if (!refused.ok()) data->clear();
+    if (!refused.ok() && data != nullptr) data->clear();
     return refused;
   }
 

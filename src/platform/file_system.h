@@ -42,6 +42,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/status.h"
 
@@ -51,6 +52,9 @@ namespace zv {
 // or with a later Sync (a change whose history entry is synced already, and
 // which recovery can carry out again from it until then).
 enum class Durability { kSynced, kLater };
+
+// What a folder being removed is called until it is gone (RemoveFolder).
+inline constexpr std::string_view kRemovedFolderSuffix = ".zv-gone";
 
 // The reason CreateNew gives when the name is taken.
 inline constexpr std::string_view kFileExists = "File exists";
@@ -184,6 +188,21 @@ class FileSystem {
   // that holds no folders says so.
   virtual Status MakeFolder(const std::string& name) {
     return Status::Error("No folder " + name + " can be made here");
+  }
+  // The names in folder `name` (files and folders, without "." and ".."),
+  // sorted. A folder that cannot be read is an error, never "empty".
+  virtual Status ListFolder(const std::string& name, std::vector<std::string>* names) {
+    names->clear();
+    return Status::Error("No folder " + name + " can be read here");
+  }
+  // Removes folder `name` and the files in it (a folder inside it is not
+  // ours: the call fails). It first takes the name away, renaming the
+  // folder to name + kRemovedFolderSuffix, so that a kill leaves the folder
+  // whole under its name or under that one, never part of it under its
+  // name; a folder under that name is removed without the rename. A
+  // missing folder is not an error.
+  virtual Status RemoveFolder(const std::string& name) {
+    return Status::Error("No folder " + name + " can be removed here");
   }
 
  private:

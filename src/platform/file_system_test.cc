@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,6 +87,44 @@ TEST_F(PosixFileSystemTest, MakeFolder) {
   ASSERT_TRUE(fs->Copy("HISTORY", "aside/HISTORY").ok());
   EXPECT_EQ(Contents("aside/HISTORY"), "entry");
   EXPECT_EQ(fs->MakeFolder("no-such/aside").message(), "File not found");
+}
+
+// The dated backups are folders that are listed and, past the newest 14,
+// removed; a removal cut off leaves the folder whole under its own name or
+// under the ".zv-gone" one, which a second call removes.
+TEST_F(PosixFileSystemTest, ListAndRemoveFolders) {
+  std::vector<std::string> names = {"left over"};
+  EXPECT_EQ(fs->ListFolder("no-such", &names).message(), "File not found");
+  EXPECT_TRUE(names.empty());
+  ASSERT_TRUE(fs->MakeFolder("set-2").ok());
+  ASSERT_TRUE(fs->MakeFolder("set-1").ok());
+  ASSERT_TRUE(fs->Append("set-1/HISTORY.bak", "entry").ok());
+  ASSERT_TRUE(fs->Append("set-1/hours.bak", "lines").ok());
+  ASSERT_TRUE(fs->ListFolder(".", &names).ok());
+  EXPECT_EQ(names, (std::vector<std::string>{"set-1", "set-2"}));
+  ASSERT_TRUE(fs->ListFolder("set-1", &names).ok());
+  EXPECT_EQ(names, (std::vector<std::string>{"HISTORY.bak", "hours.bak"}));
+
+  ASSERT_TRUE(fs->RemoveFolder("set-1").ok());
+  ASSERT_TRUE(fs->ListFolder(".", &names).ok());
+  EXPECT_EQ(names, std::vector<std::string>{"set-2"});
+  EXPECT_TRUE(fs->RemoveFolder("set-1").ok());  // gone already
+
+  // As a kill after the rename leaves it: the next call finishes.
+  ASSERT_TRUE(fs->Append("set-2/zvstuff.bak", "settings").ok());
+  ASSERT_EQ(std::rename((dir + "/set-2").c_str(), (dir + "/set-2.zv-gone").c_str()), 0);
+  ASSERT_TRUE(fs->RemoveFolder("set-2.zv-gone").ok());
+  ASSERT_TRUE(fs->ListFolder(".", &names).ok());
+  EXPECT_TRUE(names.empty());
+
+  // Not ours: a file in its place, or a folder inside it.
+  ASSERT_TRUE(fs->Append("plain", "x").ok());
+  EXPECT_FALSE(fs->RemoveFolder("plain").ok());
+  EXPECT_EQ(Contents("plain"), "x");
+  ASSERT_TRUE(fs->MakeFolder("set-3").ok());
+  ASSERT_TRUE(fs->MakeFolder("set-3/inner").ok());
+  EXPECT_FALSE(fs->RemoveFolder("set-3").ok());
+  EXPECT_TRUE(std::filesystem::exists(dir + "/set-3.zv-gone/inner"));
 }
 
 TEST_F(PosixFileSystemTest, ReadAtAndWriteAt) {

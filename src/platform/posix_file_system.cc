@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/posix_util.h"
@@ -438,7 +440,69 @@ class PosixFileSystem : public FileSystem {
     return NotDurable(SyncDirectory(DirName(path)));
   }
 
+  Status ListFolder(const std::string& name, std::vector<std::string>* names) override {
+    names->clear();
+    DIR* d = ::opendir(FolderPath(name).c_str());
+    if (d == nullptr) return FromErrno(errno);
+    errno = 0;
+    while (dirent* e = ::readdir(d)) {
+      const std::string entry = e->d_name;
+      if (entry != "." && entry != "..") names->push_back(entry);
+      errno = 0;
+    }
+    const int err = errno;
+    ::closedir(d);
+    if (err != 0) {
+      names->clear();
+      return FromErrno(err);
+    }
+    std::sort(names->begin(), names->end());
+    return Status::OK();
+  }
+
+  Status RemoveFolder(const std::string& name) override {
+    const std::string path = FolderPath(name);
+    const std::string parent = DirName(path);
+    std::string gone = path;
+    if (!path.ends_with(kRemovedFolderSuffix)) {
+      struct stat st;
+      if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Status::OK() : FromErrno(errno);
+      if (!S_ISDIR(st.st_mode)) return NotAFile(name, st.st_mode);
+      gone = path + std::string(kRemovedFolderSuffix);
+      // One a kill left under that name goes first: a folder is renamed
+      // only over an empty one.
+      Status s = RemoveFolder(gone);
+      if (!s.done()) return s;
+      if (::rename(path.c_str(), gone.c_str()) != 0) return FromErrno(errno);
+      s = SyncDirectory(parent);
+      if (!s.ok()) return NotDurable(s);
+    }
+    DIR* d = ::opendir(gone.c_str());
+    if (d == nullptr) return errno == ENOENT ? Status::OK() : FromErrno(errno);
+    std::vector<std::string> entries;
+    while (dirent* e = ::readdir(d)) {
+      const std::string entry = e->d_name;
+      if (entry != "." && entry != "..") entries.push_back(entry);
+    }
+    ::closedir(d);
+    for (const std::string& entry : entries) {
+      const std::string file = gone + "/" + entry;
+      struct stat st;
+      if (::lstat(file.c_str(), &st) != 0) return FromErrno(errno);
+      if (S_ISDIR(st.st_mode)) return Status::Error(gone + " holds a folder " + entry + ": left as it is");
+      if (::unlink(file.c_str()) != 0 && errno != ENOENT) return FromErrno(errno);
+    }
+    if (::rmdir(gone.c_str()) != 0 && errno != ENOENT) return FromErrno(errno);
+    return NotDurable(SyncDirectory(parent));
+  }
+
  private:
+  // A folder's path: absolute, or below the data directory; taken as given
+  // (a folder's name is ours, never looked up without regard to case).
+  std::string FolderPath(const std::string& name) const {
+    return name.empty() || name[0] != '/' ? root_ + "/" + name : name;
+  }
+
   // Append, with the data synced or not; a new file's name is always synced.
   Status AppendBytes(const std::string& name, std::string_view data, bool sync) {
     std::string path = Resolve(name);

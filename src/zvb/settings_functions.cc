@@ -132,6 +132,11 @@ FunctionEnd SelectBackupDrive(ZvbSession& session) {
                            "\", which stands for drive B: only A to D are drives.)");
   }
   Say(session, 8, 3, "Hit A, B, C or D for the drive that backups go to.", 15);
+  // The folder each letter stands for on this PC.
+  for (char drive = 'A'; drive <= 'D'; ++drive) {
+    Say(session, 10 + (drive - 'A'), 5,
+        (std::string(1, drive) + ": " + session.platform.DriveFolder(drive)).substr(0, 74));
+  }
   Say(session, kKeysRow, 3, "Any other key, Esc or 60 seconds without a key leave.");
   const std::string key = Upper(NextKey(session));
   BlankRow(session, kKeysRow);

@@ -107,6 +107,9 @@ TEST_F(DriveTest, ALetterFromAToDAndY) {
   EXPECT_EQ(Run('D'), FunctionEnd::kChanged);
   EXPECT_EQ(Row(3), "                         \xBA  SELECT DRIVE FOR BACKUP  \xBA");
   EXPECT_EQ(Row(5), "  Backups are made on drive B.");
+  for (char drive = 'A'; drive <= 'D'; ++drive) {
+    EXPECT_EQ(Row(10 + (drive - 'A')), std::string("    ") + drive + ": " + fake.DriveFolder(drive));
+  }
   EXPECT_EQ(question, "  Hit Y to make drive C the backup drive.");
   EXPECT_EQ(Row(20), "  Backups go to drive C from now on.");
   // The DOS-shell permission stays.
