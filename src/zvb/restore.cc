@@ -1,5 +1,6 @@
 #include "zvb/restore.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "files/history_file.h"
@@ -118,12 +119,18 @@ Status RestoreFromBackup(FileSystem& files, const std::string& drive_folder,
                          const ClockReading& now, std::string* aside) {
   Status s = CheckBackupSet(files, drive_folder);
   if (!s.ok()) return Status::Error(s.code(), "Nothing has been restored: " + s.message());
+  // A step whose sync alone failed stands: it counts as done, and no more
+  // changes are made after this run's.
+  auto done = [&files](const Status& step) {
+    if (step.Is(StatusCode::kNotDurable)) files.StopChanges(step);
+    return step.done();
+  };
   s = MakeAsideFolder(files, now, aside);
-  if (!s.ok()) return s;
+  if (!done(s)) return s;
   for (const BackupCopy& copy : kBackupCopies) {
     if (!files.Exists(copy.source)) continue;
     s = files.Copy(copy.source, *aside + "/" + copy.source);
-    if (!s.ok()) {
+    if (!done(s)) {
       return Status::Error(s.code(), "The current " + std::string(copy.source) +
                                          " could not be put aside: " + s.message() +
                                          "; the files are as they were");
@@ -137,12 +144,95 @@ Status RestoreFromBackup(FileSystem& files, const std::string& drive_folder,
                                      "; the next start of Zentrova, ZVb.exe or ORDSCAN finishes it");
 }
 
+namespace {
+
+// A copy's length for the list of sets: its bytes, or "-" when there is none.
+std::string BytesText(FileSystem& files, const std::string& path) {
+  int64_t size = -1;
+  return files.Length(path, &size).ok() ? std::to_string(size) : std::string("-");
+}
+
+// "yyyy-mm-dd" of the settings copy's LastStartDate: the day the set at the
+// top was made on, near enough (its clock's last start); "" when unknown.
+std::string DayOfTopSet(FileSystem& files, const std::string& folder) {
+  std::string data;
+  if (!files.ReadAll(folder + "/zvstuff.bak", &data).ok()) return "";
+  CivilDate date;
+  if (!ReadDate(SettingsRecordOf(data, kLastStartDateRecord), &date)) return "";
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+// The sets on the drive, newest first (the one at the top, then the days'),
+// each with its date and the bytes of its four copies; the one picked by its
+// letter is `*folder`, its date `*day` ("" for the one at the top). False
+// when none is picked.
+bool PickSet(ZvbSession& session, const std::string& top, const std::vector<std::string>& dated,
+             std::string* folder, std::string* day) {
+  FileSystem& files = session.platform.Files();
+  Say(session, 5, 3, std::string("Backup sets on drive ") + session.BackupDrive + " (" + top +
+                         "), newest first:");
+  Say(session, 7, 3, Pad("   set", 28) + Right("work orders", 12) + Right("history", 10) +
+                         Right("hours", 8) + Right("settings", 10));
+  struct Choice {
+    std::string folder, day, label;
+  };
+  std::vector<Choice> choices;
+  const std::string top_day = DayOfTopSet(files, top);
+  choices.push_back({top, "", top_day.empty() ? "the latest" : "the latest, " + top_day});
+  for (const std::string& name : dated) {
+    const std::string date = name.substr(std::string(kDatedSetPrefix).size());
+    choices.push_back({top + "/" + name, date, date});
+  }
+  // Rows 8 to 22: the one at the top and 14 days.
+  choices.resize(std::min<size_t>(choices.size(), 1 + kDatedSetsKept));
+  int row = 8;
+  for (size_t i = 0; i < choices.size(); ++i, ++row) {
+    const Choice& c = choices[i];
+    std::string line = std::string(1, static_cast<char>('A' + i)) + "  " + Pad(c.label, 25);
+    // In the order of the titles: work orders, history, hours, settings.
+    const std::pair<size_t, size_t> columns[] = {{0, 12}, {2, 10}, {3, 8}, {1, 10}};
+    for (const auto& [copy, width] : columns) {
+      line += Right(BytesText(files, c.folder + "/" + kBackupCopies[copy].target), width);
+    }
+    Say(session, row, 3, line);
+  }
+  Say(session, kKeysRow - 1, 3, "Bytes of each copy; - where there is none.");
+  Say(session, kKeysRow, 3, "Hit the letter of the set to use; any other key, Esc or 60 seconds leave.",
+      15);
+  const std::string key = Upper(NextKey(session));
+  BlankRow(session, kKeysRow);
+  if (key.size() != 1 || key[0] < 'A' || key[0] >= 'A' + static_cast<int>(choices.size())) {
+    return false;
+  }
+  *folder = choices[static_cast<size_t>(key[0] - 'A')].folder;
+  *day = choices[static_cast<size_t>(key[0] - 'A')].day;
+  return true;
+}
+
+}  // namespace
+
 FunctionEnd UseBackupFiles(ZvbSession& session) {
   FileSystem& files = session.platform.Files();
   const char drive = session.BackupDrive;
-  const std::string folder = session.platform.DriveFolder(drive);
+  const std::string top = session.platform.DriveFolder(drive);
   DrawFunctionScreen(session, FunctionTitle(session, 'U'));
-  Say(session, 5, 3, std::string("Backup copies on drive ") + drive + " (" + folder + ")");
+  // With the days' sets there, the one to use is picked first; a drive that
+  // cannot be listed shows its copies at the top (and says what is wrong).
+  std::string folder = top;
+  std::string day;
+  std::vector<std::string> dated;
+  if (ListDatedSets(files, top, &dated).ok() && !dated.empty()) {
+    if (!PickSet(session, top, dated, &folder, &day)) return FunctionEnd::kNoChange;
+    DrawFunctionScreen(session, FunctionTitle(session, 'U'));
+  }
+  if (day.empty()) {
+    Say(session, 5, 3, std::string("Backup copies on drive ") + drive + " (" + folder + ")");
+  } else {
+    Say(session, 5, 3, "Backup copies of " + day + " on drive " + drive + ", in");
+    Say(session, 6, 3, folder.substr(0, 76));
+  }
   Say(session, 7, 3, std::string(kLabelWidth, ' ') + Right(std::string("copy on drive ") + drive, kFiguresWidth) +
                          kBetween + Right("current file", kFiguresWidth));
   const std::string titles = Right("bytes", 9) + Right("records", 8) + " " + Right("newest", 10);

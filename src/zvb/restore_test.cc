@@ -259,5 +259,68 @@ TEST_F(UseBackupTest, TheArchiveMarkOfTheCopyIsCleared) {
   EXPECT_EQ(Bytes(kWorkOrderFile), old_orders_);
 }
 
+// With the days' sets on the drive, the restore offers them, newest first
+// (the set at the top, then each day's), with their dates and the bytes of
+// each copy, and restores the one picked as it restores the one at the top.
+TEST_F(UseBackupTest, OffersTheDaysSetsNewestFirstAndRestoresThePickedOne) {
+  const std::string drive = fake.DriveFolder('B');
+  // Friday's set as the day's set of 2027-01-08; a later one at the top
+  // and as the day's set of 2027-01-11; an older day with a copy missing.
+  auto put_set = [&](const std::string& folder, const std::map<std::string, std::string>& set) {
+    std::filesystem::create_directories(folder);
+    for (const BackupCopy& copy : kBackupCopies) {
+      if (set.contains(copy.source)) Put(folder + "/" + copy.target, set.at(copy.source));
+    }
+  };
+  put_set(drive + "/zentrova-2027-01-08", Backup());
+  std::map<std::string, std::string> later = current_;
+  put_set(drive, later);
+  put_set(drive + "/zentrova-2027-01-11", later);
+  std::map<std::string, std::string> older = Backup();
+  older.erase(kHoursFile);
+  put_set(drive + "/zentrova-2027-01-04", older);
+
+  std::vector<std::string> list;
+  fake.CallAt(fake.Epoch() + 1, [&] {
+    for (int row = 5; row <= 12; ++row) list.push_back(Row(row));
+    list.push_back(Row(23));
+    list.push_back(Row(24));
+  });
+  TypeIn(2, "c");
+  std::string chosen;
+  fake.CallAt(fake.Epoch() + 2.5, [&] { chosen = Row(5) + "|" + Row(6); });
+  TypeIn(3, "Y");
+  EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
+  EXPECT_EQ(list, (std::vector<std::string>{
+                      "  Backup sets on drive B (" + drive + "), newest first:",
+                      "",
+                      "     set                       work orders   history   hours  settings",
+                      "  A  the latest, 2027-01-11            152       380      22      3000",
+                      "  B  2027-01-11                        152       380      22      3000",
+                      "  C  2027-01-08                        228       228      33      3000",
+                      "  D  2027-01-04                        228       228       -      3000",
+                      "",
+                      "  Bytes of each copy; - where there is none.",
+                      "  Hit the letter of the set to use; any other key, Esc or 60 seconds leave.",
+                  }));
+  EXPECT_EQ(chosen, "  Backup copies of 2027-01-08 on drive B, in|  " + drive + "/zentrova-2027-01-08");
+  EXPECT_EQ(Current(), Backup());
+  EXPECT_EQ(Aside("before-restore-20270111-080003"), current_);
+
+  // A set with a copy missing is refused as the one at the top would be;
+  // a key that picks none, or none at all, leaves.
+  const auto before = Snapshot();
+  TypeIn(1, "D");
+  TypeIn(2, "Y");
+  EXPECT_EQ(Run('U'), FunctionEnd::kRefused);
+  EXPECT_EQ(Row(15), "  hours.bak is missing.");
+  for (const std::string& key : {std::string("E"), std::string("1"), keys::kEsc}) {
+    TypeIn(1, key);
+    EXPECT_EQ(Run('U'), FunctionEnd::kNoChange);
+  }
+  EXPECT_EQ(Run('U'), FunctionEnd::kNoChange);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 }  // namespace
 }  // namespace zv
