@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# A restore from an older day's set. The clock backs up at start-up (option
+# B) on Monday and again on Tuesday; each backup also keeps the day's set in
+# drive-B/zentrova-YYYY-MM-DD. On Tuesday Anna opens work order 777.
+# "ZVb.exe restore" offers the sets newest first with their dates; picking
+# Monday's puts Monday's four files in place, and the clock started
+# afterwards lists no 777.
+. "$(dirname "$0")/lib.sh" "$1"
+. "$(dirname "$0")/zvb_lib.sh"
+
+e2e_install --password SECRET --site "Older Shop" --name 1=Anna
+e2e_set_time "2027-01-04 08:00:00"
+e2e_start b
+e2e_wait_for "Backing up the data files onto floppy disc B" 40
+e2e_wait_for "EMPLOYEES CLOCKED IN" 60
+e2e_stop
+monday="$E2E_DIR/drive-B/zentrova-2027-01-04"
+for f in WORKORDE.bak zvstuff.bak HISTORY.bak hours.bak; do
+  [ -f "$monday/$f" ] || e2e_fail "no $f in $monday"
+done
+e2e_pass "Monday's backup kept its day's set"
+
+e2e_set_time "2027-01-05 08:00:00"
+e2e_start b
+e2e_wait_for "Backing up the data files onto floppy disc B" 40
+e2e_wait_for "EMPLOYEES CLOCKED IN" 60
+e2e_keys Space
+e2e_wait_for "OPEN WORK ORDERS" 20
+e2e_keys F1
+e2e_wait_row 1 '^ Anna        Which work order\? '
+e2e_type 777
+e2e_keys Enter
+e2e_wait_row 3 '^ 777 .*OPENED' 10
+e2e_stop
+[ -d "$E2E_DIR/drive-B/zentrova-2027-01-05" ] || e2e_fail "no set of 2027-01-05"
+cmp -s "$monday/zvstuff.bak" "$E2E_DIR/drive-B/zvstuff.bak" &&
+  e2e_fail "Tuesday's backup did not replace the set at the top"
+
+e2e_set_time "2027-01-05 12:00:00"
+e2e_start_zvb restore
+e2e_wait_for "Hit the letter of the set to use"
+e2e_row_matches 8 '^  A  the latest, 2027-01-05 ' || e2e_fail "row 8 reads: $(e2e_row 8)"
+e2e_row_matches 9 '^  B  2027-01-05 ' || e2e_fail "row 9 reads: $(e2e_row 9)"
+e2e_row_matches 10 '^  C  2027-01-04 +[0-9]+ +[0-9]+ +[0-9]+ +3000$' || e2e_fail "row 10 reads: $(e2e_row 10)"
+e2e_type c
+e2e_wait_for "Backup copies of 2027-01-04 on drive B, in"
+e2e_wait_for "Hit Y to use the backup files instead of the current ones."
+e2e_type Y
+e2e_wait_for "The backup files are in use now."
+e2e_keys Space
+e2e_wait_zvb_exit 0
+cmp -s "$E2E_DATA/WORKORDE.rs" "$monday/WORKORDE.bak" || e2e_fail "WORKORDE.rs is not Monday's"
+cmp -s "$E2E_DATA/zvstuff" "$monday/zvstuff.bak" || e2e_fail "zvstuff is not Monday's"
+cmp -s "$E2E_DATA/HISTORY" "$monday/HISTORY.bak" || e2e_fail "HISTORY is not Monday's"
+cmp -s "$E2E_DATA/HOURS" "$monday/hours.bak" || e2e_fail "HOURS is not Monday's"
+[ -e "$E2E_DATA/RESTORE.zv" ] && e2e_fail "the restore's marker was left"
+e2e_pass "restore put Monday's set in place"
+
+e2e_stop
+e2e_start /q
+e2e_wait_for "EMPLOYEES CLOCKED IN" 30
+e2e_keys Space
+e2e_wait_for "OPEN WORK ORDERS" 20
+e2e_screen_lacks "777" || e2e_fail "the clock still lists 777"
+e2e_pass "the clock started on Monday's files lists no 777"
