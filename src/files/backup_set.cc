@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "files/history_file.h"
+#include "files/log_mark.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -141,8 +142,13 @@ Status CheckSetMark(std::string_view settings, int64_t history_length, std::stri
   const std::string text = TrimRight(TrimLeft(std::string(settings.substr(
       static_cast<size_t>((kLogMarkRecord - 1) * kSettingsRecordLength), kSettingsRecordLength))));
   if (text.empty()) return Status::Error(StatusCode::kDamaged, "the settings have no log mark");
-  const bool digits = text.find_first_not_of("0123456789") == std::string::npos;
-  if (!digits || std::strtoll(text.c_str(), nullptr, 10) != history_length) {
+  // The mark must check the history's last entry; an older version's plain
+  // count (a set it wrote) has only the length to fit.
+  const LogMark mark = ParseLogMark(settings.substr(
+      static_cast<size_t>((kLogMarkRecord - 1) * kSettingsRecordLength), kSettingsRecordLength));
+  const bool fits = mark.form == LogMark::Form::kLegacy ? mark.length == history_length
+                                                        : MarkFits(mark, history_length, last_entry);
+  if (!fits) {
     return Status::Error(StatusCode::kDamaged, "the settings' log mark " + text +
                                                    " does not fit a history of " +
                                                    std::to_string(history_length) + " bytes");

@@ -32,6 +32,28 @@ Status AppendHistory(FileSystem& files, const std::vector<std::string>& entries)
   return files.Append(kHistoryFile, data);
 }
 
+Status HistorySize(FileSystem& files, int64_t* length) {
+  *length = files.Size(kHistoryFile);
+  if (*length >= 0) return Status::OK();
+  *length = 0;
+  return Status::Error(StatusCode::kNotFound, "File not found");
+}
+
+Status LastHistoryEntry(FileSystem& files, int64_t* length, std::string* last) {
+  last->clear();
+  Status s = HistorySize(files, length);
+  if (!s.ok() || *length == 0 || *length % static_cast<int64_t>(kHistoryEntryLength) != 0) {
+    return s;
+  }
+  s = files.ReadAt(kHistoryFile, *length - static_cast<int64_t>(kHistoryEntryLength),
+                   kHistoryEntryLength, last);
+  if (s.ok() && last->size() != kHistoryEntryLength) {
+    last->clear();
+    return Status::Error("The history file could not be read to its end");
+  }
+  return s;
+}
+
 int64_t HistoryLength(FileSystem& files) {
   int64_t size = files.Size(kHistoryFile);
   return size < 0 ? 0 : size;

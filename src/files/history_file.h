@@ -27,7 +27,15 @@ Status AppendHistory(FileSystem& files, std::string_view entry);
 // entries: nothing is written.
 Status AppendHistory(FileSystem& files, const std::vector<std::string>& entries);
 
-int64_t HistoryLength(FileSystem& files);  // 0 when missing
+// The history's length in bytes. A missing file is kNotFound; a size that
+// cannot be had is an error, never a length.
+Status HistorySize(FileSystem& files, int64_t* length);
+// The length, and the last entry when the length is whole entries ("" for
+// an empty history or one that is not).
+Status LastHistoryEntry(FileSystem& files, int64_t* length, std::string* last);
+// For readers only: 0 when missing or when the size cannot be had. What
+// changes the files or decides on them uses HistorySize.
+int64_t HistoryLength(FileSystem& files);
 int CountHistory(FileSystem& files);       // HistoryLength() / 76
 // Entry n, 1 = oldest: 76 bytes.
 Status ReadHistoryEntry(FileSystem& files, int n, std::string* entry);

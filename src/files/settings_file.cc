@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "files/history_file.h"
+#include "files/log_mark.h"
 #include "files/text.h"
 
 namespace zv {
@@ -152,7 +154,17 @@ Status CreateSettingsFile(FileSystem& files, const std::string& password,
     set(EmpRecord(slot, kEmpHours), " 0.00");
   }
   set(kSiteNameRecord, site, kSiteNameLength);
-  set(kLogMarkRecord, "0");  // an empty history, all of it done
+  // A history already there (a re-install beside the data) is all done: a
+  // mark below it would make the next start carry its last entry out again.
+  int64_t history = 0;
+  std::string last;
+  Status read = LastHistoryEntry(files, &history, &last);
+  if (read.Is(StatusCode::kNotFound)) {
+    history = 0;
+  } else if (!read.ok()) {
+    return Status::Error(read.code(), "The history file cannot be read: " + read.message());
+  }
+  set(kLogMarkRecord, LogMarkText(history, last));
   for (const auto& [record, text] : records) {
     if (!InMap(record)) return BadRecord(record);
     set(record, text);

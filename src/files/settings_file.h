@@ -31,8 +31,9 @@ enum SettingsRecord {
   kMacroRightRecord = 13,
   kMacroLeftRecord = 14,
   kPasswordRecord = 15,
-  // The history's length in bytes up to which every change has been carried
-  // out (files/store.h); unused by the record map, blank in older files.
+  // The log mark: how much of the history every change is done for, with a
+  // check of the last entry it covers (files/log_mark.h); unused by the
+  // record map, blank or a plain byte count in older files.
   kLogMarkRecord = 16,
   kHistoryLimitRecord = 17,
   kHoursClearedTimeRecord = 18,
@@ -41,7 +42,16 @@ enum SettingsRecord {
   // removing from the work-order file were appended to it (zvb/archive.h);
   // blank while no removal is under way. Unused by the record map.
   kArchiveMarkRecord = 251,
+  // The slot of the change past the log mark, tied to its entry (files/store.h):
+  // a change carried out again from its entry is done for that slot, not for
+  // the first one with the name the entry holds. Unused by the record map.
+  kChangeSlotRecord = 252,
+  // Records 257-266 (all in the file's last 512 bytes): the redo of an
+  // amendment of the last history entry, written and synced before the
+  // entry is rewritten in place, blanked after (files/store.h).
+  kAmendRedoRecord = 257,
 };
+inline constexpr int kAmendRedoRecords = 10;
 
 // Employee fields: record 7 * e + field.
 enum EmployeeField {
@@ -101,8 +111,11 @@ std::string PasswordFromStored(std::string_view stored);
 
 // A new installation's settings file: 300 blank records, the password in its
 // stored form, the names in their slots with clocked hours " 0.00", the site
-// title, and then `records` (installation settings, each padded or cut to 10
-// bytes) on top. Refuses to overwrite an existing file.
+// title, the log mark of the history on the disc (of an empty one when there
+// is none; blank when it is not whole entries, which the next start reports),
+// and then `records` (installation settings, each padded or cut to 10 bytes)
+// on top. Refuses to overwrite an existing file, and to guess at a history it
+// cannot read.
 Status CreateSettingsFile(FileSystem& files, const std::string& password,
                           const std::map<int, std::string>& names,
                           const std::string& site,

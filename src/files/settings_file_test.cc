@@ -172,7 +172,7 @@ TEST(CreateSettingsFile, WritesANewInstallation) {
   expected.replace(210, 10, " 0.00     ");   // EmpHours of the named slots
   expected.replace(2450, 10, " 0.00     ");
   expected.replace(30, 12, "Smith & Sons");
-  expected.replace(150, 10, "0         ");  // the log mark: an empty history, all done
+  expected.replace(150, 10, "#000000000");  // the log mark: an empty history, all done
   EXPECT_EQ(data, expected);
   EXPECT_EQ(PasswordFromStored(SettingsRecordOf(data, kPasswordRecord)), "SECRET    ");
   EXPECT_EQ(DeriveSiteName(data.substr(30, 40)), Pad("Smith & Sons", 35));

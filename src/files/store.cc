@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "files/history_file.h"
+#include "files/log_mark.h"
 #include "files/settings_file.h"
 #include "files/text.h"
 
@@ -309,11 +310,14 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
     if (!s.ok()) return s;
     const std::string mark =
         BookingMark(after.woNumber, before.woDate, before.woTime, after.woTotal);
-    const int e = event.employee != 0
-                      ? event.employee
-                      : SlotNamed(settings, before.woEmployee, [&](int slot) {
-                          return RecordOf(settings, slot, kEmpBookingMark) == mark;
-                        });
+    // The slot the close was made for; carried out again without it (no
+    // slot record), a slot that holds the booking mark has it booked
+    // whatever its name is now, else the one slot with the holder's name.
+    int e = event.employee;
+    for (int slot = 1; e == 0 && slot <= kEmployeeSlots; ++slot) {
+      if (RecordOf(settings, slot, kEmpBookingMark) == mark) e = slot;
+    }
+    if (e == 0) e = SlotNamed(settings, before.woEmployee, [](int) { return false; });
     if (e != 0 && RecordOf(settings, e, kEmpBookingMark) != mark) {
       const float day = ReadNumber(RecordOf(settings, e, kEmpDayTime)) + after_total - before_total;
       s = SettingsFile(files_).WriteMany(
@@ -400,25 +404,123 @@ Status Store::ApplyDailyReset(const Event& event, Undo* undo) {
 
 // --- The log
 
-Status Store::ReadMark(int64_t* mark, bool* blank) {
-  std::string text;
-  Status s = SettingsFile(files_).Read(kLogMarkRecord, &text);
-  if (!s.ok()) return s;
-  const std::string digits = TrimRight(TrimLeft(text));
-  *blank = digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos;
-  *mark = *blank ? 0 : std::strtoll(digits.c_str(), nullptr, 10);
-  return Status::OK();
+namespace {
+
+constexpr int64_t kEntryBytes = static_cast<int64_t>(kEntry);
+
+int64_t RecordOffset(int record) {
+  return static_cast<int64_t>(record - 1) * kSettingsRecordLength;
 }
 
-Status Store::WriteMark(int64_t length, bool sync) {
-  const std::string text = Pad(std::to_string(length), kSettingsRecordLength);
-  const int64_t at = static_cast<int64_t>(kLogMarkRecord - 1) * kSettingsRecordLength;
+std::string Hex8(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
+  return text;
+}
+
+// The slot record: the slot, then the CRC of the number of the entry it
+// belongs to and that entry's first 20 bytes (the number or name, and the
+// holder), which an amendment of the entry leaves as they are.
+std::string ChangeSlotText(int slot, int64_t entry_number, std::string_view entry) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02d", slot);
+  return digits + Hex8(Crc32(std::to_string(entry_number) + std::string(Slice(entry, 0, 20))));
+}
+
+int ChangeSlotOf(const std::string& settings, int64_t entry_number, std::string_view entry) {
+  const std::string record = SettingsRecordOf(settings, kChangeSlotRecord);
+  const int slot = std::atoi(record.substr(0, 2).c_str());
+  if (slot < 1 || slot > kEmployeeSlots) return 0;
+  return ChangeSlotText(slot, entry_number, entry) == record ? slot : 0;
+}
+
+// The redo record of an amendment (records 257-266): the number of the
+// entry, the CRC of that number and the entry, the entry.
+constexpr size_t kRedoLength = static_cast<size_t>(kAmendRedoRecords) * kSettingsRecordLength;
+
+std::string RedoText(int64_t entry_number, std::string_view entry) {
+  const std::string number = Pad(std::to_string(entry_number), 10);
+  return Pad(number + Hex8(Crc32(number + std::string(entry))) + "  " + std::string(entry),
+             kRedoLength);
+}
+
+// The entry a whole redo record holds for entry `entry_number`; "" when the
+// record is blank, torn, or for another entry.
+std::string RedoEntry(const std::string& settings, int64_t entry_number) {
+  const std::string redo =
+      Pad(Field(settings, static_cast<size_t>(RecordOffset(kAmendRedoRecord)), kRedoLength), kRedoLength);
+  const std::string entry = redo.substr(20, kEntry);
+  if (IsBlank(redo) || RedoText(entry_number, entry) != redo) return "";
+  return entry;
+}
+
+// An entry as this system writes one: 74 characters without a line end,
+// CR LF, and of a kind the store knows.
+bool EntryChecks(std::string_view entry) {
+  if (entry.size() != kEntry || entry.substr(74) != "\r\n") return false;
+  // No control codes but the markers' code 15 (a sector that never got
+  // written reads as zeros).
+  for (unsigned char c : entry.substr(0, 74)) {
+    if (c < 0x20 && c != 0x0f) return false;
+  }
+  return EventOfEntry(entry).kind != Event::Kind::kOther;
+}
+
+bool IsDailyTime(std::string_view entry) {
+  return EventOfEntry(entry).kind == Event::Kind::kDailyTime;
+}
+
+Status Damaged(Recovery& report, std::string why) {
+  report.detail = std::move(why);
+  return Status::Error(StatusCode::kDamaged, kDamagedHistory);
+}
+
+std::string Bytes(int64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
+}  // namespace
+
+Status Store::WriteMark(int64_t length, std::string_view last_entry) {
+  const std::string text = LogMarkText(length, last_entry);
+  if (text.empty()) {
+    return Status::Error(StatusCode::kDamaged,
+                         "The history file is too long for its log mark; shorten it");
+  }
   if (files_.Size(kSettingsFile) != kSettingsLength) {
     return Status::Error("The settings file is not " + std::to_string(kSettingsLength) +
                          " bytes long");
   }
-  return sync ? files_.WriteAt(kSettingsFile, at, text)
-              : files_.WriteAtUnsynced(kSettingsFile, at, text);
+  return files_.WriteAt(kSettingsFile, RecordOffset(kLogMarkRecord), text);
+}
+
+Status Store::WriteChangeSlot(const std::vector<Event>& events, int64_t length) {
+  const Event* slotted = nullptr;
+  for (const Event& event : events) {
+    if (event.employee != 0 && !event.entry.empty()) {
+      slotted = &event;
+      break;
+    }
+  }
+  if (slotted == nullptr) return Status::OK();
+  std::string settings;
+  Status s = SettingsFile(files_).ReadAll(&settings);
+  if (!s.ok()) return s;
+  // Where the name alone tells the slot, the name finds it (a name is
+  // changed only with no change unsettled). Where another slot has the name
+  // too, the record is on the disc before the entry.
+  const std::string name = RecordOf(settings, slotted->employee, kEmpName);
+  bool shared = false;
+  for (int e = 1; e <= kEmployeeSlots; ++e) {
+    shared = shared || (e != slotted->employee && RecordOf(settings, e, kEmpName) == name);
+  }
+  if (!shared) return Status::OK();
+  int64_t number = length / kEntryBytes + 1;
+  for (const Event& event : events) {
+    if (&event == slotted) break;
+    if (!event.entry.empty()) ++number;
+  }
+  const std::string text = ChangeSlotText(slotted->employee, number, slotted->entry);
+  if (SettingsRecordOf(settings, kChangeSlotRecord) == text) return Status::OK();
+  return files_.WriteAt(kSettingsFile, RecordOffset(kChangeSlotRecord), text);
 }
 
 Status Store::AppendEntries(const std::vector<Event>& events) {
@@ -429,8 +531,6 @@ Status Store::AppendEntries(const std::vector<Event>& events) {
   return AppendHistory(files_, entries);
 }
 
-// The history as far as the mark says all is done; an unfinished change
-// is finished first.
 // --- Changes stopped
 
 namespace {
@@ -462,38 +562,33 @@ Status Store::Refusal() const {
                        "Changes are stopped until the program starts again (" + why.message() + ")");
 }
 
+// The history as far as the mark says all is done; an unfinished change
+// is finished first.
 Status Store::Settled(int64_t* length, const std::string& today) {
   if (Status refused = Refusal(); !refused.ok()) return refused;
-  int64_t mark = 0;
-  bool blank = false;
   places_hold_ = true;
-  Status s = ReadMark(&mark, &blank);
+  std::string record;
+  Status s = SettingsFile(files_).Read(kLogMarkRecord, &record);
   if (!s.ok()) return s;
-  *length = HistoryLength(files_);
-  if (!blank && mark == *length) return Status::OK();
+  std::string last;
+  s = LastHistoryEntry(files_, length, &last);
+  if (!s.ok() && !s.Is(StatusCode::kNotFound)) return s;
+  if (MarkFits(ParseLogMark(record), *length, last)) return Status::OK();
   // What is finished now may move records: the places the caller found
   // before no longer hold.
   places_hold_ = false;
   s = Recover(today);
   if (!s.ok()) return s;
-  *length = HistoryLength(files_);
-  return Status::OK();
+  s = HistorySize(files_, length);
+  return s.Is(StatusCode::kNotFound) ? Status::OK() : s;
 }
 
 Status Store::Carry(const std::vector<Event>& events) {
   int64_t length = 0;
   Status s = Settled(&length);
   if (!s.ok()) return Guard(s);
-  // Recovery takes the entries past the mark for one unfinished change only
-  // when that change appended several at once (a daily reset): the mark must
-  // then stand on the disc right before them.
-  const bool several = std::count_if(events.begin(), events.end(), [](const Event& e) {
-                         return !e.entry.empty();
-                       }) > 1;
-  if (several) {
-    s = WriteMark(length, true);
-    if (!s.ok()) return Guard(s);
-  }
+  s = WriteChangeSlot(events, length);
+  if (!s.ok()) return Guard(s);
   // A new work order inside the file: the new file is written first, out of
   // sight, so that its way to the disc overlaps the entry's sync; it takes
   // the old one's place only once the entry stands.
@@ -536,7 +631,9 @@ Status Store::Carry(const std::vector<Event>& events) {
     // fails too, the entries stay past the mark: the change is finished by
     // the next start, and nothing changes until then.
     Status back = undo.PutBack(files_);
-    if (back.ok() && HistoryLength(files_) != length) back = files_.Truncate(kHistoryFile, length);
+    int64_t now = 0;
+    if (back.ok()) back = HistorySize(files_, &now);
+    if (back.ok() && now != length) back = files_.Truncate(kHistoryFile, length);
     if (std::exchange(prepared_, false)) (void)files_.Remove(kWorkOrderNew);  // a leftover at worst
     if (back.Is(StatusCode::kNotDurable)) Guard(back);  // cut off; whether for good is not known
     if (!back.done()) {
@@ -555,16 +652,39 @@ Status Store::Commit(const std::vector<Event>& events) { return Carry(events); }
 
 Status Store::Begin(const Event& event) { return Carry({event}); }
 
+// The entry is rewritten in place, which a power cut can tear inside the
+// write (a sector of the new entry and one of the old). So the new entry
+// goes first, whole and checked, into the redo record (synced, inside one
+// sector of the settings file); recovery finishes an amendment whose redo
+// record stands, and the record is blanked once the entry stands.
 Status Store::Amend(const Event& begun, const Event& event) {
   if (Status refused = Refusal(); !refused.ok()) return refused;
-  const int64_t length = HistoryLength(files_);
-  const int64_t at = length - static_cast<int64_t>(kEntry);
+  int64_t length = 0;
+  Status s = HistorySize(files_, &length);
+  const int64_t at = length - kEntryBytes;
   std::string last;
-  Status s = at >= 0 ? files_.ReadAt(kHistoryFile, at, kEntry, &last)
-                     : Status::Error("The history file has no entry to amend");
+  if (s.ok()) {
+    s = at >= 0 && length % kEntryBytes == 0
+            ? files_.ReadAt(kHistoryFile, at, kEntry, &last)
+            : Status::Error("The history file has no entry to amend");
+  }
   if (s.ok() && last != begun.entry) s = Status::Error("The history file has changed");
   if (!s.ok()) return s;
-  s = files_.WriteAt(kHistoryFile, at, event.entry);
+  const int64_t number = length / kEntryBytes;
+  const int64_t redo_at = RecordOffset(kAmendRedoRecord);
+  // The redo record, synced, then the entry in place. Not done: the entry
+  // as it stood stands (a redo record standing alone describes it, or
+  // fails its check).
+  auto rewrite = [&](const std::string& entry) {
+    Status w = files_.WriteAt(kSettingsFile, redo_at, RedoText(number, entry));
+    if (!w.ok()) return w;
+    w = files_.WriteAt(kHistoryFile, at, entry);
+    // Blank again with the next sync of the settings file (the settle's,
+    // before the mark): until then recovery finds it true and finished.
+    if (w.ok()) (void)files_.WriteAtUnsynced(kSettingsFile, redo_at, std::string(kRedoLength, ' '));
+    return w;
+  };
+  s = rewrite(event.entry);
   // Not written: the first entry, done, stands.
   if (!s.done()) return Guard(s);
   Status late = Guard(s);
@@ -580,7 +700,7 @@ Status Store::Amend(const Event& begun, const Event& event) {
   // The first entry, done, stands; if even that cannot be put back, the
   // amended one stays past the mark for the next start to carry out.
   Status back = undo.PutBack(files_);
-  if (back.ok()) back = files_.WriteAt(kHistoryFile, at, begun.entry);
+  if (back.ok()) back = rewrite(begun.entry);
   if (!back.ok()) {
     files_.StopChanges(back);
     return FinishedAtTheNextStart(s);
@@ -588,74 +708,179 @@ Status Store::Amend(const Event& begun, const Event& event) {
   return s;
 }
 
-namespace {
-
-bool IsDailyTime(std::string_view entry) {
-  return EventOfEntry(entry).kind == Event::Kind::kDailyTime;
+Status Store::FinishAmendment(const std::string& settings, int64_t mark, int64_t length) {
+  const int64_t number = length / kEntryBytes;
+  if (length % kEntryBytes != 0 || length - kEntryBytes < mark) return Status::OK();
+  const std::string entry = RedoEntry(settings, number);
+  if (entry.empty()) return Status::OK();
+  std::string now;
+  Status s = files_.ReadAt(kHistoryFile, length - kEntryBytes, kEntry, &now);
+  if (!s.ok()) return s;
+  if (now != entry) s = files_.WriteAt(kHistoryFile, length - kEntryBytes, entry);
+  return s;
 }
-
-}  // namespace
 
 // Only the last change can be unfinished or unsynced: each change settles
-// the one before it (carried out, synced) before it appends. The mark may
-// still stand further back (a mark that could not be written, a file of an
-// older version), so of the entries past it only the last change's are
-// carried out again: the last entry, or the daily time entries that one
-// reset appended together.
+// the one before it (carried out, synced) before it appends. So past a true
+// mark there is at most one change: one entry, or the daily time entries
+// that one reset appended together, or an append of them cut off. What
+// else may stand past the mark, or a mark that does not fit the history,
+// is not this writer's: nothing is carried out or cut, and the start says
+// so.
 Status Store::Recover(const std::string& today, int* finished) {
-  if (finished) *finished = 0;
-  if (Status refused = Refusal(); !refused.ok()) return refused;
-  return Guard(Finish(today, finished));
+  Recovery report;
+  Status s = Recover(today, &report);
+  if (finished) *finished = report.finished;
+  return s;
 }
 
-Status Store::Finish(const std::string& today, int* finished) {
+Status Store::Recover(const std::string& today, Recovery* out) {
+  Recovery local;
+  Recovery& report = out ? *out : local;
+  report = Recovery{};
+  if (Status refused = Refusal(); !refused.ok()) return refused;
+  return Guard(Finish(today, report));
+}
+
+Status Store::Finish(const std::string& today, Recovery& report) {
   // A shortening killed before its mark: the mark moves to the new end.
   Status s = FinishHistoryReplacement();
   if (!s.ok()) return s;
-  int64_t mark = 0;
-  bool blank = false;
-  s = ReadMark(&mark, &blank);
+  std::string settings;
+  s = SettingsFile(files_).ReadAll(&settings);
   if (!s.ok()) return s;
-  int64_t length = HistoryLength(files_);
-  const int64_t entry = static_cast<int64_t>(kEntry);
-  // No mark yet (a file of an older version), or a history that was put in
-  // place as a whole since: nothing in it is unfinished.
-  if (blank || length < mark || mark % entry != 0) return WriteMark(length, true);
-  if (length == mark) return Status::OK();
+  const LogMark mark = ParseLogMark(SettingsRecordOf(settings, kLogMarkRecord));
+  int64_t length = 0;
+  s = HistorySize(files_, &length);
+  if (!s.ok() && !s.Is(StatusCode::kNotFound)) return s;
+  const std::string holds = "the history holds " + Bytes(length);
+  auto adopt = [&]() {
+    // Nothing in the history is taken for unfinished: the mark is set to
+    // it as it stands.
+    std::string last;
+    int64_t now = 0;
+    Status a = LastHistoryEntry(files_, &now, &last);
+    if (a.Is(StatusCode::kNotFound)) a = Status::OK();
+    if (!a.ok()) return a;
+    return WriteMark(now, last);
+  };
 
+  // How far the mark is trusted: past it, at most one change is carried
+  // out again.
+  int64_t base = 0;
+  bool checked = false;
+  switch (mark.form) {
+    case LogMark::Form::kUnreadable:
+      return Damaged(report, "record 16 of zvstuff is no log mark");
+    case LogMark::Form::kBlank:
+      // A file from before marks, or a restore under way: nothing in the
+      // history is unfinished.
+      if (length % kEntryBytes != 0) return Damaged(report, holds + ", not whole entries");
+      return adopt();
+    case LogMark::Form::kLegacy:
+      if (length % kEntryBytes != 0) return Damaged(report, holds + ", not whole entries");
+      if (mark.length == length) return adopt();
+      // An older version's own unfinished change is one change past its
+      // mark; "0" is what its init wrote beside any history, and tells
+      // nothing.
+      if (mark.length > 0 && mark.length < length && mark.length % kEntryBytes == 0) {
+        base = mark.length;
+        break;
+      }
+      report.notice = "An older log mark: the history is taken as done, nothing redone";
+      return adopt();
+    case LogMark::Form::kChecked:
+      base = mark.length;
+      checked = true;
+      break;
+  }
+
+  // (A shortening killed before its mark was proved above.)
+  if (length < base) return Damaged(report, "the mark says " + Bytes(base) + ", " + holds);
+
+  if (length == 0) return checked ? Status::OK() : adopt();
+  // The tail from the last entry the mark covers on.
+  const int64_t from = base > 0 ? base - kEntryBytes : 0;
   std::string tail;
-  s = files_.ReadAt(kHistoryFile, mark, static_cast<size_t>(length - mark), &tail);
+  s = files_.ReadAt(kHistoryFile, from, static_cast<size_t>(length - from), &tail);
   if (!s.ok()) return s;
-  if (static_cast<int64_t>(tail.size()) != length - mark) {
+  if (static_cast<int64_t>(tail.size()) != length - from) {
     return Status::Error("The history file could not be read to its end");
   }
-  // An append cut off in the middle: the change it began was never carried
-  // out, so its entries go: the cut-off one, or all of a reset's.
-  if ((length - mark) % entry != 0) {
-    int64_t keep = length - (length - mark) % entry;
-    bool all_daily = keep > mark;
-    for (int64_t at = 0; at < keep - mark; at += entry) {
-      all_daily = all_daily && IsDailyTime(std::string_view(tail).substr(static_cast<size_t>(at), kEntry));
-    }
-    if (all_daily) keep = mark;
-    s = files_.Truncate(kHistoryFile, keep);
+  if (checked && base > 0 && EntryCheck(std::string_view(tail).substr(0, kEntry)) != mark.check) {
+    return Damaged(report, "the entry before byte " + std::to_string(base) + " is not the one marked");
+  }
+  tail.erase(0, static_cast<size_t>(base - from));
+  if (tail.empty()) return checked ? Status::OK() : adopt();
+
+  // An amendment cut off inside its rewrite is finished from its redo
+  // record before the entry is judged.
+  if (checked) {
+    s = FinishAmendment(settings, base, length);
     if (!s.ok()) return s;
-    tail.resize(static_cast<size_t>(keep - mark));
-    length = keep;
-    if (length == mark) return WriteMark(length, true);
+    if (length % kEntryBytes == 0) {
+      const std::string redo = RedoEntry(settings, length / kEntryBytes);
+      if (!redo.empty()) tail.replace(tail.size() - kEntry, kEntry, redo);
+    }
   }
 
-  size_t first = tail.size() - kEntry;
-  if (IsDailyTime(std::string_view(tail).substr(first, kEntry))) {
-    while (first >= kEntry && IsDailyTime(std::string_view(tail).substr(first - kEntry, kEntry))) {
-      first -= kEntry;
+  // An append cut off in the middle: the change it began was never carried
+  // out (an entry is the first thing a change writes). Its bytes are kept
+  // in HISTORY.torn, then taken off: the cut-off entry, or all of a reset's.
+  const int64_t past = length - base;
+  if (past % kEntryBytes != 0) {
+    bool all_daily = true;
+    for (int64_t at = 0; at + kEntryBytes <= past; at += kEntryBytes) {
+      all_daily = all_daily && IsDailyTime(std::string_view(tail).substr(static_cast<size_t>(at), kEntry));
     }
+    if (!all_daily) {
+      return Damaged(report, "more than one change past byte " + std::to_string(base) +
+                                 ", not whole entries");
+    }
+    std::string kept;
+    // Kept once, also when a start cut off after the keeping does it again.
+    const int64_t torn_length = files_.Size(kHistoryTorn);
+    if (torn_length >= past) {
+      s = files_.ReadAt(kHistoryTorn, torn_length - past, static_cast<size_t>(past), &kept);
+      if (!s.ok()) return s;
+    }
+    if (kept != tail) {
+      s = files_.Append(kHistoryTorn, tail);
+      if (!s.ok()) return s;
+    }
+    s = files_.Truncate(kHistoryFile, base);
+    if (!s.ok()) return s;
+    report.torn_bytes = past;
+    report.notice = "A cut-off history entry was moved to " + std::string(kHistoryTorn) + " (" +
+                    Bytes(past) + ")";
+    if (checked) return Status::OK();
+    return adopt();
   }
+
+  // Whole entries: one change, whose entries check.
+  const size_t count = tail.size() / kEntry;
+  bool all_daily = true;
+  for (size_t at = 0; at < tail.size(); at += kEntry) {
+    const std::string_view entry = std::string_view(tail).substr(at, kEntry);
+    if (!EntryChecks(entry)) {
+      return Damaged(report, "entry " + std::to_string((base + static_cast<int64_t>(at)) / kEntryBytes + 1) +
+                                 " past the mark is not one of ours");
+    }
+    all_daily = all_daily && IsDailyTime(entry);
+  }
+  if (count > 1 && !all_daily) {
+    return Damaged(report, std::to_string(count) + " entries past byte " + std::to_string(base) +
+                               ", not one change");
+  }
+
   std::vector<Event> events;
   bool work_order_change = false;
-  for (size_t at = first; at < tail.size(); at += kEntry) {
+  for (size_t at = 0; at < tail.size(); at += kEntry) {
     Event event = EventOfEntry(std::string_view(tail).substr(at, kEntry));
     event.today = today;
+    // The slot the change was made for, where it was written down.
+    event.employee = ChangeSlotOf(settings, (base + static_cast<int64_t>(at)) / kEntryBytes + 1,
+                                  event.entry);
     work_order_change = work_order_change || event.kind == Event::Kind::kWorkOrder;
     events.push_back(std::move(event));
   }
@@ -677,10 +902,9 @@ Status Store::Finish(const std::string& today, int* finished) {
     s = Apply(event, &undo, false);
     if (!s.ok()) return s;
   }
-  if (finished) *finished = static_cast<int>(events.size());
+  report.finished = static_cast<int>(events.size());
   // What the change wrote without a sync (now, or before a kill) reaches the
-  // disc before the mark passes it. The settings file is synced with the
-  // mark itself.
+  // disc before the mark that says it is done is written.
   if (work_order_change) {
     if (files_.Exists(kWorkOrderFile)) {
       s = files_.Sync(kWorkOrderFile);
@@ -689,7 +913,15 @@ Status Store::Finish(const std::string& today, int* finished) {
     s = files_.SyncFolder();
     if (!s.ok()) return s;
   }
-  return WriteMark(length, true);
+  // The redo record of a finished amendment goes with the settings' sync.
+  const int64_t redo_at = RecordOffset(kAmendRedoRecord);
+  if (!IsBlank(Field(settings, static_cast<size_t>(redo_at), kRedoLength))) {
+    s = files_.WriteAtUnsynced(kSettingsFile, redo_at, std::string(kRedoLength, ' '));
+    if (!s.ok()) return s;
+  }
+  s = files_.Sync(kSettingsFile);
+  if (!s.ok()) return s;
+  return WriteMark(length, std::string_view(tail).substr(tail.size() - kEntry));
 }
 
 Status Store::Settle(const std::string& today) {
@@ -698,18 +930,36 @@ Status Store::Settle(const std::string& today) {
 }
 
 Status Store::CheckSettled() {
-  int64_t mark = 0;
-  bool blank = false;
-  Status s = ReadMark(&mark, &blank);
+  std::string record;
+  Status s = SettingsFile(files_).Read(kLogMarkRecord, &record);
   if (!s.ok()) return s;
-  if (blank || mark == HistoryLength(files_)) return Status::OK();
+  const LogMark mark = ParseLogMark(record);
+  if (mark.form == LogMark::Form::kBlank) return Status::OK();
+  int64_t length = 0;
+  std::string last;
+  s = LastHistoryEntry(files_, &length, &last);
+  if (!s.ok() && !s.Is(StatusCode::kNotFound)) return s;
+  if (MarkFits(mark, length, last)) return Status::OK();
   return Status::Error("A change is unfinished");
 }
 
-Status Store::MarkHistoryReplaced() { return WriteMark(HistoryLength(files_), true); }
+Status Store::MarkHistoryReplaced() {
+  int64_t length = 0;
+  std::string last;
+  Status s = LastHistoryEntry(files_, &length, &last);
+  if (!s.ok()) return s;
+  return WriteMark(length, last);
+}
 
 Status Store::RemoveLeftovers() {
-  for (const char* name : {kWorkOrderNew, kHistoryTemp, kHoursNew, kSettingsNew}) {
+  std::vector<std::string> names = {kWorkOrderNew, kHistoryTemp, kHoursNew, kSettingsNew};
+  // A Copy killed before its rename leaves "<target>.zv-copy" (a restore's,
+  // ORDSCAN's, the wipe-out's copy, the report's).
+  for (const char* target : {kWorkOrderFile, kWorkOrderTemp, kHistoryFile, kHistoryBak, kHoursFile,
+                             kHoursTemp, kSettingsFile}) {
+    names.push_back(std::string(target) + ".zv-copy");
+  }
+  for (const std::string& name : names) {
     if (!files_.Exists(name)) continue;
     Status s = files_.Remove(name);
     if (!s.ok()) return s;

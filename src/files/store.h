@@ -1,17 +1,22 @@
 // Every change of the data files goes through here, with the history file as
 // its log. A change first appends its history entries, synced, then does to
 // the work-order and settings files what the entries say, mostly without a
-// sync; the log mark (settings record 16: the history's length in bytes up
-// to which all is done and on the disc) passes the entries only when
-// Settle has synced what the change wrote. Only the last change can be
+// sync; the log mark (settings record 16: how much of the history is done
+// and on the disc, with a check of the last entry it covers, files/log_mark.h)
+// passes the entries only when Settle has synced what the change wrote,
+// and is itself written after that sync. Only the last change can be
 // unfinished or unsynced, since each change settles the one before it
 // before it appends: Recover() finishes it from its entries, so that after
 // a kill or a power cut at any moment every event is done completely, with
 // one history entry, or not at all. Each step is written so that doing it
 // again changes nothing: a close books its time on the holder's day only
 // when the booking mark beside EmpDayTime says it has not been booked yet.
+// Recovery replays only what this writer can leave past a true mark (one
+// change whose entries check); any other state of the mark and the history
+// is replayed not at all, reported, and left as it stands.
 // The order of writes of each operation, and how that is proved, is in
-// docs/reliability.md; which syncs each does, in docs/performance.md.
+// docs/reliability.md; which syncs each does, in docs/performance.md; the
+// states of the mark, in docs/architecture.md ("From a key to the disc").
 //
 // The store holds nothing between calls; every call opens, works and closes.
 #pragma once
@@ -74,6 +79,22 @@ bool IsCancelledRecord(std::string_view record);
 std::string BookingMark(std::string_view number, std::string_view date, std::string_view time5,
                         std::string_view total);
 
+// The start-up's words for a history that recovery cannot take as its own
+// (the status message of a kDamaged recovery), as the history shortening
+// shows them.
+inline constexpr const char* kDamagedHistory = "Error in HISTORY file, use the backup";
+// Where recovery keeps the bytes of a cut-off last append that it takes off
+// the history (appended, as they stood).
+inline constexpr const char* kHistoryTorn = "HISTORY.torn";
+
+// What a recovery did, for the start-up to show and journal.
+struct Recovery {
+  int finished = 0;       // entries carried out again
+  int64_t torn_bytes = 0; // bytes of a cut-off append moved to HISTORY.torn
+  std::string notice;     // something the owner should know, though nothing failed
+  std::string detail;     // with a kDamaged status: what does not fit
+};
+
 class Store {
  public:
   explicit Store(FileSystem& files) : files_(files) {}
@@ -112,10 +133,15 @@ class Store {
   Status Settle(const std::string& today);
 
   // Finishes what the entries past the mark say, syncs what they wrote and
-  // moves the mark; a cut-off last append is taken off. `today` is the
-  // system date, for an unfinished daily reset.
+  // then moves the mark; a cut-off last append is kept in HISTORY.torn and
+  // taken off. Only the one change that this writer can leave past a true
+  // mark is carried out; for every other state (the mark past the end, its
+  // check not fitting, several changes past it, entries that do not check)
+  // nothing is written and the status is kDamaged with kDamagedHistory.
+  // `today` is the system date, for an unfinished daily reset.
   // `finished`, when given, gets how many entries were carried out again.
   Status Recover(const std::string& today, int* finished = nullptr);
+  Status Recover(const std::string& today, Recovery* report);
 
   // Ok when no change is unfinished (the mark stands at the history's end);
   // otherwise says so. Before the history is replaced as a whole.
@@ -173,8 +199,9 @@ class Store {
   Status FinishHistoryReplacement();
 
   // Removes the temporary files of whole-file replacements that a kill left
-  // behind before their rename ("WORKORDE.new", "HISTORY.tmp", ...). The
-  // files the system keeps on purpose ("WORKORDE.tmp", "HOURS.tmp") stay.
+  // behind before their rename ("WORKORDE.new", "HISTORY.tmp", ..., and the
+  // "*.zv-copy" of a killed Copy of a data file). The files the system keeps
+  // on purpose ("WORKORDE.tmp", "HOURS.tmp", "HISTORY.torn") stay.
   Status RemoveLeftovers();
 
  private:
@@ -194,14 +221,17 @@ class Store {
   // system date is at hand (see Recover).
   Status Settled(int64_t* length, const std::string& today = "");
   // Recover's work, without the check that changes may be made.
-  Status Finish(const std::string& today, int* finished);
+  Status Finish(const std::string& today, Recovery& report);
   // `s`, after changes were stopped when it is a failure of the disc (a
   // failed write or sync of a data file: FileSystem::StopChanges).
   Status Guard(const Status& s);
   // Ok while changes may be made; else why not (kStopped).
   Status Refusal() const;
-  Status ReadMark(int64_t* mark, bool* blank);
-  Status WriteMark(int64_t length, bool sync);
+  // The mark of a history of `length` bytes ending in `last_entry`, synced.
+  Status WriteMark(int64_t length, std::string_view last_entry);
+  // Before the entries of a change done for a slot: the slot, tied to the
+  // entry, so that the change carried out again is done for that slot.
+  Status WriteChangeSlot(const std::vector<Event>& events, int64_t length);
   Status AppendEntries(const std::vector<Event>& events);
   // What every change beside the log checks first: changes not stopped, the
   // last change settled.
@@ -211,6 +241,9 @@ class Store {
   // Ok when the settings file `data` holds every record of `expected`.
   static Status StillHolds(const std::string& data,
                            const std::vector<std::pair<int, std::string>>& expected);
+  // An amendment cut off inside its rewrite of the last entry is finished
+  // from its redo record.
+  Status FinishAmendment(const std::string& settings, int64_t mark, int64_t length);
 
   FileSystem& files_;
   // During a change: no unfinished change was finished first, so the places

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/history_file.h"
+#include "files/log_mark.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -96,7 +97,9 @@ Status Store::ReplaceHistory(int64_t keep, const std::string& today) {
   Status s = ReadyBesideTheLog(today);
   if (!s.ok()) return s;
   const int64_t entry = static_cast<int64_t>(kHistoryEntryLength);
-  const int64_t length = HistoryLength(files_);
+  int64_t length = 0;
+  s = HistorySize(files_, &length);
+  if (!s.ok()) return s;
   if (length % entry != 0) return Status::Error(StatusCode::kDamaged, "Error in HISTORY file");
   if (keep * entry >= length) return Status::OK();
   // A tail of whole entries ending with the last one: what
@@ -124,13 +127,23 @@ Status Store::FinishHistoryReplacement() {
   std::string text;
   Status s = SettingsFile(files_).Read(kLogMarkRecord, &text);
   if (!s.ok()) return s;
-  const std::string digits = TrimRight(TrimLeft(text));
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+  const LogMark parsed = ParseLogMark(text);
+  if (parsed.form != LogMark::Form::kChecked && parsed.form != LogMark::Form::kLegacy) {
     return Status::OK();
   }
-  const int64_t mark = std::stoll(digits);
-  const int64_t length = HistoryLength(files_);
+  const int64_t mark = parsed.length;
+  int64_t length = 0;
+  s = HistorySize(files_, &length);
+  if (!s.ok()) return s.Is(StatusCode::kNotFound) ? Status::OK() : s;
   if (mark <= length || files_.Size(kHistoryBak) != mark) return Status::OK();
+  // The copy is the history the mark was written for.
+  if (parsed.form == LogMark::Form::kChecked) {
+    std::string last;
+    s = files_.ReadAt(kHistoryBak, mark - static_cast<int64_t>(kHistoryEntryLength),
+                      kHistoryEntryLength, &last);
+    if (!s.ok()) return s;
+    if (EntryCheck(last) != parsed.check) return Status::OK();
+  }
   // The history must be the copy's tail, byte for byte: then the entries
   // that went were settled when the copy was made, and nothing is lost.
   std::string now;

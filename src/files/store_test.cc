@@ -23,7 +23,9 @@ class StoreTest : public ::testing::Test {
   void Put(const std::string& name, const std::string& data) {
     test_support::PutFile(platform, name, data);
   }
-  std::string Bytes(const std::string& name) { return test_support::FileBytes(platform, name); }
+  std::string Bytes(const std::string& name, const std::string& missing = "") {
+    return test_support::FileBytes(platform, name, missing);
+  }
   std::string Record(int record) {
     std::string text;
     EXPECT_TRUE(SettingsFile(files()).Read(record, &text).ok()) << record;
@@ -40,7 +42,16 @@ class StoreTest : public ::testing::Test {
     test_support::PutFile(platform, "HISTORY.part", data);
     ASSERT_TRUE(files().Rename("HISTORY.part", kHistoryFile).ok());
   }
-  int64_t Mark() { return std::stoll(TrimRight(Record(kLogMarkRecord))); }
+  // The history length the mark stands for; a mark that stands at the end
+  // must also check the last entry.
+  int64_t Mark() {
+    const std::string record = Record(kLogMarkRecord);
+    const std::string history = Bytes(kHistoryFile);
+    if (test_support::MarkLength(record) == static_cast<int64_t>(history.size())) {
+      EXPECT_EQ(record, test_support::MarkOf(history));
+    }
+    return test_support::MarkLength(record);
+  }
   FileSystem& files() { return platform.Files(); }
 
   FakePlatform platform{2027, 1, 5, "10:30:00"};
@@ -91,7 +102,9 @@ TEST_F(StoreTest, CommitFilesTheEntryThenTheRecordAndSettleMovesTheMark) {
   // Settled: carried out again (nothing to do), synced, then marked.
   order.clear();
   ASSERT_TRUE(store.Settle(kToday).ok());
-  EXPECT_EQ(order, (std::vector<std::string>{"Sync WORKORDE.rs", "SyncFolder", "WriteAt zvstuff"}));
+  // What the mark covers is on the disc before the mark.
+  EXPECT_EQ(order, (std::vector<std::string>{"Sync WORKORDE.rs", "SyncFolder", "Sync zvstuff",
+                                             "WriteAt zvstuff"}));
   EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
   EXPECT_EQ(Mark(), 76);
   order.clear();
@@ -204,29 +217,108 @@ TEST_F(StoreTest, RecoveryFinishesEachKindOfEvent) {
   EXPECT_EQ(Mark(), static_cast<int64_t>(Bytes(kHistoryFile).size()));
 }
 
-// The mark may stand several changes back (a power cut took its unsynced
-// writes); every change but the last was done before the next one began, so
-// only the last is carried out again. Carrying out the older ones against
-// today's record would book a close's time once more.
-TEST_F(StoreTest, OnlyTheLastChangePastTheMarkIsCarriedOutAgain) {
-  WorkOrder closed = WorkOrder::FromRecord(kClosed);
-  WorkOrder reopened = closed;
-  reopened.woDate = Pad(" 1-05-2027", 10);
+// Each state the log mark can be in beside the history, and what recovery
+// does with it. Only what this writer can leave past a true mark is carried
+// out (one change whose entries check); every other state is carried out
+// not at all, leaves every file as it stands and says why. The history
+// starts as one settled entry (kOther), the work order open (kOpen).
+TEST_F(StoreTest, WhatRecoveryDoesInEachStateOfTheMark) {
+  WorkOrder reopened = WorkOrder::FromRecord(kClosed);
   reopened.woTime = Pad("10:00", 5);
   reopened.woComment = Pad(kReopenMarker, 23);
   ClassifyWorkOrder(reopened);
-  WorkOrder changed = reopened;
-  changed.woTotal = Pad(" 5.00", 10);
-  Put(kWorkOrderFile, changed.Record());
-  SetRecord(EmpRecord(1, kEmpDayTime), " 2.50");
-  SetRecord(EmpRecord(1, kEmpBookingMark), BookingMark("642123", " 1-05-2027", " 8:00", " 3.75"));
-  const std::string settings = Bytes(kSettingsFile);
-  AppendUnfinished(closed.Record() + reopened.Record() + changed.Record());
-  int finished = 0;
-  ASSERT_TRUE(store.Recover(kToday, &finished).ok());
-  EXPECT_EQ(finished, 1);
-  EXPECT_EQ(Bytes(kWorkOrderFile), changed.Record());
-  EXPECT_EQ(Emp(1, kEmpDayTime), " 2.50     ");
+  const std::string anna = Pad("Anna", 10);
+  const std::string clock_in =
+      Pad(ClockingEntry(anna, " 1-05-2027", " 8:05", " 1.00", "Clocking in. "), 74) + "\r\n";
+  const std::string day1 = DailyTimeEntry(anna, "01-04-2027", " 2.50") + "\r\n";
+  const std::string day2 = DailyTimeEntry(Pad("Bruno", 10), "01-04-2027", " 1.00") + "\r\n";
+  const std::string junk = std::string(74, '\0') + "\r\n";  // a sector never written
+  enum class Ends { kReplayed, kNothingToDo, kTakenAsDone, kTornKept, kRefused };
+  struct Case {
+    const char* state;
+    std::string mark;     // record 16 as it stands
+    std::string history;  // the history as it stands
+    Ends ends;
+    int finished;            // entries carried out again
+    std::string history_after;  // kReplayed, kTakenAsDone, kTornKept
+  };
+  const std::string settled = test_support::MarkOf(kOther);
+  const Case cases[] = {
+      {"blank (a file from before marks)", "", kOther + kClosed, Ends::kTakenAsDone, 0, kOther + kClosed},
+      {"equal", settled, kOther, Ends::kNothingToDo, 0, kOther},
+      {"below by one change", settled, kOther + kClosed, Ends::kReplayed, 1, kOther + kClosed},
+      {"below by one reset", settled, kOther + day1 + day2, Ends::kReplayed, 2, kOther + day1 + day2},
+      {"below by several changes", settled, kOther + kClosed + reopened.Record() + day1, Ends::kRefused, 0, ""},
+      {"two changes past", settled, kOther + kClosed + clock_in, Ends::kRefused, 0, ""},
+      {"a reset after another change", settled, kOther + kClosed + day1 + day2, Ends::kRefused, 0, ""},
+      {"above", test_support::MarkOf(kOther + kClosed), kOther, Ends::kRefused, 0, ""},
+      {"above, the history emptied", settled, "", Ends::kRefused, 0, ""},
+      {"above, the newest entries kept (not a shortening of ours: no HISTORY.bak)",
+       test_support::MarkOf(kOpen + kOther), kOther, Ends::kRefused, 0, ""},
+      {"checksum mismatch", settled, kOpen, Ends::kRefused, 0, ""},
+      {"checksum mismatch, an entry past", settled, kOpen + kClosed, Ends::kRefused, 0, ""},
+      {"below, not whole entries", test_support::MarkOf(kOther + kOther), kOther + kOther.substr(0, 30),
+       Ends::kRefused, 0, ""},
+      {"a cut-off append past a true mark", settled, kOther + kClosed.substr(0, 40), Ends::kTornKept, 0, kOther},
+      {"a cut-off reset past a true mark", settled, kOther + day1 + day2.substr(0, 50), Ends::kTornKept, 0,
+       kOther},
+      {"a whole entry and a cut-off one past", settled, kOther + kClosed + day1.substr(0, 50), Ends::kRefused, 0, ""},
+      {"an entry past that is not ours", settled, kOther + junk, Ends::kRefused, 0, ""},
+      {"an older version's count, equal", "76", kOther, Ends::kTakenAsDone, 0, kOther},
+      {"an older version's count, one change below", "76", kOther + kClosed, Ends::kReplayed, 1,
+       kOther + kClosed},
+      {"an older version's \"0\" beside a history", "0", kOther + kClosed, Ends::kTakenAsDone, 0,
+       kOther + kClosed},
+      {"an older version's count, not whole entries", "76", kOther + kClosed.substr(0, 40), Ends::kRefused, 0, ""},
+      {"a record that is no mark", "#ZZ", kOther + kClosed, Ends::kRefused, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    Put(kWorkOrderFile, kOpen);
+    Put(kHistoryFile, c.history);
+    files().Remove(kHistoryTorn);
+    SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
+    SetRecord(EmpRecord(1, kEmpBookingMark), "");
+    SetRecord(EmpRecord(2, kEmpDayTime), " 1.00");
+    SetRecord(kLastStartDateRecord, "01-04-2027");
+    SetRecord(kLogMarkRecord, c.mark);
+    const std::string settings = Bytes(kSettingsFile);
+    Recovery report;
+    const Status s = store.Recover(kToday, &report);
+    if (c.ends == Ends::kRefused) {
+      EXPECT_TRUE(s.Is(StatusCode::kDamaged)) << s.message();
+      EXPECT_EQ(s.message(), kDamagedHistory);
+      EXPECT_NE(report.detail, "");
+      EXPECT_EQ(Bytes(kHistoryFile), c.history);
+      EXPECT_EQ(Bytes(kWorkOrderFile), kOpen);
+      EXPECT_EQ(Bytes(kSettingsFile), settings);
+      EXPECT_FALSE(files().Exists(kHistoryTorn));
+      // And so is every change after it, until the owner mends the files.
+      EXPECT_TRUE(store.Commit(WorkOrderEvent(WorkOrder::FromRecord(kClosed), 1, false, 1))
+                      .Is(StatusCode::kDamaged));
+      EXPECT_EQ(Bytes(kHistoryFile), c.history);
+      continue;
+    }
+    ASSERT_TRUE(s.ok()) << s.message() << " (" << report.detail << ")";
+    EXPECT_EQ(report.finished, c.finished);
+    EXPECT_EQ(Bytes(kHistoryFile), c.history_after);
+    EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(c.history_after));
+    const bool replayed = c.ends == Ends::kReplayed;
+    const bool closed = replayed && c.history_after.ends_with(kClosed);
+    EXPECT_EQ(Bytes(kWorkOrderFile), closed ? kClosed : kOpen);
+    EXPECT_EQ(Emp(1, kEmpDayTime), closed ? " 3.50     " : replayed ? "0.00      " : " 1.00     ");
+    EXPECT_EQ(Bytes(kHistoryTorn, "(missing)"),
+              c.ends == Ends::kTornKept ? c.history.substr(76) : "(missing)");
+    EXPECT_EQ(report.notice.empty(), c.ends != Ends::kTornKept && c.mark != "0");
+    if (c.ends == Ends::kNothingToDo) {
+      EXPECT_EQ(Bytes(kSettingsFile), settings);
+    }
+    // Done: the next recovery finds nothing to do.
+    const std::string after = Bytes(kSettingsFile);
+    ASSERT_TRUE(store.Recover(kToday, &report).ok());
+    EXPECT_EQ(report.finished, 0);
+    EXPECT_EQ(Bytes(kSettingsFile), after);
+  }
 }
 
 // A reset appends its daily time entries at once, with the mark synced
@@ -397,7 +489,7 @@ TEST_F(StoreDayTest, ADailyResetLeftUnsettledDoesNotStopTheNextChange) {
       DailyResetEvents({DailyTimeEntry("ANNA", kFriday, " 3.50")}, kToday);
   ASSERT_TRUE(Store(files()).Commit(reset).ok());
   EXPECT_EQ(Record(kLastStartDateRecord), kToday);
-  EXPECT_EQ(Record(kLogMarkRecord), "0         ");
+  EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(""));
 
   SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");  // booked since
   const std::string entry = ClockingEntry("ANNA", " 1-11-2027", " 9:00", " 0.00", "Clocking in. ");
@@ -405,9 +497,10 @@ TEST_F(StoreDayTest, ADailyResetLeftUnsettledDoesNotStopTheNextChange) {
   EXPECT_EQ(Record(EmpRecord(1, kEmpInTime)), "09:00:00  ");
   EXPECT_EQ(Record(EmpRecord(1, kEmpDayTime)), " 1.00     ");  // not reset again
   EXPECT_EQ(CountHistory(files()), 2);
-  EXPECT_EQ(Record(kLogMarkRecord), "76        ");
+  const std::string history = Bytes(kHistoryFile);
+  EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(history.substr(0, 76)));
   EXPECT_TRUE(Store(files()).Settle(kToday).ok());
-  EXPECT_EQ(Record(kLogMarkRecord), "152       ");
+  EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(history));
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(ShortenHistoryTest, AnUnfinishedChangeIsFinishedFirstOrKeepsTheHistory) {
   ShortenHistory(state);
   EXPECT_EQ(Bytes(kHistoryFile), history.substr(11 * 76));
   EXPECT_EQ(Bytes(kWorkOrderFile), history.substr(100 * 76));
-  EXPECT_EQ(Record(kLogMarkRecord), Pad(std::to_string(90 * 76), 10));
+  EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(history.substr(11 * 76)));
 }
 
 TEST_F(ShortenHistoryTest, MissingHistoryIsCreatedEmpty) {

@@ -687,7 +687,7 @@ TEST_F(OrdscanTest, FinishesWhatTheClockLeftUnfinishedFirst) {
   EXPECT_EQ(Bytes(kWorkOrderNew), "(missing)");
   std::string mark;
   ASSERT_TRUE(SettingsFile(fake.Files()).Read(kLogMarkRecord, &mark).ok());
-  EXPECT_EQ(TrimRight(mark), std::to_string(4 * kWorkOrderRecordLength));
+  EXPECT_EQ(test_support::MarkLength(mark), 4 * static_cast<int64_t>(kWorkOrderRecordLength));
 }
 
 TEST_F(OrdscanTest, ReplacesTheFileOfAnOlderInstallationUnderItsName) {

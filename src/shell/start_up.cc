@@ -187,34 +187,72 @@ bool CheckWorkOrderFile(State& state) {
   return !put_aside;
 }
 
+// A line of the start-up's own for the journal (when it is on): what the
+// owner was shown about the files, on paper too.
+void JournalLine(State& state, const std::string& text) {
+  if (state.JournalSwitch != Switch::kOn) return;
+  PrintBytes(state, text + kLineBreak);
+}
+
 // What a kill left unfinished is finished from the history before anything
 // else reads the files; the temporary files of whole-file replacements that
 // never got renamed go. Needs a sound settings file (the check after this
-// refuses any other).
+// refuses any other). A history that the store cannot take as its own is
+// left as it stands and said so, as the history shortening says it.
 void FinishUnfinishedChanges(State& state) {
   FileSystem& files = state.platform.Files();
   // A restore cut off by a kill first: until it is finished (or undone)
   // the four files may be of two days.
   Status status = FinishRestore(files);
   std::string what = "A restore that was cut off could not be finished: ";
+  Recovery report;
   if (status.ok() && SettingsFile(files).Length() == kSettingsLength) {
     Store store(files);
-    status = store.Recover(SystemDate(state.platform.Now()));
+    status = store.Recover(SystemDate(state.platform.Now()), &report);
     if (status.ok()) status = store.RemoveLeftovers();
     what = "The last change could not be finished: ";
   }
-  if (status.ok()) return;
   ScreenGrid& screen = state.screen();
-  state.platform.Bell();
-  screen.SetColor(31, 4);
-  screen.Locate(20, 10);
-  screen.Write((what + status.message() + ".").substr(0, 69));
+  if (status.Is(StatusCode::kDamaged) && !report.detail.empty()) {
+    const std::string text = status.message() + ".";
+    state.platform.Bell();
+    screen.SetColor(15);
+    screen.Locate(20, 15);
+    screen.Write(text);
+    screen.BlankTo(79);
+    screen.Locate(21, 15);
+    screen.Write(("(" + report.detail + ")").substr(0, 64));
+    screen.BlankTo(79);
+    JournalLine(state, text + " (" + report.detail + ")");
+    WaitForKey(state, 60, WaitMode::kClear);
+    state.PendingKey.clear();
+    screen.SetColor(7, 1);
+    screen.BlankRows(20, 21);
+    return;
+  }
+  if (!status.ok()) {
+    state.platform.Bell();
+    screen.SetColor(31, 4);
+    screen.Locate(20, 10);
+    screen.Write((what + status.message() + ".").substr(0, 69));
+    screen.BlankTo(79);
+    screen.SetColor(23);
+    screen.Locate(21, 10);
+    screen.Write("Hit any key to continue.");
+    screen.BlankTo(79);
+    WaitForKey(state, 60, WaitMode::kClear);
+    state.PendingKey.clear();
+    screen.SetColor(7, 1);
+    screen.BlankRows(20, 21);
+    return;
+  }
+  if (report.notice.empty()) return;
+  screen.SetColor(15);
+  screen.Locate(20, 15);
+  screen.Write((report.notice + ".").substr(0, 65));
   screen.BlankTo(79);
-  screen.SetColor(23);
-  screen.Locate(21, 10);
-  screen.Write("Hit any key to continue.");
-  screen.BlankTo(79);
-  WaitForKey(state, 60, WaitMode::kClear);
+  JournalLine(state, report.notice + ".");
+  WaitForKey(state, 10, WaitMode::kClear);
   state.PendingKey.clear();
   screen.SetColor(7, 1);
   screen.BlankRows(20, 21);

@@ -60,7 +60,7 @@ class StoreReadFaultTest : public StoreOperationTest {
       Stored files = Read();
       std::string mark;
       EXPECT_TRUE(SettingsFile(fake.Files()).Read(kLogMarkRecord, &mark).ok());
-      if (std::to_string(HistoryLength(fake.Files())) != TrimRight(mark)) continue;
+      if (test_support::MarkLength(mark) != HistoryLength(fake.Files())) continue;
       bool known = false;
       for (const Ending& e : endings) known = known || WithoutLogMark(e.files) == WithoutLogMark(files);
       if (known) continue;

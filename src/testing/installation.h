@@ -19,6 +19,7 @@
 #include "console/program_state.h"
 #include "console/sound_cues.h"
 #include "files/history_file.h"
+#include "files/log_mark.h"
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
@@ -58,6 +59,14 @@ inline std::string History(int first, int last) {
   return data;
 }
 
+// The log mark the store writes for this history (whole entries).
+inline std::string MarkOf(std::string_view history) {
+  return LogMarkText(static_cast<int64_t>(history.size()),
+                     history.substr(history.size() < kHistoryEntryLength ? 0 : history.size() - kHistoryEntryLength));
+}
+// The history length a log mark record stands for (0 when blank).
+inline int64_t MarkLength(std::string_view record) { return ParseLogMark(record).length; }
+
 // A file's bytes put straight on the disc, past the FaultyFileSystem: set-up
 // is never refused, and never counted as one of the program's writes. A name
 // that starts with "/" is an absolute path (the drive folders). A history put
@@ -75,7 +84,10 @@ inline void PutFile(const FakePlatform& platform, const std::string& name,
   settings.seekg(0, std::ios::end);
   if (settings.tellg() != kSettingsLength) return;
   settings.seekp((kLogMarkRecord - 1) * kSettingsRecordLength);
-  const std::string mark = Pad(std::to_string(data.size()), kSettingsRecordLength);
+  // A history that is not whole entries gets the plain count an older
+  // version wrote, which recovery takes for what it is.
+  std::string mark = MarkOf(data);
+  if (mark.empty()) mark = Pad(std::to_string(data.size()), kSettingsRecordLength);
   settings.write(mark.data(), static_cast<std::streamsize>(mark.size()));
 }
 // A file's bytes read straight from the disc; `missing` when there is none.

@@ -83,7 +83,7 @@ TEST_F(RunFunctionTest, ADamagedSettingsFileLeavesOnlyTheRestore) {
 TEST_F(RunFunctionTest, AnotherClocksFilesAreLeftAlone) {
   const std::string history = History(1, 3);
   Put(kHistoryFile, history + Order("1", kToday10, "SHIPPED"));
-  SetRecord(kLogMarkRecord, std::to_string(history.size()));
+  SetRecord(kLogMarkRecord, test_support::MarkOf(history));
   session.ChangeRefused = [] { return std::string("A time clock (process 42) runs on this folder."); };
   const auto before = Snapshot();
   for (char key : std::string("USFMD")) {
@@ -103,7 +103,8 @@ TEST_F(RunFunctionTest, AnotherClocksFilesAreLeftAlone) {
   TypeIn(1, keys::kEsc);
   EXPECT_EQ(Run('D'), FunctionEnd::kNoChange) << ScreenText();
   EXPECT_EQ(Bytes(kWorkOrderFile), Order("1", kToday10, "SHIPPED"));
-  EXPECT_EQ(Record(kLogMarkRecord), Pad(std::to_string(history.size() + 76), 10));
+  EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(Bytes(kHistoryFile)));
+  EXPECT_EQ(Bytes(kHistoryFile).size(), history.size() + 76);
 }
 
 }  // namespace

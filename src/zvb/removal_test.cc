@@ -274,12 +274,13 @@ TEST_F(RemovalTest, TheClocksUnfinishedChangeIsFinishedFirst) {
   const std::string history = History(1, 5);
   const std::string shipped = Order("102", kOld, "SHIPPED");
   Put(kHistoryFile, history + shipped);
-  SetRecord(kLogMarkRecord, std::to_string(history.size()));
+  SetRecord(kLogMarkRecord, test_support::MarkOf(history));
   TypeIn(1, keys::kEnter);
   TypeIn(2, "Y");
   EXPECT_EQ(Run('S'), FunctionEnd::kChanged);
   EXPECT_EQ(Bytes(kArchiveFile), Order("1", " 1-05-2026", "SHIPPED") + At({1}) + shipped + At({10}));
-  EXPECT_EQ(Record(kLogMarkRecord), Pad(std::to_string(history.size() + 76), 10));
+  EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(Bytes(kHistoryFile)));
+  EXPECT_EQ(Bytes(kHistoryFile).size(), history.size() + 76);
 }
 
 TEST(RemovalRule, Comments) {

@@ -114,7 +114,7 @@ class RemovalCrashTest : public ZvbCrashTest, public ::testing::WithParamInterfa
     EXPECT_EQ(Bytes(kWorkOrderFile), kept_);
     EXPECT_EQ(Bytes(kArchiveFile), archive_ + gone_);
     EXPECT_TRUE(IsBlank(Record(kArchiveMarkRecord)));
-    EXPECT_EQ(Record(kLogMarkRecord), Pad(std::to_string(HistoryLength(files())), 10));
+    EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(Bytes(kHistoryFile)));
     EXPECT_FALSE(files().Exists(kWorkOrderNew));
   }
   std::string orders_, kept_, gone_, archive_;

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "files/log_mark.h"
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "platform/fake_platform.h"
@@ -153,7 +154,7 @@ TEST(RunInit, WritesTheInstallationSettings) {
   EXPECT_EQ(SettingsRecordOf(data, kMacroLeftRecord), Pad("OK", 10));
   EXPECT_EQ(SettingsRecordOf(data, kHistoryLimitRecord), Pad("500", 10));
   EXPECT_EQ(DeriveSiteName(data.substr(30, 35)), Pad("Smith", 35));
-  EXPECT_EQ(SettingsRecordOf(data, kLogMarkRecord), Pad("0", 10));
+  EXPECT_EQ(SettingsRecordOf(data, kLogMarkRecord), LogMarkText(0, ""));  // an empty history
 }
 
 TEST(RunSet, ChangesTheRecordsInOneWrite) {

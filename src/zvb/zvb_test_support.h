@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "files/log_mark.h"
 #include "files/settings_file.h"
 #include "files/work_order_file.h"
 #include "testing/day_test_fixture.h"
@@ -19,7 +20,7 @@ class ZvbTest : public testing_day::DayTest {
  protected:
   // All done, as a new installation's log mark says: a run that leaves
   // without a change then writes nothing.
-  ZvbTest() { SetRecord(kLogMarkRecord, "0"); }
+  ZvbTest() { SetRecord(kLogMarkRecord, LogMarkText(0, "")); }
 
   // Runs the function of menu key `key` as ZVb.exe does.
   FunctionEnd Run(char key) { return RunFunction(session, *FunctionForKey(key)); }
