@@ -61,10 +61,15 @@ e2e_wait_for "EMPLOYEES CLOCKED IN" 5
 e2e_pass "Home"
 
 # A new work order: on the screen at once, its entry in the history; the
-# main screen then settles it, and the log mark (settings record 16) moves
-# to the history's end.
+# main screen then settles it, and the log mark (settings record 16: "#",
+# the entry count in four base-36 digits, the check) moves to the history's
+# end.
 log_mark() { dd if="$E2E_DATA/zvstuff" bs=1 skip=150 count=10 status=none | tr -d ' '; }
-settled() { [ "$(log_mark)" = "$(stat -c %s "$E2E_DATA/HISTORY")" ]; }
+settled() {
+  local mark
+  mark=$(log_mark)
+  [ "${mark:0:1}" = "#" ] && [ $((36#${mark:1:4} * 76)) = "$(stat -c %s "$E2E_DATA/HISTORY")" ]
+}
 e2e_keys Space
 e2e_wait_for "OPEN WORK ORDERS" 5
 e2e_keys F1
