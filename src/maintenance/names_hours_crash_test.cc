@@ -65,7 +65,7 @@ class NameCrashTest : public KillSweep {
  protected:
   // A settled installation (the log mark at the history's end): the name
   // goes through the store, which settles first.
-  void LayOut() override { WriteSettings({{kLogMarkRecord, "0"}}); }
+  void LayOut() override { WriteSettings({{kLogMarkRecord, LogMarkText(0, "")}}); }
   void Work(State& s) override {
     LoadEmployees(s);
     Script({"1", "A", "n", "n", "e", "l", "i", "e", "s", "e", keys::kEnter, keys::kEsc});
@@ -98,7 +98,7 @@ class HoursCrashTest : public KillSweep {
                    {EmpRecord(2, kEmpHours), " 3.25+"},
                    {kHoursClearedTimeRecord, " 8:15:00"},
                    {kHoursClearedDateRecord, " 1-04-2027"},
-                   {kLogMarkRecord, "0"}});
+                   {kLogMarkRecord, LogMarkText(0, "")}});
     Put(kHoursFile, kOlder);
     ASSERT_TRUE(files().Remove(kHoursTemp).ok());
   }
