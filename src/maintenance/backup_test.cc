@@ -137,7 +137,11 @@ TEST_F(BackupTest, TheSetIsSettledFirstAndItsMarkFitsItsHistory) {
   EXPECT_TRUE(CheckBackupSet(files(), drive).ok()) << CheckBackupSet(files(), drive).message();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive), {}), 5);  // and the day's
 
+  // No history made yet, as a new installation has it (a history that
+  // vanished beside a mark of four entries is damage the settle refuses).
   ASSERT_TRUE(files().Remove(kHistoryFile).ok());
+  EXPECT_TRUE(Store(files()).Settle(kToday).Is(StatusCode::kDamaged));
+  ASSERT_TRUE(SettingsFile(files()).Write(kLogMarkRecord, LogMarkText(0, "")).ok());
   ASSERT_TRUE(Store(files()).Settle(kToday).ok());
   fake.Press("x", fake.Epoch() + 1);
   BackupToFloppy(state, 20);
