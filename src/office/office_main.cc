@@ -10,6 +10,7 @@
 
 #include "files/office_password.h"
 #include "office/office_server.h"
+#include "platform/heap.h"
 #include "platform/local_clock.h"
 #include "platform/process.h"
 
@@ -53,6 +54,7 @@ zv::office::Moment Now() {
 
 int main(int argc, char** argv) {
   zv::IgnoreFileSizeSignal();
+  zv::KeepHeapSmall();
   zv::office::ServerOptions options;
   std::vector<std::string> args(argv + 1, argv + argc);
   for (size_t i = 0; i < args.size(); ++i) {

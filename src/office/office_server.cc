@@ -196,7 +196,12 @@ bool OfficeServer::SignedIn(const std::string& cookie_header) {
 void OfficeServer::Routes() {
   httplib::Server& s = *server_;
   s.set_payload_max_length(64 * 1024);
-  s.new_task_queue = [] { return new httplib::ThreadPool(16); };
+  // Each open Now page holds a thread with its event stream; the rest answer
+  // the pages.
+  s.new_task_queue = [] { return new httplib::ThreadPool(12); };
+  // An answer's head and body go out at once, not after the delayed
+  // acknowledgement of the head.
+  s.set_tcp_nodelay(true);
   const bool https = !options_.cert_file.empty();
 
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
