@@ -14,6 +14,9 @@ namespace zv {
 inline constexpr const char* kHistoryFile = "HISTORY";
 inline constexpr const char* kHistoryTemp = "HISTORY.tmp";
 inline constexpr const char* kHistoryBak = "HISTORY.bak";
+// The entries the shortening took off, oldest first, in front of the
+// history: archive and history together are every entry ever made.
+inline constexpr const char* kHistoryArchive = "HISTORY.arc";
 inline constexpr const char* kHoursFile = "HOURS";
 inline constexpr const char* kHoursTemp = "HOURS.tmp";
 // The complete new hours file is written under this name, then renamed.

@@ -46,6 +46,10 @@ enum SettingsRecord {
   // a change carried out again from its entry is done for that slot, not for
   // the first one with the name the entry holds. Unused by the record map.
   kChangeSlotRecord = 252,
+  // The length of "HISTORY.arc" before the entries that the history
+  // shortening takes off were appended to it (Store::ReplaceHistory); blank
+  // while no shortening is under way.
+  kHistoryArchiveMarkRecord = 253,
   // Records 257-266 (all in the file's last 512 bytes): the redo of an
   // amendment of the last history entry, written and synced before the
   // entry is rewritten in place, blanked after (files/store.h).

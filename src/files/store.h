@@ -179,9 +179,12 @@ class Store {
   Status FileHoursReport(const std::vector<std::string>& block,
                          const std::vector<std::pair<int, std::string>>& expected,
                          const std::string& today);
-  // The history shortening: the history copied whole to "HISTORY.bak", then
-  // replaced by its newest `keep` entries, then the mark set to its new
-  // length. A kill before the mark leaves the mark past the end;
+  // The history shortening: the entries that go appended to "HISTORY.arc"
+  // behind the archive mark (settings record 252), the history copied whole
+  // to "HISTORY.bak", then replaced by its newest `keep` entries, then the
+  // mark set to its new length and the archive mark blanked in one write.
+  // A kill before the history is replaced leaves the archive mark, and the
+  // next start cuts the archive back to it. A kill before the mark leaves the mark past the end;
   // FinishHistoryReplacement proves from "HISTORY.bak" that the shorter
   // history is this replacement's, and moves the mark.
   Status ReplaceHistory(int64_t keep, const std::string& today);
@@ -205,6 +208,9 @@ class Store {
   Status RemoveLeftovers();
 
  private:
+  // The log mark at the history's length and the archive mark blank, in one
+  // write.
+  Status MarkHistoryReplacedAndArchived();
   struct Undo;
   // `live`: a change being made now, not one carried out again.
   Status Apply(const Event& event, Undo* undo, bool live);

@@ -93,6 +93,18 @@ Status Store::FileHoursReport(const std::vector<std::string>& block,
   return s;
 }
 
+namespace {
+
+// The archive mark: -1 when blank, -2 when it is no number.
+int64_t ArchiveMarkOf(const std::string& text) {
+  const std::string digits = TrimRight(TrimLeft(text));
+  if (digits.empty()) return -1;
+  if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 18) return -2;
+  return std::stoll(digits);
+}
+
+}  // namespace
+
 Status Store::ReplaceHistory(int64_t keep, const std::string& today) {
   Status s = ReadyBesideTheLog(today);
   if (!s.ok()) return s;
@@ -104,55 +116,136 @@ Status Store::ReplaceHistory(int64_t keep, const std::string& today) {
   if (keep * entry >= length) return Status::OK();
   // A tail of whole entries ending with the last one: what
   // FinishHistoryReplacement can prove afterwards.
-  std::string kept;
+  std::string kept, leaving;
   s = files_.ReadAt(kHistoryFile, length - keep * entry, static_cast<size_t>(keep * entry), &kept);
+  if (s.ok()) s = files_.ReadAt(kHistoryFile, 0, static_cast<size_t>(length - keep * entry), &leaving);
   if (!s.ok()) return s;
-  if (static_cast<int64_t>(kept.size()) != keep * entry) return Status::Error("Read error");
+  if (static_cast<int64_t>(kept.size()) != keep * entry ||
+      static_cast<int64_t>(leaving.size()) != length - keep * entry) {
+    return Status::Error("Read error");
+  }
+  // The entries that go are appended to the archive first, behind its mark
+  // (its length before): until the history is replaced and the mark
+  // blanked in one write with the log mark, the next start cuts the
+  // archive back to the mark, so that every entry stays exactly once in
+  // the archive or in the history.
+  int64_t archived = 0;
+  if (files_.Exists(kHistoryArchive)) {
+    s = files_.Length(kHistoryArchive, &archived);
+    if (!s.ok()) return s;
+  }
+  if (archived % entry != 0) {
+    return Status::Error(StatusCode::kDamaged, std::string(kHistoryArchive) + " is damaged: " +
+                                                   std::to_string(archived) +
+                                                   " bytes, not a whole number of entries");
+  }
+  SettingsFile settings(files_);
+  // A new history that an earlier run left half written goes whatever
+  // becomes of this one.
+  auto no_temp = [&] {
+    if (files_.Exists(kHistoryTemp)) files_.Remove(kHistoryTemp);
+  };
+  s = settings.Write(kHistoryArchiveMarkRecord, std::to_string(archived));
+  // A write in place that failed put back what it was to overwrite.
+  if (s.Is(StatusCode::kNotDurable)) return Stopping(s);
+  if (!s.ok()) {
+    no_temp();
+    return s;
+  }
+  // Taken back when the shortening does not go ahead.
+  auto take_back = [&](const Status& why) {
+    no_temp();
+    Status back = files_.Exists(kHistoryArchive) ? files_.Truncate(kHistoryArchive, archived)
+                                                 : Status::OK();
+    if (back.ok()) back = settings.Write(kHistoryArchiveMarkRecord, "");
+    if (!back.ok()) files_.StopChanges(back);  // the next start takes it back
+    return why;
+  };
+  s = files_.Append(kHistoryArchive, leaving);
+  if (!s.ok()) return take_back(s);
   s = files_.Copy(kHistoryFile, kHistoryBak);
   if (s.Is(StatusCode::kNotDurable)) return Stopping(s);
   if (s.ok()) s = files_.Replace(kHistoryFile, kept, kHistoryTemp);
-  if (!s.ok() && !s.Is(StatusCode::kNotDurable)) {
-    if (files_.Exists(kHistoryTemp)) files_.Remove(kHistoryTemp);
-    return s;
-  }
+  if (!s.ok() && !s.Is(StatusCode::kNotDurable)) return take_back(s);
   if (!s.ok()) Stopping(s);
-  // The mark follows the new length; a kill before it leaves the mark past
-  // the end, which the next start proves to be this replacement's.
-  Status marked = MarkHistoryReplaced();
+  // The mark follows the new length and the archive mark goes, in one
+  // write; a kill before it leaves the mark past the end, which the next
+  // start proves to be this replacement's.
+  Status marked = MarkHistoryReplacedAndArchived();
   if (!marked.ok()) return Stopping(marked);
   return Status::OK();
 }
 
-Status Store::FinishHistoryReplacement() {
-  std::string text;
-  Status s = SettingsFile(files_).Read(kLogMarkRecord, &text);
+Status Store::MarkHistoryReplacedAndArchived() {
+  int64_t length = 0;
+  std::string last;
+  Status s = LastHistoryEntry(files_, &length, &last);
   if (!s.ok()) return s;
-  const LogMark parsed = ParseLogMark(text);
-  if (parsed.form != LogMark::Form::kChecked && parsed.form != LogMark::Form::kLegacy) {
-    return Status::OK();
+  const std::string text = LogMarkText(length, last);
+  if (text.empty()) {
+    return Status::Error(StatusCode::kDamaged,
+                         "The history file is too long for its log mark; shorten it");
   }
-  const int64_t mark = parsed.length;
+  return SettingsFile(files_).WriteMany({{kLogMarkRecord, text}, {kHistoryArchiveMarkRecord, ""}});
+}
+
+Status Store::FinishHistoryReplacement() {
+  std::string text, archive_text;
+  Status s = SettingsFile(files_).Read(kLogMarkRecord, &text);
+  if (s.ok()) s = SettingsFile(files_).Read(kHistoryArchiveMarkRecord, &archive_text);
+  if (!s.ok()) return s;
+  const int64_t archive_mark = ArchiveMarkOf(archive_text);
+  if (archive_mark == -2) {
+    return Status::Error(StatusCode::kDamaged, "The history archive mark (settings record 253) is no length");
+  }
+  bool replaced = false;
+  const LogMark parsed = ParseLogMark(text);
   int64_t length = 0;
   s = HistorySize(files_, &length);
-  if (!s.ok()) return s.Is(StatusCode::kNotFound) ? Status::OK() : s;
-  if (mark <= length || files_.Size(kHistoryBak) != mark) return Status::OK();
-  // The copy is the history the mark was written for.
-  if (parsed.form == LogMark::Form::kChecked) {
-    std::string last;
-    s = files_.ReadAt(kHistoryBak, mark - static_cast<int64_t>(kHistoryEntryLength),
-                      kHistoryEntryLength, &last);
-    if (!s.ok()) return s;
-    if (EntryCheck(last) != parsed.check) return Status::OK();
+  if (!s.ok() && !s.Is(StatusCode::kNotFound)) return s;
+  if (s.ok() && (parsed.form == LogMark::Form::kChecked || parsed.form == LogMark::Form::kLegacy)) {
+    const int64_t mark = parsed.length;
+    if (mark > length && files_.Size(kHistoryBak) == mark) {
+      bool same_copy = true;
+      // The copy is the history the mark was written for.
+      if (parsed.form == LogMark::Form::kChecked) {
+        std::string last;
+        s = files_.ReadAt(kHistoryBak, mark - static_cast<int64_t>(kHistoryEntryLength),
+                          kHistoryEntryLength, &last);
+        if (!s.ok()) return s;
+        same_copy = EntryCheck(last) == parsed.check;
+      }
+      if (same_copy) {
+        // The history must be the copy's tail, byte for byte: then the
+        // entries that went were settled when the copy was made, and
+        // nothing is lost.
+        std::string now;
+        std::string tail;
+        s = files_.ReadAll(kHistoryFile, &now);
+        if (s.ok()) s = files_.ReadAt(kHistoryBak, mark - length, static_cast<size_t>(length), &tail);
+        if (!s.ok()) return s;
+        replaced = now == tail;
+      }
+    }
   }
-  // The history must be the copy's tail, byte for byte: then the entries
-  // that went were settled when the copy was made, and nothing is lost.
-  std::string now;
-  std::string tail;
-  s = files_.ReadAll(kHistoryFile, &now);
-  if (s.ok()) s = files_.ReadAt(kHistoryBak, mark - length, static_cast<size_t>(length), &tail);
-  if (!s.ok()) return s;
-  if (now != tail) return Status::OK();
-  return MarkHistoryReplaced();
+  if (replaced) return archive_mark < 0 ? MarkHistoryReplaced() : MarkHistoryReplacedAndArchived();
+  if (archive_mark < 0) return Status::OK();
+  // A shortening cut off before it replaced the history: what it appended
+  // to the archive goes again (the history still holds those entries).
+  int64_t archived = 0;
+  if (files_.Exists(kHistoryArchive)) {
+    s = files_.Length(kHistoryArchive, &archived);
+    if (!s.ok()) return s;
+  }
+  if (archived < archive_mark) {
+    return Status::Error(StatusCode::kDamaged, std::string(kHistoryArchive) +
+                                                   " is shorter than its mark says");
+  }
+  if (archived > archive_mark) {
+    s = files_.Truncate(kHistoryArchive, archive_mark);
+    if (!s.ok()) return s;
+  }
+  return SettingsFile(files_).Write(kHistoryArchiveMarkRecord, "");
 }
 
 Status Store::ReplaceWorkOrders(const std::string& from, const std::string& expected,

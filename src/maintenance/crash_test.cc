@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "files/log_mark.h"
+#include "files/store.h"
 #include "maintenance/backup.h"
 #include "maintenance/shorten_history.h"
 #include "testing/day_test_fixture.h"
@@ -54,29 +56,56 @@ class CrashTest : public DayTest {
 class ShorteningCrashTest : public CrashTest {
  protected:
   void LayOut(int entries) override {
-    old_ = History(1, entries);
-    new_ = History(entries - 89, entries);  // blank limit: 100, keeps 90
+    archive_ = History(1, 30);  // an earlier shortening's
+    old_ = History(31, 30 + entries);
+    new_ = History(entries - 89 + 30, 30 + entries);  // blank limit: 100, keeps 90
+    Put(kHistoryArchive, archive_);
     Put(kHistoryFile, old_);
     Put(kHistoryBak, "the backup of an earlier shortening");
+    SetRecord(kHistoryArchiveMarkRecord, "");
     ASSERT_TRUE(files().Remove(kHistoryTemp).ok());
   }
   void Work(State& s) override { ShortenHistory(s); }
-  // Whatever moment the kill came, the history is whole, and the next start
-  // finishes the job with the previous file as the backup.
+  // Whatever moment the kill came, the history is whole; once the next
+  // start has looked at the files every entry is exactly once in archive
+  // or history, in order, and the shortening finishes the job with the
+  // previous file as the backup.
   void CheckAfterCrash(const std::string& when) override {
     SCOPED_TRACE(when);
     const std::string now = Bytes(kHistoryFile);
     EXPECT_TRUE(now == old_ || now == new_) << "HISTORY holds " << now.size() << " bytes";
+    ASSERT_TRUE(Store(files()).Recover(kToday).ok());
+    EXPECT_TRUE(Bytes(kHistoryArchive) + Bytes(kHistoryFile) == archive_ + old_)
+        << "archive " << Bytes(kHistoryArchive).size() << " bytes, history " << Bytes(kHistoryFile).size();
+    ++(Bytes(kHistoryFile) == new_ ? shortened_ : not_yet_);
     State s(fake);
     ShortenHistory(s);
     EXPECT_TRUE(Bytes(kHistoryFile) == new_);
+    EXPECT_TRUE(Bytes(kHistoryArchive) + Bytes(kHistoryFile) == archive_ + old_);
+    EXPECT_EQ(Record(kHistoryArchiveMarkRecord), std::string(10, ' '));
+    EXPECT_EQ(Record(kLogMarkRecord), LogMarkText(static_cast<int64_t>(new_.size()), new_.substr(new_.size() - 76)));
     EXPECT_TRUE(Bytes(kHistoryBak) == old_);
     EXPECT_EQ(Bytes(kHistoryTemp), "(missing)");
   }
-  std::string old_, new_;
+  void Sweep(test_support::Stop stop) {
+    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+        fake.faulty_files(), [&] { LayOut(150); }, [&] { State s(fake); Work(s); },
+        [&](const std::string& when) { CheckAfterCrash(when); }, 50, stop);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_GT(not_yet_, 0);
+    EXPECT_GT(shortened_, 0);
+    std::printf("%s of the shortening with its archive: kill points %d, shortened %d, not yet %d\n",
+                stop == test_support::Stop::kKill ? "kill sweep" : "power-cut sweep", runs.kill_points,
+                shortened_, not_yet_);
+  }
+  std::string archive_, old_, new_;
+  int shortened_ = 0, not_yet_ = 0;
 };
 
-TEST_F(ShorteningCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(150); }
+TEST_F(ShorteningCrashTest, KilledAtEveryWrite) { Sweep(test_support::Stop::kKill); }
+
+TEST_F(ShorteningCrashTest, CutAtEveryWrite) { Sweep(test_support::Stop::kPowerCut); }
 
 TEST_F(ShorteningCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
 

@@ -32,6 +32,7 @@ TEST_F(ShortenHistoryTest, KeepsTheNewestNineTenthsOfTheLimit) {
     const std::string old = History(1, c.entries);
     Put(kHistoryFile, old);
     ASSERT_TRUE(files().Remove(kHistoryBak).ok());
+    ASSERT_TRUE(files().Remove(kHistoryArchive).ok());
     SetRecord(kHistoryLimitRecord, c.limit);
     fake.tones.clear();
     screen.Clear();
@@ -41,6 +42,7 @@ TEST_F(ShortenHistoryTest, KeepsTheNewestNineTenthsOfTheLimit) {
     if (c.kept == c.entries) {
       EXPECT_TRUE(now == old);
       EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
+      EXPECT_EQ(Bytes(kHistoryArchive), "(missing)");
       EXPECT_TRUE(fake.tones.empty());
       EXPECT_EQ(Row20(), "");
       continue;
@@ -49,6 +51,9 @@ TEST_F(ShortenHistoryTest, KeepsTheNewestNineTenthsOfTheLimit) {
     EXPECT_TRUE(now == History(c.entries - c.kept + 1, c.entries));
     EXPECT_EQ(now.substr(0, 76), HistoryEntry(c.entries - c.kept + 1));
     EXPECT_TRUE(Bytes(kHistoryBak) == old);
+    // What went is in the archive, oldest first: nothing is lost.
+    EXPECT_TRUE(Bytes(kHistoryArchive) == History(1, c.entries - c.kept));
+    EXPECT_EQ(Record(kHistoryArchiveMarkRecord), std::string(10, ' '));
     EXPECT_EQ(Bytes(kHistoryTemp), "(missing)");
     EXPECT_EQ(Row20(), "The HISTORY file is being shortened to " + std::to_string(c.kept) + " records.");
     EXPECT_EQ(screen.At(20, 15).fg, 15);
@@ -83,6 +88,30 @@ TEST_F(ShortenHistoryTest, DamagedHistoryIsReportedAndLeftAlone) {
   const double again = fake.Epoch();
   ShortenHistory(state);
   EXPECT_NEAR(fake.Epoch() - again, 7, 0.01);
+}
+
+// Each shortening appends to the archive what it took off: archive and
+// history together are every entry, in order.
+TEST_F(ShortenHistoryTest, TheArchiveGrowsByWhatEachShorteningTakesOff) {
+  Put(kHistoryFile, History(1, 101));
+  ShortenHistory(state);
+  Put(kHistoryFile, History(12, 101) + History(102, 112));  // 101 entries again
+  ShortenHistory(state);
+  EXPECT_TRUE(Bytes(kHistoryArchive) == History(1, 22));
+  EXPECT_TRUE(Bytes(kHistoryFile) == History(23, 112));
+}
+
+// An archive that is not whole entries is not appended to: the history
+// stays as it was, and so does the archive.
+TEST_F(ShortenHistoryTest, ADamagedArchiveStopsTheShortening) {
+  const std::string old = History(1, 101);
+  Put(kHistoryFile, old);
+  Put(kHistoryArchive, History(1, 3) + "xy");
+  ShortenHistory(state);
+  EXPECT_EQ(Bytes(kHistoryFile), old);
+  EXPECT_EQ(Bytes(kHistoryArchive), History(1, 3) + "xy");
+  EXPECT_EQ(Row20().rfind("The HISTORY file was not shortened: HISTORY.arc is damaged: 230 by", 0), 0u)
+      << Row20();
 }
 
 // A limit read on a guess (100) would cut a long history to 90 entries.
@@ -142,10 +171,12 @@ TEST_F(ShortenHistoryTest, AFailedWriteLeavesTheHistoryAsItWas) {
   fake.faulty_files().after = [&writes](int, const std::string&) { ++writes; };
   ShortenHistory(state);
   fake.faulty_files().after = nullptr;
-  // The copy to HISTORY.bak, the replacement, the log mark that follows it.
-  ASSERT_EQ(writes, 3);
+  // The archive mark, the append to the archive, the copy to HISTORY.bak,
+  // the replacement, the log mark with the archive mark blanked.
+  ASSERT_EQ(writes, 5);
 
-  for (int fail = 1; fail <= 2; ++fail) {
+  const std::string archived = Bytes(kHistoryArchive);
+  for (int fail = 1; fail <= 4; ++fail) {
     SCOPED_TRACE(fail);
     Put(kHistoryFile, old);
     // What an earlier run that crashed may have left.
@@ -157,6 +188,9 @@ TEST_F(ShortenHistoryTest, AFailedWriteLeavesTheHistoryAsItWas) {
     EXPECT_EQ(Bytes(kHistoryFile), old);
     EXPECT_EQ(Row20(), "The HISTORY file was not shortened: Disk full.");
     EXPECT_EQ(Bytes(kHistoryTemp), "(missing)");
+    // Nothing went to the archive, and no mark of it is left.
+    EXPECT_TRUE(Bytes(kHistoryArchive) == archived);
+    EXPECT_EQ(Record(kHistoryArchiveMarkRecord), std::string(10, ' '));
   }
 }
 

@@ -184,6 +184,34 @@ TEST_F(OfficeDataTest, AMissingOrDamagedFileIsAnErrorNeverEmpty) {
   EXPECT_FALSE(nowhere.Now(now, &j).ok());
 }
 
+// The entries the shortening took off are in the archive, in front of the
+// history: the pages read both as one sequence, and a shortening cut off
+// after its append (the archive mark still set) shows nothing twice.
+TEST_F(OfficeDataTest, TheArchiveAndTheHistoryAreOneSequence) {
+  const std::string history = KnownHistory();
+  PutFile(fake, kHistoryArchive, history.substr(0, 4 * 76));
+  PutFile(fake, kHistoryFile, history.substr(4 * 76));
+  json j;
+  ASSERT_TRUE(data.History({}, 0, &j).ok());
+  EXPECT_EQ(j["matches"], 10u);
+  EXPECT_EQ(j["entries"][9]["n"], 1);
+  EXPECT_EQ(j["entries"][9]["employee"], "<b>Bo</b>");
+  ASSERT_TRUE(data.WorkOrderStory("500", &j).ok());
+  EXPECT_EQ(j["story"].size(), 2u);
+  ASSERT_TRUE(data.Hours(20270104, now, &j).ok());
+  EXPECT_EQ(j["employees"][0]["days"][0]["clocked"], "10.50");  // in and out across the two files
+  std::string csv;
+  ASSERT_TRUE(data.Csv(20270104, 20270104, &csv).ok());
+  EXPECT_NE(csv.find("clocked,<b>Bo</b>,2027-01-04,7:00,17:30,10.5"), std::string::npos) << csv;
+
+  // Cut off after the append: the archive holds two entries more than its
+  // mark, and the history still holds them.
+  PutFile(fake, kHistoryArchive, history.substr(0, 6 * 76));
+  SetRecord(kHistoryArchiveMarkRecord, std::to_string(4 * 76));
+  ASSERT_TRUE(data.History({}, 0, &j).ok());
+  EXPECT_EQ(j["matches"], 10u);
+}
+
 TEST(OfficeDays, WeeksBeginOnMonday) {
   EXPECT_EQ(MondayOf(20270105), 20270104);
   EXPECT_EQ(MondayOf(20270104), 20270104);

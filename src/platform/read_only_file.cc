@@ -45,7 +45,16 @@ Status ReadOnlyFile::Open(const std::string& folder, const std::string& name) {
     return Status::Error(StatusCode::kDamaged, name + ": not a plain file");
   }
   length_ = st.st_size;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
   return Status::OK();
+}
+
+bool ReadOnlyFile::StillNamed(const std::string& folder, const std::string& name) const {
+  if (fd_ < 0) return false;
+  struct stat st {};
+  if (::lstat((folder + "/" + name).c_str(), &st) != 0) return false;
+  return st.st_dev == device_ && st.st_ino == inode_;
 }
 
 Status ReadOnlyFile::Read(int64_t offset, size_t count, std::string* data) const {

@@ -26,10 +26,14 @@ class ReadOnlyFile {
   // `count` bytes from `offset`, all of them (within the noted length).
   Status Read(int64_t offset, size_t count, std::string* data) const;
   void Close();
+  // Whether `name` in `folder` is still this file (not replaced by a rename
+  // since it was opened).
+  bool StillNamed(const std::string& folder, const std::string& name) const;
 
  private:
   int fd_ = -1;
   int64_t length_ = 0;
+  uint64_t device_ = 0, inode_ = 0;
 };
 
 }  // namespace zv
