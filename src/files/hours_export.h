@@ -33,7 +33,7 @@ using CsvSink = std::function<Status(std::string_view)>;
 
 // The files the export reads, oldest first, one after the other as one
 // history: an archive of older entries goes in front of the history.
-inline const std::vector<std::string> kExportSources = {kHistoryFile};
+inline const std::vector<std::string> kExportSources = {kHistoryArchive, kHistoryFile};
 
 // Entries read at a time (about 600 KB).
 inline constexpr size_t kExportBlockEntries = 8192;

@@ -144,6 +144,19 @@ TEST_F(HoursExportTest, AStreamStopsAtADamagedOrReplacedFileAndAtAFailedSink) {
   EXPECT_EQ(failed.message(), "Disk full");
 }
 
+// What the shortening moved to the archive is exported with the rest, as
+// one history: a clock-in in the archive, its clock-out in the history.
+TEST_F(HoursExportTest, TheArchiveGoesInFrontOfTheHistory) {
+  const std::string whole = Export("2027-01-04", "2027-01-06");  // all in HISTORY
+  const std::string all = KnownHistory();
+  const size_t cut = 2 * 76;  // Anna's daily time and clock-in
+  test_support::PutFile(fake, kHistoryArchive, all.substr(0, cut));
+  test_support::PutFile(fake, kHistoryFile, all.substr(cut));
+  EXPECT_EQ(Export("2027-01-04", "2027-01-06"), whole);
+  EXPECT_NE(whole.find("clocked,Anna,2027-01-05,8:00,16:30,8.5"), std::string::npos) << whole;
+  EXPECT_NE(whole.find("daily time,Anna,2027-01-04"), std::string::npos);
+}
+
 TEST(ParseExportDate, TakesOnlyRealDays) {
   int day = 0;
   EXPECT_TRUE(ParseExportDate("2027-01-05", &day));
