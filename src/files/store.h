@@ -180,7 +180,7 @@ class Store {
                          const std::vector<std::pair<int, std::string>>& expected,
                          const std::string& today);
   // The history shortening: the entries that go appended to "HISTORY.arc"
-  // behind the archive mark (settings record 252), the history copied whole
+  // behind the archive mark (settings record 253), the history copied whole
   // to "HISTORY.bak", then replaced by its newest `keep` entries, then the
   // mark set to its new length and the archive mark blanked in one write.
   // A kill before the history is replaced leaves the archive mark, and the

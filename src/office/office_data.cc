@@ -172,7 +172,7 @@ class HistorySnapshot {
     ReadOnlyFile probe;
     return !probe.Open(folder, name).Is(StatusCode::kNotFound);
   }
-  // Settings record 252 as it stands ("" without a settings file).
+  // Settings record 253 as it stands ("" without a settings file).
   static Status ArchiveMark(const std::string& folder, std::string* mark) {
     mark->clear();
     ReadOnlyFile settings;
