@@ -6,8 +6,39 @@ include(GNUInstallDirs)
 install(TARGETS zentrova ordscan zvb zentrova-office RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS packaging/kiosk/zentrova-kiosk packaging/kiosk/zentrova-weekly-export
         DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/man/zentrova.1 docs/man/ordscan.1 docs/man/ZVb.exe.1 docs/man/zentrova-kiosk.1
-        docs/man/zentrova-office.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual pages go in compressed, as Debian's policy asks (gzip -9n: no
+# name and time in the file, so the same pages give the same bytes).
+set(ZENTROVA_MAN_PAGES zentrova ordscan ZVb.exe zentrova-kiosk zentrova-office
+    zentrova-weekly-export)
+set(zv_compressed "")
+foreach(page ${ZENTROVA_MAN_PAGES})
+  set(zv_in ${CMAKE_CURRENT_SOURCE_DIR}/docs/man/${page}.1)
+  set(zv_out ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz)
+  add_custom_command(OUTPUT ${zv_out}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+                     COMMAND sh -c "gzip -9n -c '${zv_in}' > '${zv_out}'"
+                     DEPENDS ${zv_in} VERBATIM)
+  list(APPEND zv_compressed ${zv_out})
+endforeach()
+# The package's maintainer: whoever builds it for the shop says who they are
+# (-DZENTROVA_MAINTAINER="Name <address>", or Debian's DEBFULLNAME and
+# DEBEMAIL). The project itself has no address anyone reads: the stand-in
+# is its commits' name, which lintian rightly calls a bogus host.
+set(zv_maintainer "Zentrova <dev@zentrova.local>")
+if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  set(zv_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+endif()
+set(ZENTROVA_MAINTAINER "${zv_maintainer}" CACHE STRING "Maintainer of the Debian package")
+# A native package's changelog and its copyright statement.
+configure_file(packaging/debian/changelog.in packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
+                   COMMAND sh -c "gzip -9n -c '${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog' > '${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz'"
+                   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog VERBATIM)
+add_custom_target(packaged_docs ALL DEPENDS ${zv_compressed}
+                  ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${zv_compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz packaging/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The README's links into docs/ hold in the installed folder too.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 file(GLOB ZENTROVA_DOCS CONFIGURE_DEPENDS docs/*.md)
@@ -26,7 +57,7 @@ install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/packaging/install_kiosk.cmake)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zentrova)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Zentrova <dev@zentrova.local>")
+set(CPACK_PACKAGE_CONTACT "${ZENTROVA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "shop-floor time clock and work-order journal")
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "Zentrova is a time clock for a small shop, run all day on one terminal:\n"

@@ -11,11 +11,12 @@ set -euo pipefail
 # its Depends, the manual pages formatted, systemd-analyze verify).
 # cpp-httplib, nlohmann-json, libsodium and OpenSSL: zentrova-office (its
 # HTTP server, its API's JSON, the office password's hash, TLS); chromium,
-# nodejs and npm: its browser test (puppeteer-core from tests/browser/).
+# nodejs and npm: its browser test (puppeteer-core from tests/browser/);
+# lintian: the package test.
 packages=(g++ cmake make pkg-config libncurses-dev libasound2-dev libgtest-dev
           libbenchmark-dev tmux faketime libfaketime dpkg-dev groff-base systemd
           libcpp-httplib-dev nlohmann-json3-dev libsodium-dev libssl-dev curl
-          chromium)
+          chromium lintian)
 # Debian's npm, unless a Node.js with its own npm is there already.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 for extra in "$@"; do

@@ -31,11 +31,13 @@ pass "cpack made $(basename "$deb")"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/zentrova usr/bin/ordscan usr/bin/ZVb.exe usr/bin/zentrova-kiosk \
-  usr/share/man/man1/zentrova.1 usr/share/man/man1/ordscan.1 usr/share/man/man1/ZVb.exe.1 \
-  usr/share/man/man1/zentrova-kiosk.1 usr/lib/systemd/system/zentrova@.service \
+  usr/share/man/man1/zentrova.1.gz usr/share/man/man1/ordscan.1.gz usr/share/man/man1/ZVb.exe.1.gz \
+  usr/share/man/man1/zentrova-kiosk.1.gz usr/lib/systemd/system/zentrova@.service \
   etc/default/zentrova usr/share/doc/zentrova/README.md usr/share/doc/zentrova/docs/kiosk.md \
   usr/share/doc/zentrova/docs/printer.md usr/share/zentrova/zentrova-console.kmap \
-  usr/bin/zentrova-office usr/share/man/man1/zentrova-office.1 \
+  usr/bin/zentrova-office usr/share/man/man1/zentrova-office.1.gz \
+  usr/share/man/man1/zentrova-weekly-export.1.gz usr/share/doc/zentrova/copyright \
+  usr/share/doc/zentrova/changelog.gz \
   usr/lib/systemd/system/zentrova-office.service etc/default/zentrova-office \
   usr/share/doc/zentrova/docs/office.md; do
   [ -e "$root/$file" ] || fail "the package has no /$file"
@@ -64,17 +66,34 @@ done
 pass "Depends: $depends"
 
 # --- The installed manual pages format without a warning.
-for page in "$root"/usr/share/man/man1/*.1; do
-  warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
 # Every ZENTROVA_ variable the programs read is in zentrova(1).
 for var in $(grep -rhoE '"ZENTROVA_[A-Z_]+' "$source_dir/src" --include='*.cc' --exclude='*_test.cc' |
   tr -d '"' | sort -u); do
   [ "$var" = ZENTROVA_DRIVE_ ] && var=ZENTROVA_DRIVE_A
-  grep -qF "$var" "$root/usr/share/man/man1/zentrova.1" || fail "zentrova(1) does not name $var"
+  zcat "$root/usr/share/man/man1/zentrova.1.gz" | grep -qF "$var" || fail "zentrova(1) does not name $var"
 done
 pass "manual pages"
+
+# --- lintian finds nothing to say (where it is installed). Without a
+# maintainer given at the build (-DZENTROVA_MAINTAINER, or DEBFULLNAME and
+# DEBEMAIL) the package carries the project's stand-in address, which
+# lintian calls a bogus host: only that check is left out then, and said so.
+if command -v lintian >/dev/null; then
+  suppress=()
+  if [ "$(dpkg-deb -f "$deb" Maintainer)" = "Zentrova <dev@zentrova.local>" ]; then
+    suppress=(--suppress-tags bogus-mail-host,bogus-mail-host-in-debian-changelog)
+    echo "SKIPPED: lintian's check of the maintainer's address: no maintainer given at the build"
+  fi
+  said=$(lintian --tag-display-limit 0 "${suppress[@]}" "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+  [ -z "$said" ] || fail "lintian: $said"
+  pass "lintian"
+else
+  echo "SKIPPED: lintian: not installed here (scripts/setup.sh installs it)"
+fi
 
 # --- The README's links lead to files (the man pages and the guides).
 readme=$source_dir/README.md
