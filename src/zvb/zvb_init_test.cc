@@ -155,6 +155,13 @@ TEST(RunInit, WritesTheInstallationSettings) {
   EXPECT_EQ(SettingsRecordOf(data, kHistoryLimitRecord), Pad("500", 10));
   EXPECT_EQ(DeriveSiteName(data.substr(30, 35)), Pad("Smith", 35));
   EXPECT_EQ(SettingsRecordOf(data, kLogMarkRecord), LogMarkText(0, ""));  // an empty history
+
+  // Without --history-limit the largest: a week of a shop's entries.
+  FakePlatform fresh(2027, 1, 5, "08:00:00");
+  ASSERT_EQ(RunInit(fresh.Files(), {"--password", "PW"}, &message), 0) << message;
+  ASSERT_TRUE(SettingsFile(fresh.Files()).ReadAll(&data).ok());
+  EXPECT_EQ(SettingsRecordOf(data, kHistoryLimitRecord), Pad("10000", 10));
+  EXPECT_EQ(DeriveHistoryLimit(SettingsRecordOf(data, kHistoryLimitRecord)), 10000);
 }
 
 TEST(RunSet, ChangesTheRecordsInOneWrite) {
