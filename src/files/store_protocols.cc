@@ -109,13 +109,22 @@ Status Store::ReplaceHistory(int64_t keep, const std::string& today) {
   if (!s.ok()) return s;
   if (static_cast<int64_t>(kept.size()) != keep * entry) return Status::Error("Read error");
   s = files_.Copy(kHistoryFile, kHistoryBak);
-  if (s.Is(StatusCode::kNotDurable)) return Stopping(s);
+  // A backup that may not survive a power cut is none to shorten behind:
+  // nothing is shortened, and changes stop.
+  if (s.Is(StatusCode::kNotDurable)) {
+    Stopping(s);
+    return Status::Error(StatusCode::kStopped, s.message());
+  }
   if (s.ok()) s = files_.Replace(kHistoryFile, kept, kHistoryTemp);
   if (!s.ok() && !s.Is(StatusCode::kNotDurable)) {
     if (files_.Exists(kHistoryTemp)) files_.Remove(kHistoryTemp);
     return s;
   }
-  if (!s.ok()) Stopping(s);
+  // Renamed, but a power cut may take it back: a mark of the new length
+  // would then stand beside the old history. The mark stays as it is; the
+  // next start proves the new history to be the copy's tail, as after a
+  // kill before the mark.
+  if (!s.ok()) return Stopping(s);
   // The mark follows the new length; a kill before it leaves the mark past
   // the end, which the next start proves to be this replacement's.
   Status marked = MarkHistoryReplaced();
