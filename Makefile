@@ -1,4 +1,5 @@
-# The two commands of the README, `make run` and `make test`, the package
+# The two commands of the README, `make run` (the three programs only) and
+# `make test`, the package
 # (`make deb`), the longer checks of docs/testing.md: `make fuzz`,
 # `make sanitize`, `make bench`, and `make pictures`, which makes the
 # README's pictures again.
@@ -20,7 +21,7 @@ SANITIZER_LOGS = $(abspath $(ASAN_BUILD_DIR))/sanitizer-logs
 SANITIZE_ENV = ASAN_OPTIONS=verify_asan_link_order=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:log_path=$(SANITIZER_LOGS)/asan \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(SANITIZER_LOGS)/ubsan
 
-.PHONY: all setup build run test check sweeps deb bench pictures fuzz-build fuzz fuzz-merge sanitize clean
+.PHONY: all setup build programs run test check sweeps deb bench pictures fuzz-build fuzz fuzz-merge sanitize clean
 
 all: build
 
@@ -31,7 +32,12 @@ build: setup
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# zentrova, ordscan and ZVb.exe, without the tests.
+programs: setup
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target programs
+
+run: programs
 	@bash scripts/demo.sh $(BUILD_DIR)
 	@cd demo && $(abspath $(BUILD_DIR))/zentrova
 

@@ -64,7 +64,7 @@ wait_for() {
 cc -O2 -o "$dir/floor" "$(dirname "$0")/idle_floor.c"
 cat >"$dir/floor.sh" <<RUN
 #!/bin/sh
-exec script -q -f -c 'sh -c "echo \\\$\\\$ >$dir/floor.pid; exec $dir/floor"' $dir/floor.typescript
+exec script -q -f -c 'sh -c "echo \\\$\\\$ >$dir/floor.pid; LD_PRELOAD=\\\$FAKETIME_LIB exec $dir/floor"' $dir/floor.typescript
 RUN
 chmod +x "$dir/floor.sh"
 tmux -L "$socket" new-window -d -t idle "$dir/floor.sh"

@@ -9,6 +9,7 @@
 
 #include "console/sound_cues.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "platform/keys.h"
@@ -305,11 +306,18 @@ TEST_F(CorrectionTest, AWipeOutThatFailsIsShownAndLeavesTheFileAsItWas) {
   EXPECT_EQ(state.WorkOrderCount, 2);
 }
 
-// The folder's sync after a rename of the wipe-out fails: the step stands,
-// so the wipe-out is done (the CANCELLED entry filed, the work order gone)
-// and shown as done; changes stop until the next start.
+// The folder's sync after a rename of the wipe-out fails: the wipe-out is
+// done (its CANCELLED entry filed) and shown as done; changes stop, and the
+// next start finishes it from its entry. A failed sync behind the copy
+// leaves the removal itself to that start: no record goes before its copy
+// is surely on the disc.
 TEST_F(CorrectionTest, AWipeOutWhoseFolderSyncFailsIsDone) {
-  for (const char* renamed : {"Replace WORKORDE.tmp", "Replace WORKORDE.rs"}) {
+  struct Case {
+    const char* renamed;
+    bool removed_at_once;
+  };
+  for (const Case& c : {Case{"Replace WORKORDE.tmp", false}, Case{"Replace WORKORDE.rs", true}}) {
+    const char* renamed = c.renamed;
     SCOPED_TRACE(renamed);
     const std::string file = Finished("100", " 1.00") + Finished("642123", " 1.00");
     Orders(file);
@@ -325,10 +333,15 @@ TEST_F(CorrectionTest, AWipeOutWhoseFolderSyncFailsIsDone) {
     const std::string cancelled =
         Pad("642123", 10) + Pad("CANCELLED", 25) + Pad(" 2", 6) + Pad("", 33) + "\r\n";
     EXPECT_EQ(From(12, 25), "work order CANCELLED.");
-    EXPECT_EQ(Bytes(kWorkOrderFile), Finished("100", " 1.00"));
+    EXPECT_EQ(Bytes(kWorkOrderFile), c.removed_at_once ? Finished("100", " 1.00") : file);
     EXPECT_EQ(Bytes(kHistoryFile), Finished("100", " 1.00") + cancelled);
     EXPECT_EQ(fake.printed, PrinterLine(cancelled) + "\r\n");
     EXPECT_FALSE(files().ChangesStopped().ok());
+    // The next start.
+    fake.faulty_files().ProgramStartsAgain();
+    ASSERT_TRUE(Store(files()).Recover("01-11-2027").ok());
+    EXPECT_EQ(Bytes(kWorkOrderFile), Finished("100", " 1.00"));
+    EXPECT_EQ(Bytes(kWorkOrderTemp), Finished("100", " 1.00") + cancelled);
   }
 }
 

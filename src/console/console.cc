@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "console/sound_cues.h"
 #include "files/text.h"
@@ -320,26 +321,39 @@ void PrinterTookAll(Console& console) {
   }
 }
 
-void ShowPrinterNotice(Console& console, const std::string& text) {
+// `lasting`: until a print goes through, not for 30 seconds.
+void ShowPrinterNotice(Console& console, const std::string& text, bool lasting = false) {
   console.printer_notice = text;
-  console.printer_notice_until = EpochNow(console) + kNoticeSeconds;
+  console.printer_notice_until =
+      lasting ? std::numeric_limits<double>::infinity() : EpochNow(console) + kNoticeSeconds;
   WriteNoticeRow(console.screen(), kPrinterNoticeRow, console.printer_notice);
+}
+
+std::string WaitingNotice(const std::string& reason) {
+  return "Printer: " + reason + ". The journal waits in " + kSpoolFile + ".";
+}
+
+// Lines wait: from now until `retry_in` seconds the loop leaves the printer alone.
+void LinesWait(Console& console, const std::string& reason, double retry_in) {
+  console.spool_reason = reason;
+  if (console.spool_waiting) return;
+  console.spool_waiting = true;
+  console.spool_retry_wait = retry_in;
+  console.spool_retry_at = EpochNow(console) + retry_in;
 }
 
 // The first failure after good prints is told; later ones add nothing.
 // `spooled`: these bytes wait in the spool; `waiting`: the spool holds
 // lines to try again.
 void PrinterFailed(Console& console, const std::string& reason, bool spooled, bool waiting) {
-  if (waiting && !console.spool_waiting) {
-    console.spool_waiting = true;
-    console.spool_retry_wait = kFirstRetrySeconds;
-    console.spool_retry_at = EpochNow(console) + kFirstRetrySeconds;
-  }
+  if (waiting) LinesWait(console, reason, kFirstRetrySeconds);
   if (console.printer_failing) return;
   console.printer_failing = true;
-  ShowPrinterNotice(console, "Printer: " + reason + "." +
-                                 (spooled ? std::string(" The journal waits in ") + kSpoolFile + "."
-                                          : std::string(" The history file keeps the record.")));
+  if (spooled) {
+    ShowPrinterNotice(console, WaitingNotice(reason), true);
+  } else {
+    ShowPrinterNotice(console, "Printer: " + reason + ". The history file keeps the record.");
+  }
 }
 
 // Sends the spool; a failed write of it is a reason like the printer's.
@@ -405,12 +419,16 @@ void KeepPrinterNotice(Console& console, double epoch) {
       PrinterFailed(console, sent.reason, true, true);
     }
   }
-  if (console.printer_notice.empty()) return;
-  if (epoch >= console.printer_notice_until) {
+  if (!console.printer_notice.empty() && epoch >= console.printer_notice_until) {
     console.printer_notice.clear();
     BlankNoticeRow(console.screen(), kPrinterNoticeRow);
-    return;
   }
+  // Lines that wait are always said, also after a failure told elsewhere
+  // (the start screen) or a notice whose time is up.
+  if (console.printer_notice.empty() && console.spool_waiting) {
+    ShowPrinterNotice(console, WaitingNotice(console.spool_reason), true);
+  }
+  if (console.printer_notice.empty()) return;
   WriteNoticeRow(console.screen(), kPrinterNoticeRow, console.printer_notice);
 }
 
@@ -420,9 +438,8 @@ SpoolSend SendWaitingJournal(Console& console) {
     console.spool_waiting = false;
     console.spool_retry_wait = 0;
   } else {
-    console.spool_waiting = true;
-    console.spool_retry_wait = kFirstRetrySeconds;
-    console.spool_retry_at = EpochNow(console) + kFirstRetrySeconds;
+    console.spool_waiting = false;
+    LinesWait(console, sent.reason, kFirstRetrySeconds);
   }
   return sent;
 }

@@ -33,7 +33,10 @@ struct Console {
 
   // A failing printer is told once per failure: from the first failed print
   // after a good one (or after the start) until a print succeeds again. The
-  // notice stands on row 24 until then, or for 30 seconds.
+  // notice stands on row 24 until then; one about a print that was not kept
+  // (or a print cut off) only for 30 seconds. While journal lines wait, the
+  // notice that they do stays, whoever told the failure first (the start
+  // screen, say).
   bool printer_failing = false;
   std::string printer_notice;         // "" when none is up
   double printer_notice_until = 0;    // epoch
@@ -44,6 +47,7 @@ struct Console {
   bool spool_waiting = false;
   double spool_retry_at = 0;
   double spool_retry_wait = 0;
+  std::string spool_reason;  // why they wait: the printer's last answer
 };
 
 // --- Keys

@@ -353,19 +353,39 @@ TEST_F(ConsoleTest, PrinterFailureIsShownOncePerFailureWithoutMovingTheCursor) {
   EXPECT_EQ(screen.RowTrimmed(24), "Printer: Out of paper. The journal waits in LPT1.spl.");
 }
 
-TEST_F(ConsoleTest, PrinterNoticeGoesAfterThirtySeconds) {
+// The notice of a print that was not kept goes after 30 seconds; the one of
+// journal lines that wait stays as long as they wait.
+TEST_F(ConsoleTest, PrinterNoticeGoesAfterThirtySecondsUnlessLinesWait) {
   fake.printer_error = "Not ready";
-  PrintBytes(console, "line\r\n");
+  PrintBytes(console, "report\r\n", PrintJob::kReport);
   const double shown = fake.Epoch();
   KeepPrinterNotice(console, shown + 29.9);
-  EXPECT_NE(screen.RowTrimmed(24), "");
+  EXPECT_EQ(screen.RowTrimmed(24), "Printer: Not ready. The history file keeps the record.");
   screen.Locate(7, 7);
   KeepPrinterNotice(console, shown + 30);
   EXPECT_EQ(screen.RowTrimmed(24), "");
   EXPECT_EQ(screen.Row(), 7);
   // Gone for good: the printer is still down, and no new notice comes.
-  PrintBytes(console, "line\r\n");
+  PrintBytes(console, "report\r\n", PrintJob::kReport);
   KeepPrinterNotice(console, shown + 31);
+  EXPECT_EQ(screen.RowTrimmed(24), "");
+
+  // A journal line waits: said at once (the failure is not new), and for
+  // as long as it waits, through every try that fails.
+  const std::string waits = "Printer: Not ready. The journal waits in LPT1.spl.";
+  fake.SetEpoch(shown + 40);
+  PrintBytes(console, "line\r\n");
+  KeepPrinterNotice(console, shown + 40);
+  EXPECT_EQ(screen.RowTrimmed(24), waits);
+  for (double later : {71.0, 200.0, 3600.0}) {
+    fake.SetEpoch(shown + later);
+    KeepPrinterNotice(console, shown + later);
+    EXPECT_EQ(screen.RowTrimmed(24), waits) << later;
+  }
+  fake.printer_error.clear();
+  fake.SetEpoch(shown + 4000);
+  KeepPrinterNotice(console, shown + 4000);
+  EXPECT_EQ(fake.printed, "line\r\n");
   EXPECT_EQ(screen.RowTrimmed(24), "");
 }
 

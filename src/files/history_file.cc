@@ -33,10 +33,9 @@ Status AppendHistory(FileSystem& files, const std::vector<std::string>& entries)
 }
 
 Status HistorySize(FileSystem& files, int64_t* length) {
-  *length = files.Size(kHistoryFile);
-  if (*length >= 0) return Status::OK();
-  *length = 0;
-  return Status::Error(StatusCode::kNotFound, "File not found");
+  Status s = files.Length(kHistoryFile, length);
+  if (!s.ok()) *length = 0;
+  return s;
 }
 
 Status LastHistoryEntry(FileSystem& files, int64_t* length, std::string* last) {

@@ -232,13 +232,12 @@ Status RemoveWorkOrders(FileSystem& files, const std::string& cancelled, int pos
   kept += data.substr(whole);
   std::string copy = data;
   copy.replace(found, kWorkOrderRecordLength, cancelled);
+  // A copy that may not survive a power cut is no copy to remove behind:
+  // the removal is left to the next start, which carries the entry out
+  // again (changes stop on kNotDurable), copy first.
   s = files.Replace(kWorkOrderTemp, copy, std::string(kWorkOrderTemp) + ".zv-copy");
-  // The copy stands even when its folder's sync failed: the removal still
-  // happens, and the failure is passed on with it.
-  if (!s.done()) return s;
-  const Status copied = s;
-  s = files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
-  return s.ok() ? copied : s;
+  if (!s.ok()) return s;
+  return files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
 }
 
 }  // namespace

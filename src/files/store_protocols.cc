@@ -162,12 +162,25 @@ Status Store::ReplaceHistory(int64_t keep, const std::string& today) {
     return why;
   };
   s = files_.Append(kHistoryArchive, leaving);
-  if (!s.ok()) return take_back(s);
+  if (!s.ok()) {
+    take_back(s);
+    return s.Is(StatusCode::kNotDurable) ? Stopping(s) : s;
+  }
   s = files_.Copy(kHistoryFile, kHistoryBak);
-  if (s.Is(StatusCode::kNotDurable)) return Stopping(s);
+  // A backup that may not survive a power cut is none to shorten behind:
+  // nothing is shortened, and changes stop.
+  if (s.Is(StatusCode::kNotDurable)) {
+    Stopping(s);
+    return Status::Error(StatusCode::kStopped, s.message());
+  }
   if (s.ok()) s = files_.Replace(kHistoryFile, kept, kHistoryTemp);
   if (!s.ok() && !s.Is(StatusCode::kNotDurable)) return take_back(s);
-  if (!s.ok()) Stopping(s);
+  // Renamed, but a power cut may take it back: a mark of the new length
+  // would then stand beside the old history. Both marks stay as they are;
+  // the next start proves the new history to be the copy's tail (and keeps
+  // the archive), as after a kill before the mark, or finds the old history
+  // back and cuts the archive back to its mark.
+  if (!s.ok()) return Stopping(s);
   // The mark follows the new length and the archive mark goes, in one
   // write; a kill before it leaves the mark past the end, which the next
   // start proves to be this replacement's.

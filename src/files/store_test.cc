@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/text.h"
@@ -501,6 +503,154 @@ TEST_F(StoreDayTest, ADailyResetLeftUnsettledDoesNotStopTheNextChange) {
   EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(history.substr(0, 76)));
   EXPECT_TRUE(Store(files()).Settle(kToday).ok());
   EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(history));
+}
+
+// Two slots with one name: the change is done for the slot that made it,
+// also when it is carried out again from its entry alone (the entry holds
+// the name only). The slot is written down before the entry.
+TEST_F(StoreTest, TwoSlotsWithOneNameEachGetTheirOwnChange) {
+  SetRecord(EmpRecord(2, kEmpName), "Anna");  // slot 1 is Anna too
+  SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
+  SetRecord(EmpRecord(2, kEmpDayTime), " 2.00");
+  const std::string anna = Pad("Anna", 10);
+  const std::string clock_in =
+      Pad(ClockingEntry(anna, " 1-05-2027", " 8:05", " 1.00", "Clocking in. "), 74) + "\r\n";
+  // Killed right after the entry: every write after the append is refused
+  // (the undo too), so the entry stays past the mark with nothing done.
+  auto killed_after_the_entry = [&](const Event& event) {
+    FaultyFileSystem& faulty = platform.faulty_files();
+    bool appended = false;
+    faulty.after = [&](int, const std::string& what) { appended = appended || what == "Append HISTORY"; };
+    faulty.before = [&](int, const std::string&) {
+      return appended ? Status::Error("Killed") : Status::OK();
+    };
+    EXPECT_FALSE(store.Commit(event).ok());
+    faulty.after = nullptr;
+    faulty.Heal();
+    faulty.ProgramStartsAgain();
+  };
+
+  // A close by the second Anna.
+  Put(kWorkOrderFile, kOther + kOpen);
+  killed_after_the_entry(WorkOrderEvent(WorkOrder::FromRecord(kClosed), 2, false, 2));
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
+  ASSERT_EQ(Bytes(kHistoryFile), kClosed);
+  int finished = 0;
+  ASSERT_TRUE(store.Recover(kToday, &finished).ok());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(Emp(1, kEmpDayTime), " 1.00     ");
+  EXPECT_EQ(Emp(2, kEmpDayTime), " 4.50     ");
+  EXPECT_EQ(Emp(2, kEmpBookingMark), BookingMark("642123", " 1-05-2027", " 8:00", " 3.75"));
+
+  // A clock-in of the second Anna, and the slot renamed before the start
+  // that finishes it: still her change.
+  killed_after_the_entry(ClockInEvent(2, clock_in, "08:05:12", kToday));
+  SetRecord(EmpRecord(2, kEmpName), "Anne");
+  ASSERT_TRUE(store.Recover(kToday, &finished).ok());
+  EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(IsBlank(Emp(1, kEmpInTime)));
+  EXPECT_EQ(Emp(2, kEmpInTime), "08:05:00  ");
+  EXPECT_EQ(Mark(), 152);
+}
+
+// The amendment rewrites the last entry in place, and a power cut can tear
+// that one write at a 512-byte sector boundary: a sector of the new entry
+// beside one of the old. The redo record, synced before the rewrite, lets
+// the next start finish it; a redo record torn itself fails its check, the
+// entry of Begin is then untouched, and that is what is carried out.
+TEST_F(StoreTest, AnAmendmentTornInsideItsWriteIsFinished) {
+  std::string settled;
+  for (int n = 0; n < 6; ++n) settled += kOther;  // the begun entry: bytes 456-531
+  Put(kHistoryFile, settled);
+  Put(kWorkOrderFile, kOther + kOpen);
+  SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
+  const Event begun = WorkOrderEvent(WorkOrder::FromRecord(kClosed), 2, false, 1);
+  ASSERT_TRUE(store.Begin(begun).ok());
+  WorkOrder done = WorkOrder::FromRecord(kClosed);
+  done.woComment = Pad("FINISHED", 23);
+  ClassifyWorkOrder(done);
+  const Event amended = WorkOrderEvent(done, 2, false, 1);
+  const std::string history = Bytes(kHistoryFile), orders = Bytes(kWorkOrderFile),
+                    settings = Bytes(kSettingsFile);
+  constexpr int64_t kAt = 456, kSector = 512;
+  auto write_raw = [&](const std::string& name, int64_t at, const std::string& bytes) {
+    std::fstream file(platform.DataPath(name), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(at);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  };
+  const std::string old_entry = kClosed, new_entry = done.Record();
+  const size_t split = static_cast<size_t>(kSector - kAt);
+  struct Tear {
+    const char* name;
+    const char* torn_call;  // the write the power cut tears
+    int64_t at;
+    std::string bytes;     // what of it reached the disc
+    std::string finished;  // the last entry after the next start
+  };
+  const std::string redo_at_start = settings.substr((kAmendRedoRecord - 1) * 10, 100);
+  const Tear tears[] = {
+      {"the entry's first sector new, its second old", "WriteAt HISTORY", kAt,
+       new_entry.substr(0, split), new_entry},
+      {"the entry's second sector new, its first old", "WriteAt HISTORY", kAt + static_cast<int64_t>(split),
+       new_entry.substr(split), new_entry},
+      {"the redo record cut short", "WriteAt zvstuff", (kAmendRedoRecord - 1) * 10,
+       std::string(40, 'x'), old_entry},
+  };
+  for (const Tear& tear : tears) {
+    SCOPED_TRACE(tear.name);
+    Put(kHistoryFile, history);
+    Put(kWorkOrderFile, orders);
+    Put(kSettingsFile, settings);  // the mark as Begin left it, before the entry
+    FaultyFileSystem& faulty = platform.faulty_files();
+    bool cut = false;
+    faulty.before = [&](int, const std::string& what) {
+      if (cut || what != tear.torn_call) return cut ? Status::Error("Power cut") : Status::OK();
+      cut = true;
+      write_raw(what == "WriteAt HISTORY" ? kHistoryFile : kSettingsFile, tear.at, tear.bytes);
+      return Status::Error("Power cut");
+    };
+    EXPECT_FALSE(store.Amend(begun, amended).ok());
+    faulty.Heal();
+    ASSERT_TRUE(cut);
+    const std::string torn = Bytes(kHistoryFile);
+    EXPECT_NE(torn.substr(kAt), new_entry);
+    ASSERT_TRUE(store.Recover(kToday).ok());
+    EXPECT_EQ(Bytes(kHistoryFile), settled + tear.finished);
+    EXPECT_EQ(Bytes(kWorkOrderFile), kOther + tear.finished);
+    EXPECT_EQ(Emp(1, kEmpDayTime), " 3.50     ");  // booked once, by the close
+    EXPECT_TRUE(IsBlank(Bytes(kSettingsFile).substr((kAmendRedoRecord - 1) * 10, 100)));
+    EXPECT_EQ(Mark(), static_cast<int64_t>(settled.size()) + 76);
+  }
+}
+
+// A stat of the history that fails is an error, never a length of 0: taken
+// for 0, the mark would move back and the next start would carry an old
+// entry out again.
+TEST_F(StoreTest, AFailedStatOfTheHistoryStopsRecoveryAndChanges) {
+  Put(kWorkOrderFile, kOther + kOpen);
+  Put(kHistoryFile, kOther);
+  AppendUnfinished(kClosed);
+  const std::string settings = Bytes(kSettingsFile);
+  FaultyFileSystem& faulty = platform.faulty_files();
+  faulty.before_stat = [](const std::string& name) {
+    return name == kHistoryFile ? Status::Error(StatusCode::kIOError, "Input/output error") : Status::OK();
+  };
+  EXPECT_TRUE(store.Recover(kToday).Is(StatusCode::kIOError));
+  const std::string anna = Pad("Anna", 10);
+  EXPECT_FALSE(store.Commit(ClockInEvent(1, ClockingEntry(anna, " 1-05-2027", " 8:05", " 1.00", "Clocking in. "),
+                                         "08:05:00", kToday))
+                   .ok());
+  faulty.before_stat = nullptr;
+  EXPECT_EQ(Bytes(kSettingsFile), settings);
+  EXPECT_EQ(Bytes(kHistoryFile), kOther + kClosed);
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kOpen);
+  // The next start, the stat working: the change is carried out, once.
+  faulty.ProgramStartsAgain();
+  int finished = 0;
+  ASSERT_TRUE(store.Recover(kToday, &finished).ok());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kClosed);
+  EXPECT_EQ(Mark(), 152);
 }
 
 }  // namespace

@@ -71,6 +71,15 @@ void ShortenHistory(State& state) {
   // one) first, copies the history to "HISTORY.bak" and puts the newest
   // entries in its place.
   status = Store(files).ReplaceHistory(keep, SystemDate(state.platform.Now()));
+  if (status.Is(StatusCode::kNotDurable)) {
+    screen.Locate(20, 15);
+    screen.Write(std::string("The ") + kHistoryFile + " file was shortened, but the disc failed: " +
+                 status.message() + ".");
+    screen.BlankTo(79);
+    PlayCue(state, Cue::kBad);
+    WaitForKey(state, 10, WaitMode::kClear);
+    return;
+  }
   if (!status.ok()) {
     screen.Locate(20, 15);
     screen.Write(std::string("The ") + kHistoryFile + " file was not shortened: " +

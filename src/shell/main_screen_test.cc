@@ -748,8 +748,9 @@ TEST(MainScreenKeys, F10EmptiesTheMaintenanceEntryAndRedrawsTheScreen) {
 }
 
 // The journal line of a new work order fails: the notice goes below the
-// list, and the header line of the work order stands on row 3 as ever.
-TEST(MainScreen, APrinterFailureLeavesTheHeaderLineAndGoesAfterThirtySeconds) {
+// list, and the header line of the work order stands on row 3 as ever. It
+// stays while the line waits in the spool.
+TEST(MainScreen, APrinterFailureLeavesTheHeaderLineAndStaysWhileTheLineWaits) {
   Session s("08:00:00");
   s.state.JournalSwitch = Switch::kOn;
   s.fake.printer_error = "Not ready";
@@ -764,9 +765,34 @@ TEST(MainScreen, APrinterFailureLeavesTheHeaderLineAndGoesAfterThirtySeconds) {
   s.fake.Press(keys::kHome, s.At("08:00:10"));
   s.fake.CallAt(s.At("08:00:12"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), ""); });
   s.fake.CallAt(s.At("08:00:27"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), notice); });
-  s.fake.CallAt(s.At("08:00:37"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), ""); });
-  s.RunUntil("08:00:40");
-  EXPECT_EQ(s.state.printer_notice, "");
+  s.fake.CallAt(s.At("08:00:37"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), notice); });
+  s.fake.CallAt(s.At("08:05:00"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), notice); });
+  s.RunUntil("08:05:01");
+  EXPECT_EQ(s.state.printer_notice, notice);
+}
+
+// The printer is a file in a folder that does not exist: the start screen
+// names it, and the main screen says on row 24 that the journal waits, from
+// its first pass on and while it waits.
+TEST(MainScreen, APrinterNamedAtStartUpIsStillSaidWhileTheJournalWaits) {
+  Session s("08:00:00");
+  s.fake.printer_target = "/srv/no-such-folder/journal.txt";
+  s.fake.printer_check_error = "its folder does not exist";
+  s.fake.printer_error = "Not ready";
+  const std::string notice = "Printer: Not ready. The journal waits in LPT1.spl.";
+  bool main_screen_seen = false;
+  for (const char* at : {"08:02:00", "08:10:00", "08:30:00"}) {
+    s.fake.CallAt(s.At(at), [&, at] {
+      if (s.Text(1, 16, 15) != "Harwell Joinery") return;  // still starting
+      main_screen_seen = true;
+      EXPECT_EQ(s.screen().RowTrimmed(24), notice) << at;
+    });
+  }
+  s.fake.StopAt(s.At("08:30:01"));
+  EXPECT_THROW(ProgramMain(s.state, "J"), SessionOver);
+  EXPECT_TRUE(main_screen_seen);
+  EXPECT_TRUE(s.fake.Files().Exists(kSpoolFile));
+  EXPECT_EQ(s.fake.printed, "");
 }
 
 TEST(MainScreen, APrintThatWorksAgainTakesThePrinterNoticeDown) {

@@ -427,5 +427,36 @@ TEST_F(StartUpTest, AKeyEndsEveryPauseAndStaysForTheNextReader) {
   EXPECT_EQ(fake.PollKey(), keys::F(3));
 }
 
+// A history that the store cannot take as its own (here two changes past a
+// true mark: nothing this program leaves) is carried out not at all: the
+// start says so as the history shortening says it, on the screen and in
+// the journal, and leaves every file as it stands; the changes of the start
+// itself are refused with it.
+TEST_F(StartUpTest, ADamagedHistoryIsToldAndLeftAsItStands) {
+  const std::string settled = History(1, 3);
+  const std::string past = WorkOrderRecord("555", "ANNA", " 1-11-2027", " 8:00", " 2", " 1.00", "DONE") +
+                           WorkOrderRecord("556", "ANNA", " 1-11-2027", " 8:10", " 2", " 1.00", "DONE");
+  Put(kHistoryFile, settled);
+  Put(kWorkOrderFile, WorkOrderRecord("554", "ANNA", " 1-10-2027", " 8:00", " 2", " 1.00", "DONE"));
+  SetRecord(EmpRecord(1, kEmpDayTime), " 2.50");  // a daily reset would be due
+  const std::string mark = test_support::MarkOf(settled);
+  Put(kHistoryFile, settled + past);
+  SetRecord(kLogMarkRecord, mark);
+  const std::string settings = Bytes(kSettingsFile), orders = Bytes(kWorkOrderFile);
+  std::string row20 = "(not seen)", row21;
+  fake.CallAt(fake.Epoch() + 5, [&] {
+    row20 = From(20, 15);
+    row21 = From(21, 15);
+  });
+  Start("jq");
+  EXPECT_EQ(row20, "Error in HISTORY file, use the backup.");
+  EXPECT_EQ(row21, "(2 entries past byte 228, not one change)");
+  EXPECT_NE(fake.printed.find("Error in HISTORY file, use the backup. (2 entries past byte 228"),
+            std::string::npos);
+  EXPECT_EQ(Bytes(kHistoryFile), settled + past);
+  EXPECT_EQ(Bytes(kWorkOrderFile), orders);
+  EXPECT_EQ(Bytes(kSettingsFile), settings);
+}
+
 }  // namespace
 }  // namespace zv

@@ -110,6 +110,23 @@ class DayTest : public ::testing::Test {
     EXPECT_TRUE(runs.finished);
     EXPECT_GT(runs.kill_points, 0);
     EXPECT_EQ(runs.broken, "");
+    // And each write's sync failed as Linux fails it, with and without a
+    // power cut after the run: every outcome one a kill could leave.
+    for (test_support::SyncFault fault : test_support::kSyncFaults) {
+      const test_support::SweepRuns failed = test_support::FailSyncAtEveryWrite(
+          fake.faulty_files(), fault, lay_out,
+          [this, &work] {
+            State s(fake);
+            work(s);
+          },
+          [&](const std::string& when) {
+            fake.faulty_files().Heal();
+            check(when);
+          },
+          50);
+      EXPECT_TRUE(failed.finished) << test_support::SyncFaultName(fault);
+      EXPECT_EQ(failed.broken, "") << test_support::SyncFaultName(fault);
+    }
   }
 
   FakePlatform fake{2027, 1, 11, "08:00:00"};

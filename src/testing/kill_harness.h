@@ -132,6 +132,9 @@ enum class SyncFault {
   kEioFromThen  // that call and every one after it fail with EIO
 };
 
+inline constexpr SyncFault kSyncFaults[] = {SyncFault::kOnce, SyncFault::kEio,
+                                           SyncFault::kEioFromThen};
+
 inline const char* SyncFaultName(SyncFault fault) {
   switch (fault) {
     case SyncFault::kOnce: return "failed sync";

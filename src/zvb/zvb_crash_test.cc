@@ -41,6 +41,20 @@ class ZvbCrashTest : public zvb_test::ZvbTest {
     EXPECT_TRUE(runs.finished);
     EXPECT_EQ(runs.broken, "");
     EXPECT_GE(runs.kill_points, 8);  // the run has writes to kill, before and after
+    // Each write's sync failed as Linux fails it, with and without a power
+    // cut after the run; the next run on a sound disc finishes as always.
+    for (test_support::SyncFault fault : test_support::kSyncFaults) {
+      const test_support::SweepRuns failed = test_support::FailSyncAtEveryWrite(
+          fake.faulty_files(), fault, [&] { LayOut(size); }, [&] { RunWork(); },
+          [&](const std::string& when) {
+            fake.faulty_files().Heal();
+            fake.faulty_files().ProgramStartsAgain();
+            CheckAfterCrash(when);
+          },
+          60);
+      EXPECT_TRUE(failed.finished) << test_support::SyncFaultName(fault);
+      EXPECT_EQ(failed.broken, "") << test_support::SyncFaultName(fault);
+    }
   }
 
   void KillAtAnyMoment(int size) {

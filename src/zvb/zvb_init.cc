@@ -100,6 +100,8 @@ bool ParseSetting(const std::string& option, const std::string& value, Installat
 
 }  // namespace
 
+constexpr int kInitHistoryLimit = 10000;
+
 const char kInstallationOptionsHelp[] =
     "      --site TEXT            the site name on the clock screen and the\n"
     "                             journal (at most 35 characters)\n"
@@ -113,7 +115,7 @@ const char kInstallationOptionsHelp[] =
     "      --macro-left TEXT      what each arrow key types into a comment\n"
     "                             (at most 10 characters)\n"
     "      --history-limit N      the most entries the history keeps, 100 to\n"
-    "                             10000 (100)\n";
+    "                             10000 (init: 10000)\n";
 
 bool InstallationSettings::empty() const {
   if (item_word || column_word || drive || shell || history_limit || site) return false;
@@ -249,6 +251,9 @@ int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string
     *message = exists;
     return 1;
   }
+  // A shop of six writes some 70 entries a day: the largest limit keeps
+  // weeks, which the weekly export needs.
+  if (!options.settings.history_limit) options.settings.history_limit = kInitHistoryLimit;
   Status s = CreateSettingsFile(files, options.password, options.names,
                                 options.settings.site.value_or(""),
                                 SettingsRecords(options.settings, std::string(10, ' ')));

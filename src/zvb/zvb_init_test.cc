@@ -4,8 +4,10 @@
 
 #include <fstream>
 
+#include "files/history_file.h"
 #include "files/log_mark.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
 #include "platform/fake_platform.h"
 #include "testing/installation.h"
@@ -155,6 +157,13 @@ TEST(RunInit, WritesTheInstallationSettings) {
   EXPECT_EQ(SettingsRecordOf(data, kHistoryLimitRecord), Pad("500", 10));
   EXPECT_EQ(DeriveSiteName(data.substr(30, 35)), Pad("Smith", 35));
   EXPECT_EQ(SettingsRecordOf(data, kLogMarkRecord), LogMarkText(0, ""));  // an empty history
+
+  // Without --history-limit the largest: a week of a shop's entries.
+  FakePlatform fresh(2027, 1, 5, "08:00:00");
+  ASSERT_EQ(RunInit(fresh.Files(), {"--password", "PW"}, &message), 0) << message;
+  ASSERT_TRUE(SettingsFile(fresh.Files()).ReadAll(&data).ok());
+  EXPECT_EQ(SettingsRecordOf(data, kHistoryLimitRecord), Pad("10000", 10));
+  EXPECT_EQ(DeriveHistoryLimit(SettingsRecordOf(data, kHistoryLimitRecord)), 10000);
 }
 
 TEST(RunSet, ChangesTheRecordsInOneWrite) {
@@ -296,6 +305,51 @@ TEST(RunInit, ReportsAFailedWrite) {
   EXPECT_EQ(RunInit(platform.Files(), {"--password", "PW"}, &message), 1);
   EXPECT_NE(message.find("Disk full"), std::string::npos);
   EXPECT_FALSE(platform.Files().Exists(kSettingsFile));
+}
+
+// A settings file made anew beside the data of a running installation (the
+// way out of error 20, or the first start on an older installation's
+// files) takes the history on the disc as done: the next start carries
+// nothing out again. A work order removed since its last entry (ORDSCAN
+// files no entry) stays removed, a last clock-out does not set the hours
+// over the ones the file holds, and no byte of the history goes; a history
+// that is not whole entries is told, not cut.
+TEST(RunInit, BesideExistingDataTheNextStartCarriesNothingOut) {
+  const std::string removed =
+      test_support::WorkOrderRecord("555", "ANNA", " 1-04-2027", " 8:00", " 2", " 1.00", "SHIPPED");
+  const std::string kept =
+      test_support::WorkOrderRecord("100", "BOB", " 1-04-2027", " 9:00", " 2", " 2.00", "DONE");
+  const std::string clock_out =
+      Pad(ClockingEntry(Pad("ANNA", 10), " 1-04-2027", "16:00", " 9.50", "Clocking out. (8)"), 74) + "\r\n";
+  struct Case {
+    const char* name;
+    std::string history;
+    bool told;  // "Error in HISTORY file, use the backup."
+  } cases[] = {
+      {"a removed work order's entry last", test_support::History(1, 99) + removed, false},
+      {"a clock-out last", test_support::History(1, 99) + clock_out, false},
+      {"7601 bytes", test_support::History(1, 100) + "x", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform platform(2027, 1, 5, "08:00:00");
+    test_support::PutFile(platform, kHistoryFile, c.history);
+    test_support::PutFile(platform, kWorkOrderFile, kept);
+    std::string message;
+    ASSERT_EQ(RunInit(platform.Files(), {"--password", "PW", "--name", "1=ANNA"}, &message), 0) << message;
+    std::string mark;
+    ASSERT_TRUE(SettingsFile(platform.Files()).Read(kLogMarkRecord, &mark).ok());
+    EXPECT_EQ(mark, c.told ? std::string(10, ' ') : test_support::MarkOf(c.history));
+    const std::string settings = test_support::FileBytes(platform, kSettingsFile);
+    int finished = -1;
+    const Status s = Store(platform.Files()).Recover("01-05-2027", &finished);
+    EXPECT_EQ(s.Is(StatusCode::kDamaged), c.told) << s.message();
+    EXPECT_EQ(test_support::FileBytes(platform, kHistoryFile), c.history);
+    EXPECT_EQ(test_support::FileBytes(platform, kWorkOrderFile), kept);
+    EXPECT_EQ(test_support::FileBytes(platform, kSettingsFile), settings);
+    EXPECT_FALSE(platform.Files().Exists(kHistoryTorn));
+    EXPECT_EQ(finished, 0);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The journal printer away and back, with the real program: the printer is a
 # file in a folder that does not exist yet, which the start-up screen names;
-# the journal header and three events wait in LPT1.spl; the folder is made,
+# the journal header and three events wait in LPT1.spl, which row 24 of the
+# main screen says meanwhile; the folder is made,
 # and with nobody at the keyboard the clock's next try prints the four, each
 # once, in order. Then a kill in the middle leaves nothing twice.
 . "$(dirname "$0")/lib.sh" "$1"
@@ -47,8 +48,9 @@ e2e_wait_for "EMPLOYEES CLOCKED IN" 10
 grep -q "Clocking in" "$E2E_DATA/HISTORY" || e2e_fail "the clock-in is not in the history"
 e2e_keys Space
 e2e_wait_for "OPEN WORK ORDERS" 10
-# Told once, at start-up: no notice on row 24 for these.
-[ -z "$(e2e_row 24 | tr -d ' ')" ] || e2e_fail "the printer notice came again: $(e2e_row 24)"
+# Named at start-up, and said on the main screen while the lines wait.
+[ "$(e2e_row 24 | sed 's/ *$//')" = "Printer: Not ready. The journal waits in LPT1.spl." ] ||
+  e2e_fail "row 24 does not say that the journal waits: $(e2e_row 24)"
 [ ! -e "$E2E_PRINTER" ] || e2e_fail "something was printed while the printer was away"
 e2e_pass "three events while the printer is away"
 

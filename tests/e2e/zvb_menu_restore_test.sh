@@ -35,6 +35,11 @@ e2e_set_time "2027-01-05 09:00:00"
 e2e_open_menu SECRET
 e2e_keys u
 e2e_wait_for "USE THE BACKUP DATA FILES"
+# The backup kept the day's set too: the latest, at the top, is picked.
+e2e_wait_for "Hit the letter of the set to use"
+e2e_row_matches 8 '^  A  the latest, 2027-01-05 ' || e2e_fail "row 8 reads: $(e2e_row 8)"
+e2e_row_matches 9 '^  B  2027-01-05 ' || e2e_fail "row 9 reads: $(e2e_row 9)"
+e2e_type a
 e2e_wait_for "Hit Y to use the backup files instead of the current ones."
 e2e_type y
 e2e_wait_for "The backup files are in use now."

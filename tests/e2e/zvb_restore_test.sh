@@ -26,6 +26,9 @@ for f in WORKORDE.rs zvstuff HISTORY HOURS; do cp "$E2E_DATA/$f" "$E2E_DIR/curre
 e2e_set_time "2027-01-05 12:00:00"
 e2e_start_zvb_key u
 e2e_wait_for "USE THE BACKUP DATA FILES"
+# The backup kept the day's set too: the latest, at the top, is picked.
+e2e_wait_for "Hit the letter of the set to use"
+e2e_type A
 e2e_wait_for "Hit Y to use the backup files instead of the current ones."
 e2e_row 9 | grep -qE '^  Work orders +0 +0 +- +76 +1  1-05-2027$' ||
   e2e_fail "the work orders' row reads: $(e2e_row 9)"
