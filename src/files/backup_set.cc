@@ -188,6 +188,7 @@ Status WriteBackupSet(FileSystem& files, const std::string& folder, const std::s
   }
   *failed = "the check of the copies";
   s = CheckPair(files, BackupTemp(folder, SettingsCopy()), BackupTemp(folder, HistoryCopy()));
+  if (s.ok()) s = files.ChangesStopped();  // a copy whose name the disc may not keep
   if (!s.ok()) return undo(s);
   *failed = kBackupSetMarker;
   const std::string marker = In(folder, kBackupSetMarker);
@@ -309,6 +310,8 @@ Status CheckBackupSet(FileSystem& files, const std::string& folder) {
 
 Status RestoreBackupSet(FileSystem& files, const std::string& folder, bool* in_place) {
   *in_place = false;
+  // After a step the disc may not keep, nothing more is begun.
+  if (!files.ChangesStopped().ok()) return files.ChangesStopped();
   Status s = CheckBackupSet(files, folder);
   if (!s.ok()) return s;
   // Leftovers of an earlier restore that never got its marker.
@@ -338,7 +341,10 @@ Status RestoreBackupSet(FileSystem& files, const std::string& folder, bool* in_p
         s = files.Replace(RestoreTemp(copy), data, RestoreTemp(copy) + ".zv-copy");
       }
     }
-    if (s.Is(StatusCode::kNotDurable)) s = Status::OK();  // written; the marker's sync follows
+    if (s.Is(StatusCode::kNotDurable)) {
+      files.StopChanges(s);  // written, but its name may not stay: no marker for it
+      s = Status::OK();
+    }
     if (!s.ok()) {
       return undo(Status::Error(s.code(), "Copying " + from + " failed: " + s.message()));
     }
@@ -346,6 +352,7 @@ Status RestoreBackupSet(FileSystem& files, const std::string& folder, bool* in_p
   // What goes in place is checked, not only what was on the drive.
   s = CheckPair(files, RestoreTemp(SettingsCopy()), RestoreTemp(HistoryCopy()));
   if (!s.ok()) return undo(Status::Error(s.code(), "The copies read back do not fit: " + s.message()));
+  if (!files.ChangesStopped().ok()) return undo(files.ChangesStopped());
   s = files.Replace(kRestoreMarker, RestoreMarkerText(), std::string(kRestoreMarker) + ".zv-copy");
   if (s.Is(StatusCode::kNotDurable)) {
     files.StopChanges(s);
