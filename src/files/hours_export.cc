@@ -158,6 +158,7 @@ class HoursCsv {
     if (!date.empty()) last_date_ = date;
     Row row;
     std::pair<std::string, std::string> in;  // the clock-in a clock-out ends
+    std::string was;                         // what a correction changed
     switch (kind) {
       case Event::Kind::kClockIn: {
         auto [at, made] = clocked_in_.try_emplace(std::string(name));
@@ -181,6 +182,17 @@ class HoursCsv {
       case Event::Kind::kDailyTime:
         row = {"daily time", name, date, "", "", Trim(TotalField(entry)), "", "", ""};
         break;
+      case Event::Kind::kHoursCorrected:
+      case Event::Kind::kDayTimeCorrected: {
+        // A correction by hand is told as one: the new value, and in the
+        // comment what it was.
+        const bool hours = kind == Event::Kind::kHoursCorrected;
+        const size_t word = (hours ? kHoursWereText : kDayTimeWasText).size();
+        was = "was " + std::string(Trim(TextField(entry).substr(word)));
+        row = {hours ? "hours corrected" : "day time corrected", name, date, time, "",
+               Trim(TotalField(entry)), "", "", was};
+        break;
+      }
       case Event::Kind::kWorkOrder:
         if (IsCancelledRecord(entry)) {
           row = {"cancelled", "", last_date_, "", "", "", name, "", "CANCELLED"};
