@@ -141,7 +141,7 @@ TEST_F(HoursCorrectionTest, TheEntryCarriesTheCorrectionAndTheExportTellsIt) {
   const std::string entry =
       HoursCorrectionEntry("ANNA", " 1-11-2027", " 8:00", HoursField::kClockedHours, " 12.5", " 4.00+");
   Put(kHistoryFile, entry + "\r\n");
-  SetRecord(kLogMarkRecord, "0");
+  SetRecord(kLogMarkRecord, LogMarkText(0, ""));  // the entry is past the mark
   ASSERT_TRUE(Store(files()).Recover(kToday).ok());
   EXPECT_EQ(Hours(1), " 12.5     ");
 
