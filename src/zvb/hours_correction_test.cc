@@ -147,7 +147,7 @@ TEST_F(HoursCorrectionTest, TheEntryCarriesTheCorrectionAndTheExportTellsIt) {
 
   std::string csv;
   ASSERT_TRUE(ExportHours(files(), 20270111, 20270111, &csv).ok());
-  EXPECT_NE(csv.find("\r\nhours corrected,ANNA,2027-01-11,8:00,,12.5,,,was 4.00+\r\n"),
+  EXPECT_NE(csv.find("\r\nhours corrected,ANNA,2027-01-11,8:00,,12.5,,,,was 4.00+\r\n"),
             std::string::npos)
       << csv;
 }

@@ -12,7 +12,7 @@ const char kUsage[] =
     "       ZVb.exe set SETTINGS\n"
     "       ZVb.exe set --office-password\n"
     "       ZVb.exe restore [A-D] | shipped | forgotten | print | macros | drive | hours\n"
-    "       ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]\n";
+    "       ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--summary] [--out FILE]\n";
 
 bool IsHelpArgument(const std::string& arg) {
   return arg == "h" || arg == "H" || arg == "/h" || arg == "/H" || arg == "/?" || arg == "-h" ||
@@ -45,11 +45,13 @@ std::string HelpText() {
       "  Then start the clock there, for example: zentrova /j\n"
       "\n"
       "HOURS FOR PAYROLL\n"
-      "  ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]\n"
+      "  ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--summary] [--out FILE]\n"
       "      The clocked periods, daily chargeable times and work-order events\n"
       "      of those days from the history, as CSV (UTF-8), on standard output\n"
-      "      or into FILE. The history is shortened at its limit: export every\n"
-      "      week. Runs also while a clock runs.\n"
+      "      or into FILE. With --summary: one row per employee and day with the\n"
+      "      hours clocked and the hours booked on work orders, and each\n"
+      "      employee's total of those days. The history is shortened at its\n"
+      "      limit: export every week. Runs also while a clock runs.\n"
       "\n"
       "THE OFFICE VIEW\n"
       "  ZVb.exe set --office-password\n"

@@ -35,6 +35,6 @@ e2e_pass "ZVb.exe hours stored the clocked hours with an entry and a journal lin
 
 (cd "$E2E_DATA" && "$E2E_BUILD/ZVb.exe" export --from 2027-01-05 --to 2027-01-05) >"$E2E_DIR/week.csv" ||
   e2e_fail "the export failed"
-grep -qF "hours corrected,Anna,2027-01-05,8:00,,12.5,,,was 4.00+" "$E2E_DIR/week.csv" ||
+grep -qF "hours corrected,Anna,2027-01-05,8:00,,12.5,,,,was 4.00+" "$E2E_DIR/week.csv" ||
   e2e_fail "the export: $(cat "$E2E_DIR/week.csv")"
 e2e_pass "the export tells the correction"
