@@ -23,14 +23,15 @@ std::string In(const std::string& folder, const std::string& name) {
 const BackupCopy& SettingsCopy() { return kBackupCopies[1]; }
 const BackupCopy& HistoryCopy() { return kBackupCopies[2]; }
 
-// A rename whose folder sync failed took place: it counts as done. Being a
-// step the disc may yet lose, no more changes are made in this run; the
-// marker stays, so that the next start does the renames again.
+// A rename whose folder sync failed took place: it counts as done, and the
+// marker stays, so that the next start (or backup) does the renames again.
+// In the data directory it is a step the disc may yet lose: no more changes
+// are made in this run. On the backup drive it stops nothing of the clock's.
 Status RenameDone(FileSystem& files, const std::string& from, const std::string& to,
-                  bool* durable) {
+                  bool data_files, bool* durable) {
   Status s = files.Rename(from, to);
   if (s.Is(StatusCode::kNotDurable)) {
-    files.StopChanges(s);
+    if (data_files) files.StopChanges(s);
     *durable = false;
     return Status::OK();
   }
@@ -96,7 +97,7 @@ Status RemoveTemp(FileSystem& files, const std::string& temp) {
 // a marker: removes the temporary files.
 template <typename Temp, typename Name>
 Status FinishOrUndo(FileSystem& files, const std::string& marker, const std::string& expected,
-                    Temp temp, Name name, bool* finished) {
+                    Temp temp, Name name, bool data_files, bool* finished) {
   if (finished) *finished = false;
   // A marker whose own write was cut off before its rename never stood.
   Status s = RemoveTemp(files, marker + ".zv-copy");
@@ -117,7 +118,7 @@ Status FinishOrUndo(FileSystem& files, const std::string& marker, const std::str
   bool durable = true;
   for (const BackupCopy& copy : kBackupCopies) {
     if (!files.Exists(temp(copy))) continue;  // renamed already
-    s = RenameDone(files, temp(copy), name(copy), &durable);
+    s = RenameDone(files, temp(copy), name(copy), data_files, &durable);
     if (!s.ok()) return s;
   }
   if (finished) *finished = true;
@@ -188,7 +189,6 @@ Status WriteBackupSet(FileSystem& files, const std::string& folder, const std::s
   }
   *failed = "the check of the copies";
   s = CheckPair(files, BackupTemp(folder, SettingsCopy()), BackupTemp(folder, HistoryCopy()));
-  if (s.ok()) s = files.ChangesStopped();  // a copy whose name the disc may not keep
   if (!s.ok()) return undo(s);
   *failed = kBackupSetMarker;
   const std::string marker = In(folder, kBackupSetMarker);
@@ -204,7 +204,7 @@ Status FinishBackupSet(FileSystem& files, const std::string& folder) {
   return FinishOrUndo(
       files, In(folder, kBackupSetMarker), BackupMarkerText(),
       [&](const BackupCopy& copy) { return BackupTemp(folder, copy); },
-      [&](const BackupCopy& copy) { return In(folder, copy.target); }, nullptr);
+      [&](const BackupCopy& copy) { return In(folder, copy.target); }, false, nullptr);
 }
 
 std::string DatedSetName(const std::string& today) {
@@ -367,7 +367,7 @@ Status FinishRestore(FileSystem& files, bool* finished) {
   return FinishOrUndo(
       files, kRestoreMarker, RestoreMarkerText(),
       [](const BackupCopy& copy) { return RestoreTemp(copy); },
-      [](const BackupCopy& copy) { return std::string(copy.source); }, finished);
+      [](const BackupCopy& copy) { return std::string(copy.source); }, true, finished);
 }
 
 }  // namespace zv
