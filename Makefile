@@ -21,7 +21,7 @@ SANITIZER_LOGS = $(abspath $(ASAN_BUILD_DIR))/sanitizer-logs
 SANITIZE_ENV = ASAN_OPTIONS=verify_asan_link_order=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:strict_init_order=1:log_path=$(SANITIZER_LOGS)/asan \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:log_path=$(SANITIZER_LOGS)/ubsan
 
-.PHONY: all setup build programs run test check sweeps deb bench pictures fuzz-build fuzz fuzz-merge sanitize clean
+.PHONY: all setup build programs run test check deb bench pictures fuzz-build fuzz fuzz-merge sanitize clean
 
 all: build
 
@@ -44,18 +44,13 @@ run: programs
 # A test that cannot run here says why on a line "SKIPPED: ..."; ctest only
 # counts it, so those lines are shown after its summary.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE sweeps; status=$$?; \
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS); status=$$?; \
 	  grep -h '^SKIPPED: ' Testing/Temporary/LastTest.log 2>/dev/null || true; exit $$status
 
 # The quick loop: every test but the end-to-end runs in tmux.
 check: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE 'e2e|sweeps'; status=$$?; \
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE e2e; status=$$?; \
 	  grep -h '^SKIPPED: ' Testing/Temporary/LastTest.log 2>/dev/null || true; exit $$status
-
-# The long sweep campaigns (docs/reliability.md): every operation killed,
-# cut, torn and failed at each write.
-sweeps: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -L sweeps
 
 # The Debian package, in the build folder (zentrova_VERSION_ARCH.deb).
 deb: build

@@ -57,7 +57,7 @@ bool RecordClockEvent(State& state, int employee) {
   }
   // As the settings file holds them after the event.
   const std::string hours = Pad(clocking_out ? new_hours : hours_before, 10);
-  std::string history_event = clocking_out ? "Clocking out." : "Clocking in. ";
+  std::string history_event(clocking_out ? kClockingOutText : kClockingInText);
   std::string journal_event = history_event;
   if (clocking_out) {
     history_event += " (" + NumberDigits(worked) + ")";

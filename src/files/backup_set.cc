@@ -23,14 +23,15 @@ std::string In(const std::string& folder, const std::string& name) {
 const BackupCopy& SettingsCopy() { return kBackupCopies[1]; }
 const BackupCopy& HistoryCopy() { return kBackupCopies[2]; }
 
-// A rename whose folder sync failed took place: it counts as done. Being a
-// step the disc may yet lose, no more changes are made in this run; the
-// marker stays, so that the next start does the renames again.
+// A rename whose folder sync failed took place: it counts as done, and the
+// marker stays, so that the next start (or backup) does the renames again.
+// In the data directory it is a step the disc may yet lose: no more changes
+// are made in this run. On the backup drive it stops nothing of the clock's.
 Status RenameDone(FileSystem& files, const std::string& from, const std::string& to,
-                  bool* durable) {
+                  bool data_files, bool* durable) {
   Status s = files.Rename(from, to);
   if (s.Is(StatusCode::kNotDurable)) {
-    files.StopChanges(s);
+    if (data_files) files.StopChanges(s);
     *durable = false;
     return Status::OK();
   }
@@ -96,7 +97,7 @@ Status RemoveTemp(FileSystem& files, const std::string& temp) {
 // a marker: removes the temporary files.
 template <typename Temp, typename Name>
 Status FinishOrUndo(FileSystem& files, const std::string& marker, const std::string& expected,
-                    Temp temp, Name name, bool* finished) {
+                    Temp temp, Name name, bool data_files, bool* finished) {
   if (finished) *finished = false;
   // A marker whose own write was cut off before its rename never stood.
   Status s = RemoveTemp(files, marker + ".zv-copy");
@@ -117,7 +118,7 @@ Status FinishOrUndo(FileSystem& files, const std::string& marker, const std::str
   bool durable = true;
   for (const BackupCopy& copy : kBackupCopies) {
     if (!files.Exists(temp(copy))) continue;  // renamed already
-    s = RenameDone(files, temp(copy), name(copy), &durable);
+    s = RenameDone(files, temp(copy), name(copy), data_files, &durable);
     if (!s.ok()) return s;
   }
   if (finished) *finished = true;
@@ -203,7 +204,7 @@ Status FinishBackupSet(FileSystem& files, const std::string& folder) {
   return FinishOrUndo(
       files, In(folder, kBackupSetMarker), BackupMarkerText(),
       [&](const BackupCopy& copy) { return BackupTemp(folder, copy); },
-      [&](const BackupCopy& copy) { return In(folder, copy.target); }, nullptr);
+      [&](const BackupCopy& copy) { return In(folder, copy.target); }, false, nullptr);
 }
 
 std::string DatedSetName(const std::string& today) {
@@ -309,6 +310,8 @@ Status CheckBackupSet(FileSystem& files, const std::string& folder) {
 
 Status RestoreBackupSet(FileSystem& files, const std::string& folder, bool* in_place) {
   *in_place = false;
+  // After a step the disc may not keep, nothing more is begun.
+  if (!files.ChangesStopped().ok()) return files.ChangesStopped();
   Status s = CheckBackupSet(files, folder);
   if (!s.ok()) return s;
   // Leftovers of an earlier restore that never got its marker.
@@ -338,7 +341,10 @@ Status RestoreBackupSet(FileSystem& files, const std::string& folder, bool* in_p
         s = files.Replace(RestoreTemp(copy), data, RestoreTemp(copy) + ".zv-copy");
       }
     }
-    if (s.Is(StatusCode::kNotDurable)) s = Status::OK();  // written; the marker's sync follows
+    if (s.Is(StatusCode::kNotDurable)) {
+      files.StopChanges(s);  // written, but its name may not stay: no marker for it
+      s = Status::OK();
+    }
     if (!s.ok()) {
       return undo(Status::Error(s.code(), "Copying " + from + " failed: " + s.message()));
     }
@@ -346,6 +352,7 @@ Status RestoreBackupSet(FileSystem& files, const std::string& folder, bool* in_p
   // What goes in place is checked, not only what was on the drive.
   s = CheckPair(files, RestoreTemp(SettingsCopy()), RestoreTemp(HistoryCopy()));
   if (!s.ok()) return undo(Status::Error(s.code(), "The copies read back do not fit: " + s.message()));
+  if (!files.ChangesStopped().ok()) return undo(files.ChangesStopped());
   s = files.Replace(kRestoreMarker, RestoreMarkerText(), std::string(kRestoreMarker) + ".zv-copy");
   if (s.Is(StatusCode::kNotDurable)) {
     files.StopChanges(s);
@@ -360,7 +367,7 @@ Status FinishRestore(FileSystem& files, bool* finished) {
   return FinishOrUndo(
       files, kRestoreMarker, RestoreMarkerText(),
       [](const BackupCopy& copy) { return RestoreTemp(copy); },
-      [](const BackupCopy& copy) { return std::string(copy.source); }, finished);
+      [](const BackupCopy& copy) { return std::string(copy.source); }, true, finished);
 }
 
 }  // namespace zv

@@ -89,8 +89,17 @@ std::string ClockingEntry(std::string_view name, std::string_view date, std::str
 
 std::string MissedClockOutEntry(std::string_view name, std::string_view date,
                                 std::string_view time5, std::string_view hours) {
-  return Pad(name, 10) + "Notice!   " + Pad(date, 10) + Pad(time5, 5) + std::string(6, ' ') +
-         Pad(hours, 10) + "Was not clocked out!!  ";
+  return Pad(name, 10) + std::string(kNoticeWord) + Pad(date, 10) + Pad(time5, 5) +
+         std::string(6, ' ') + Pad(hours, 10) + std::string(kMissedText);
+}
+
+std::string HoursCorrectionEntry(std::string_view name, std::string_view date,
+                                 std::string_view time5, HoursField field,
+                                 std::string_view new_value, std::string_view old_value) {
+  const std::string_view was = field == HoursField::kClockedHours ? kHoursWereText : kDayTimeWasText;
+  return Pad(Pad(name, 10) + std::string(kCorrectedWord) + Pad(date, 10) + Pad(time5, 5) +
+                 std::string(6, ' ') + Pad(new_value, 10) + std::string(was) + Pad(old_value, 10),
+             kEntryTextLength);
 }
 
 // `old_date` may be the stored "mm-dd-yyyy"; the entry carries it as a date
@@ -100,7 +109,7 @@ std::string DailyTimeEntry(std::string_view name, std::string_view old_date,
   std::string date = Pad(old_date, 10);
   if (date[0] == '0') date[0] = ' ';
   return Pad(name, 10) + "\x0f" + std::string(9, ' ') + date + std::string(11, ' ') +
-         Pad(day_time, 10) + "Daily Chargable Time   ";
+         Pad(day_time, 10) + std::string(kDailyTimeText);
 }
 
 // The old reports are first copied whole to "HOURS.tmp"; the new "HOURS"

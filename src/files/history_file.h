@@ -43,6 +43,16 @@ int CountHistory(FileSystem& files);       // HistoryLength() / 76
 // Entry n, 1 = oldest: 76 bytes.
 Status ReadHistoryEntry(FileSystem& files, int n, std::string* entry);
 
+// The words that tell the entry kinds apart, for the writer and the reader.
+inline constexpr std::string_view kNoticeWord = "Notice!   ";  // columns 11-20
+inline constexpr std::string_view kMissedText = "Was not clocked out!!  ";
+inline constexpr std::string_view kDailyTimeText = "Daily Chargable Time   ";
+inline constexpr std::string_view kClockingInText = "Clocking in. ";
+inline constexpr std::string_view kClockingOutText = "Clocking out.";
+inline constexpr std::string_view kCorrectedWord = "Corrected ";  // columns 11-20
+inline constexpr std::string_view kHoursWereText = "Hours were ";
+inline constexpr std::string_view kDayTimeWasText = "Day time was ";
+
 // The entry kinds other than the work-order entry (74 characters, no CR LF).
 std::string ClockingEntry(std::string_view name, std::string_view date,
                           std::string_view time5, std::string_view hours,
@@ -51,6 +61,15 @@ std::string MissedClockOutEntry(std::string_view name, std::string_view date,
                                 std::string_view time5, std::string_view hours);
 std::string DailyTimeEntry(std::string_view name, std::string_view old_date,
                            std::string_view day_time);
+
+// The two values of an employee that an owner may correct by hand.
+enum class HoursField { kClockedHours, kDayTime };
+// A correction: the name, "Corrected ", the date and time it was made, the
+// new value as stored (10) and what it was ("Hours were  4.00+" or "Day
+// time was  1.50"), so that the history says what changed from what to what.
+std::string HoursCorrectionEntry(std::string_view name, std::string_view date,
+                                 std::string_view time5, HoursField field,
+                                 std::string_view new_value, std::string_view old_value);
 
 // Files a report block in front of the older ones in "HOURS"; the previous
 // contents are left in "HOURS.tmp". `block` is the block's lines without

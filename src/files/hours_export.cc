@@ -1,6 +1,9 @@
 #include "files/hours_export.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <utility>
@@ -16,7 +19,8 @@ namespace zv {
 namespace {
 
 constexpr const char* kHeader =
-    "kind,employee,date,in,out,hours,work order,total,comment\r\n";
+    "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n";
+constexpr const char* kSummaryHeader = "employee,date,clocked hours,chargeable time,mark\r\n";
 
 // " 1-05-2027" (a history date) as "2027-01-05"; "" when it is none.
 std::string IsoDate(std::string_view date_text) {
@@ -87,17 +91,32 @@ std::string_view Trim(std::string_view text) {
 // A line's fields in code page 437, each a view of the entry or of a text
 // that outlives the line.
 struct Row {
-  std::string_view kind, employee, date, in, out, hours, work_order, total, comment;
+  std::string_view kind, employee, date, in, out, hours, work_order, total, mark, comment;
 };
 
 void AppendLine(const Row& row, std::string* csv) {
   AppendCsvCell(row.kind, csv);
   for (std::string_view f : {row.employee, row.date, row.in, row.out, row.hours, row.work_order,
-                             row.total, row.comment}) {
+                             row.total, row.mark, row.comment}) {
     *csv += ',';
     AppendCsvCell(f, csv);
   }
   *csv += "\r\n";
+}
+
+// "3.25+" as the number "3.25" and the word of its mark ("short": a "+",
+// known to be short; "cap": a ">", at the cap of 1000), so that a
+// spreadsheet reads the number as one and no cell begins with a "+".
+std::string_view SplitMark(std::string_view hours, std::string_view* mark) {
+  const size_t end = hours.find_last_not_of("+>");
+  const size_t cut = end == std::string_view::npos ? 0 : end + 1;
+  const std::string_view marks = hours.substr(cut);
+  if (marks.find('>') != std::string_view::npos) {
+    *mark = "cap";
+  } else if (!marks.empty()) {
+    *mark = "short";
+  }
+  return hours.substr(0, cut);
 }
 
 // The comment of a work-order record as a person reads it: the open and
@@ -142,15 +161,18 @@ class HoursCsv {
  public:
   HoursCsv(int first, int last) : first_(first), last_(last) {}
 
-  // Adds the lines of whole entries to `*csv`.
-  void Add(std::string_view entries, std::string* csv) {
+  // Hands `emit` the row of each whole entry of `entries` that falls in the
+  // span (an entry such as a clock-in makes none of its own).
+  template <typename Emit>
+  void Add(std::string_view entries, Emit&& emit) {
     for (size_t at = 0; at + kHistoryEntryLength <= entries.size(); at += kHistoryEntryLength) {
-      AddEntry(entries.substr(at, kHistoryEntryLength), csv);
+      AddEntry(entries.substr(at, kHistoryEntryLength), emit);
     }
   }
 
  private:
-  void AddEntry(std::string_view entry, std::string* csv) {
+  template <typename Emit>
+  void AddEntry(std::string_view entry, Emit& emit) {
     const Event::Kind kind = EventOfEntry(entry).kind;
     const std::string_view name = Trim(Number(entry));
     const std::string date = IsoDate(DateField(entry));
@@ -158,6 +180,7 @@ class HoursCsv {
     if (!date.empty()) last_date_ = date;
     Row row;
     std::pair<std::string, std::string> in;  // the clock-in a clock-out ends
+    std::string was;                         // what a correction changed
     switch (kind) {
       case Event::Kind::kClockIn: {
         auto [at, made] = clocked_in_.try_emplace(std::string(name));
@@ -167,26 +190,61 @@ class HoursCsv {
       case Event::Kind::kClockOut:
       case Event::Kind::kMissedClockOut: {
         const bool missed = kind == Event::Kind::kMissedClockOut;
-        row = {missed ? "missed clock-out" : "clocked", name, date, "", missed ? "" : time,
-               missed ? "" : PeriodHours(TextField(entry)), "", "", ""};
+        row.kind = missed ? "missed clock-out" : "clocked";
+        row.employee = name;
+        row.date = date;
+        row.out = missed ? "" : time;
+        row.hours = missed ? "" : PeriodHours(TextField(entry));
         if (auto found = clocked_in_.find(name); found != clocked_in_.end()) {
           in = std::move(found->second);
           clocked_in_.erase(found);
           row.date = in.first;
           row.in = in.second;
         }
-        if (missed) row.comment = "Was not clocked out";
+        if (missed) {
+          row.mark = "short";
+          row.comment = "Was not clocked out";
+        }
         break;
       }
       case Event::Kind::kDailyTime:
-        row = {"daily time", name, date, "", "", Trim(TotalField(entry)), "", "", ""};
+        row.kind = "daily time";
+        row.employee = name;
+        row.date = date;
+        row.hours = Trim(TotalField(entry));
         break;
+      case Event::Kind::kHoursCorrected:
+      case Event::Kind::kDayTimeCorrected: {
+        // A correction by hand is told as one: the new value, and in the
+        // comment what it was.
+        const bool hours = kind == Event::Kind::kHoursCorrected;
+        const size_t word = (hours ? kHoursWereText : kDayTimeWasText).size();
+        was = "was " + std::string(Trim(TextField(entry).substr(word)));
+        row.kind = hours ? "hours corrected" : "day time corrected";
+        row.employee = name;
+        row.date = date;
+        row.in = time;
+        row.hours = SplitMark(Trim(TotalField(entry)), &row.mark);
+        row.comment = was;
+        break;
+      }
       case Event::Kind::kWorkOrder:
+        row.work_order = name;
         if (IsCancelledRecord(entry)) {
-          row = {"cancelled", "", last_date_, "", "", "", name, "", "CANCELLED"};
+          // The cancelled record has lost its holder: the one its last
+          // entry named.
+          row.kind = "cancelled";
+          row.date = last_date_;
+          if (auto held = holders_.find(name); held != holders_.end()) row.employee = held->second;
+          row.comment = "CANCELLED";
         } else {
-          row = {"work order", Trim(Holder(entry)), date, time, "", "", name,
-                 Trim(TotalField(entry)), CommentText(entry)};
+          row.kind = "work order";
+          row.employee = Trim(Holder(entry));
+          row.date = date;
+          row.in = time;
+          row.total = SplitMark(Trim(TotalField(entry)), &row.mark);
+          row.comment = CommentText(entry);
+          holders_.insert_or_assign(std::string(name), std::string(row.employee));
         }
         break;
       case Event::Kind::kOther:
@@ -194,15 +252,92 @@ class HoursCsv {
     }
     int day = 0;
     if (!ParseExportDate(row.date, &day) || day < first_ || day > last_) return;
-    AppendLine(row, csv);
+    emit(row);
   }
 
   const int first_, last_;
   // Each employee's clock-in that no clock-out has ended yet: date and time.
   std::map<std::string, std::pair<std::string, std::string>, std::less<>> clocked_in_;
+  // Who each work order's last entry named as its holder.
+  std::map<std::string, std::string, std::less<>> holders_;
   // A cancelled record carries no date: it is told under the date of the
   // entry before it.
   std::string last_date_;
+};
+
+// Hundredths of an hour, summed without a float's error.
+int64_t Hundredths(std::string_view hours) {
+  return static_cast<int64_t>(std::llround(ReadDouble(std::string(hours)) * 100));
+}
+
+std::string HoursFigure(int64_t hundredths) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%lld.%02lld", hundredths < 0 ? "-" : "",
+                static_cast<long long>(std::llabs(hundredths) / 100),
+                static_cast<long long>(std::llabs(hundredths) % 100));
+  return text;
+}
+
+// The summary for payroll: per employee and day, the hours clocked (the
+// periods that began that day, and a correction of the clocked hours made
+// that day by what it changed) and the hours booked on work orders (the
+// daily time filed for that day); then each employee's total of the span.
+// The mark: "short" where a missed clock-out left the day short,
+// "corrected" where a correction changed the clocked hours.
+class HoursSummary {
+ public:
+  void Take(const Row& row) {
+    if (row.kind == "clocked") {
+      Day(row).clocked += Hundredths(row.hours);
+    } else if (row.kind == "daily time") {
+      Day(row).chargeable += Hundredths(row.hours);
+    } else if (row.kind == "missed clock-out") {
+      Day(row).short_ = true;
+    } else if (row.kind == "hours corrected") {
+      Totals& day = Day(row);
+      day.clocked += Hundredths(row.hours) - Hundredths(row.comment.substr(4));
+      day.corrected = true;
+    }
+  }
+
+  std::string Csv() const {
+    std::string csv = kSummaryHeader;
+    for (const auto& [employee, days] : days_) {
+      Totals span;
+      for (const auto& [date, day] : days) {
+        AppendRow(employee, date, day, &csv);
+        span.clocked += day.clocked;
+        span.chargeable += day.chargeable;
+        span.short_ = span.short_ || day.short_;
+        span.corrected = span.corrected || day.corrected;
+      }
+      AppendRow(employee, "total", span, &csv);
+    }
+    return csv;
+  }
+
+ private:
+  struct Totals {
+    int64_t clocked = 0, chargeable = 0;
+    bool short_ = false, corrected = false;
+  };
+  Totals& Day(const Row& row) { return days_[std::string(row.employee)][std::string(row.date)]; }
+  static void AppendRow(const std::string& employee, const std::string& date, const Totals& t,
+                        std::string* csv) {
+    std::string mark = t.short_ ? "short" : "";
+    if (t.corrected) mark += mark.empty() ? "corrected" : " corrected";
+    AppendLine(employee, date, HoursFigure(t.clocked), HoursFigure(t.chargeable), mark, csv);
+  }
+  static void AppendLine(std::string_view a, std::string_view b, std::string_view c,
+                         std::string_view d, std::string_view e, std::string* csv) {
+    AppendCsvCell(a, csv);
+    for (std::string_view f : {b, c, d, e}) {
+      *csv += ',';
+      AppendCsvCell(f, csv);
+    }
+    *csv += "\r\n";
+  }
+  std::map<std::string, std::map<std::string, Totals>> days_;
 };
 
 Status Damaged(const std::string& name, int64_t length) {
@@ -214,11 +349,10 @@ Status Damaged(const std::string& name, int64_t length) {
 // The CSV is handed on once this much has gathered.
 constexpr size_t kPieceBytes = 64 * 1024;
 
-}  // namespace
-
-Status StreamHours(FileSystem& files, const std::vector<std::string>& sources, int first, int last,
-                   const CsvSink& sink, size_t block_entries) {
-  // Every file is looked at before anything goes out.
+// Every entry of `sources`, oldest first, handed to `on_block` a block of
+// whole entries at a time; each file is looked at before the first block.
+Status ReadEntryBlocks(FileSystem& files, const std::vector<std::string>& sources,
+                       size_t block_entries, const std::function<Status(std::string_view)>& on_block) {
   std::vector<int64_t> lengths;
   for (const std::string& name : sources) {
     int64_t length = -1;
@@ -228,8 +362,6 @@ Status StreamHours(FileSystem& files, const std::vector<std::string>& sources, i
     if (length % static_cast<int64_t>(kHistoryEntryLength) != 0) return Damaged(name, length);
     lengths.push_back(length);
   }
-  std::string csv = kHeader;
-  HoursCsv lines(first, last);
   const size_t block = std::max<size_t>(block_entries, 1) * kHistoryEntryLength;
   std::string data;
   for (size_t f = 0; f < sources.size(); ++f) {
@@ -243,12 +375,8 @@ Status StreamHours(FileSystem& files, const std::vector<std::string>& sources, i
         return Status::Error(StatusCode::kIOError, "The " + name + " file became shorter while it was read");
       }
       if (at == 0) first_entry = data.substr(0, kHistoryEntryLength);
-      lines.Add(data, &csv);
-      if (csv.size() >= kPieceBytes) {
-        s = sink(csv);
-        if (!s.ok()) return s;
-        csv.clear();
-      }
+      s = on_block(data);
+      if (!s.ok()) return s;
     }
     if (lengths[f] > 0) {
       Status s = files.ReadAt(name, 0, kHistoryEntryLength, &data);
@@ -259,7 +387,36 @@ Status StreamHours(FileSystem& files, const std::vector<std::string>& sources, i
       }
     }
   }
+  return Status::OK();
+}
+
+}  // namespace
+
+Status StreamHours(FileSystem& files, const std::vector<std::string>& sources, int first, int last,
+                   const CsvSink& sink, size_t block_entries) {
+  std::string csv = kHeader;
+  HoursCsv lines(first, last);
+  Status s = ReadEntryBlocks(files, sources, block_entries, [&](std::string_view data) {
+    lines.Add(data, [&csv](const Row& row) { AppendLine(row, &csv); });
+    if (csv.size() < kPieceBytes) return Status::OK();
+    Status sent = sink(csv);
+    csv.clear();
+    return sent;
+  });
+  if (!s.ok()) return s;
   return csv.empty() ? Status::OK() : sink(csv);
+}
+
+Status StreamHoursSummary(FileSystem& files, const std::vector<std::string>& sources, int first,
+                          int last, const CsvSink& sink) {
+  HoursCsv lines(first, last);
+  HoursSummary summary;
+  Status s = ReadEntryBlocks(files, sources, kExportBlockEntries, [&](std::string_view data) {
+    lines.Add(data, [&summary](const Row& row) { summary.Take(row); });
+    return Status::OK();
+  });
+  if (!s.ok()) return s;
+  return sink(summary.Csv());
 }
 
 Status ExportHours(FileSystem& files, int first, int last, std::string* csv) {
@@ -278,7 +435,7 @@ Status ExportHistory(std::string_view data, int first, int last, std::string* cs
     return Status::Error("The history file is damaged: " + std::to_string(data.size()) +
                          " bytes, not a whole number of entries");
   }
-  HoursCsv(first, last).Add(data, csv);
+  HoursCsv(first, last).Add(data, [csv](const Row& row) { AppendLine(row, csv); });
   return Status::OK();
 }
 

@@ -51,6 +51,13 @@ inline constexpr size_t kExportBlockEntries = 8192;
 Status StreamHours(FileSystem& files, const std::vector<std::string>& sources, int first, int last,
                    const CsvSink& sink, size_t block_entries = kExportBlockEntries);
 
+// The summary for payroll over the same entries, into `sink` in one piece
+// when complete: per employee (by name) and day, the hours clocked and the
+// hours booked on work orders, then the employee's total of the span (the
+// columns are in docs/file-formats.md, "Hours summary").
+Status StreamHoursSummary(FileSystem& files, const std::vector<std::string>& sources, int first,
+                          int last, const CsvSink& sink);
+
 // The CSV of every entry of the history whose date lies from `first` to
 // `last` (yyyymmdd, both included), oldest first. A history that cannot be
 // read, or whose length is not a whole number of entries, is an error.

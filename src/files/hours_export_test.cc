@@ -48,22 +48,82 @@ class HoursExportTest : public ::testing::Test {
 
 TEST_F(HoursExportTest, EveryRowOfAKnownHistory) {
   EXPECT_EQ(Export("2027-01-04", "2027-01-06"),
-            "kind,employee,date,in,out,hours,work order,total,comment\r\n"
-            "daily time,Anna,2027-01-04,,,6.50,,,\r\n"
-            "work order,Anna,2027-01-05,8:05,,,642123,0.00,OPENED\r\n"
-            "work order,Anna,2027-01-05,8:05,,,642123,2.50,\"done, \"\"at last\"\"\"\r\n"
-            "cancelled,,2027-01-05,,,,642123,,CANCELLED\r\n"
-            "clocked,Anna,2027-01-05,8:00,16:30,8.5,,,\r\n"
-            "missed clock-out,J\xC3\xBCrgen,2027-01-05,9:00,,,,,Was not clocked out\r\n"
-            "work order,J\xC3\xBCrgen,2027-01-06,9:30,,,77,3.25+,REOPENED\r\n");
+            "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n"
+            "daily time,Anna,2027-01-04,,,6.50,,,,\r\n"
+            "work order,Anna,2027-01-05,8:05,,,642123,0.00,,OPENED\r\n"
+            "work order,Anna,2027-01-05,8:05,,,642123,2.50,,\"done, \"\"at last\"\"\"\r\n"
+            "cancelled,Anna,2027-01-05,,,,642123,,,CANCELLED\r\n"
+            "clocked,Anna,2027-01-05,8:00,16:30,8.5,,,,\r\n"
+            "missed clock-out,J\xC3\xBCrgen,2027-01-05,9:00,,,,,short,Was not clocked out\r\n"
+            "work order,J\xC3\xBCrgen,2027-01-06,9:30,,,77,3.25,short,REOPENED\r\n");
 }
 
 TEST_F(HoursExportTest, OnlyTheDaysAsked) {
-  const std::string header = "kind,employee,date,in,out,hours,work order,total,comment\r\n";
+  const std::string header = "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n";
   EXPECT_EQ(Export("2027-01-06", "2027-01-06"),
-            header + "work order,J\xC3\xBCrgen,2027-01-06,9:30,,,77,3.25+,REOPENED\r\n");
-  EXPECT_EQ(Export("2027-01-04", "2027-01-04"), header + "daily time,Anna,2027-01-04,,,6.50,,,\r\n");
+            header + "work order,J\xC3\xBCrgen,2027-01-06,9:30,,,77,3.25,short,REOPENED\r\n");
+  EXPECT_EQ(Export("2027-01-04", "2027-01-04"), header + "daily time,Anna,2027-01-04,,,6.50,,,,\r\n");
   EXPECT_EQ(Export("2027-02-01", "2027-02-28"), header);
+}
+
+// The summary of the known history, and of one with corrections: per
+// employee (by name) and day the periods clocked that began that day and
+// the daily time booked for it, then the employee's total of the span.
+TEST_F(HoursExportTest, TheSummaryOfAKnownHistory) {
+  auto summary = [&](int first, int last) {
+    std::string csv;
+    Status s = StreamHoursSummary(fake.Files(), {kHistoryFile}, first, last,
+                                  [&csv](std::string_view piece) {
+                                    csv += piece;
+                                    return Status::OK();
+                                  });
+    EXPECT_TRUE(s.ok()) << s.message();
+    return csv;
+  };
+  const std::string header = "employee,date,clocked hours,chargeable time,mark\r\n";
+  EXPECT_EQ(summary(20270104, 20270106), header +
+                                             "Anna,2027-01-04,0.00,6.50,\r\n"
+                                             "Anna,2027-01-05,8.50,0.00,\r\n"
+                                             "Anna,total,8.50,6.50,\r\n"
+                                             "J\xC3\xBCrgen,2027-01-05,0.00,0.00,short\r\n"
+                                             "J\xC3\xBCrgen,total,0.00,0.00,short\r\n");
+  EXPECT_EQ(summary(20270105, 20270105), header +
+                                             "Anna,2027-01-05,8.50,0.00,\r\n"
+                                             "Anna,total,8.50,0.00,\r\n"
+                                             "J\xC3\xBCrgen,2027-01-05,0.00,0.00,short\r\n"
+                                             "J\xC3\xBCrgen,total,0.00,0.00,short\r\n");
+
+  // Jürgen's short day put right by hand the next morning (7.00 hours
+  // clocked that the missed clock-out lost), and two periods on one day.
+  const std::string jurgen = Pad("J\x81rgen", 10);
+  test_support::PutFile(
+      fake, kHistoryFile,
+      KnownHistory() +
+          Entry(HoursCorrectionEntry(jurgen, " 1-06-2027", " 7:30", HoursField::kClockedHours, " 8.00",
+                                     " 1.00+")) +
+          Entry(ClockingEntry(jurgen, " 1-06-2027", " 8:00", " 8.00", "Clocking in. ")) +
+          Entry(ClockingEntry(jurgen, " 1-06-2027", "12:00", " 12.0", "Clocking out. (4)")) +
+          Entry(ClockingEntry(jurgen, " 1-06-2027", "12:30", " 12.0", "Clocking in. ")) +
+          Entry(ClockingEntry(jurgen, " 1-06-2027", "16:45", " 16.25", "Clocking out. (4.25)")));
+  EXPECT_EQ(summary(20270106, 20270106), header +
+                                             "J\xC3\xBCrgen,2027-01-06,15.25,0.00,corrected\r\n"
+                                             "J\xC3\xBCrgen,total,15.25,0.00,corrected\r\n");
+}
+
+// A work order's total keeps its number, its mark stands beside it; the
+// cancelled row names who held the work order.
+TEST_F(HoursExportTest, TheMarkStandsInItsOwnColumn) {
+  test_support::PutFile(
+      fake, kHistoryFile,
+      WorkOrderRecord("5", "Bo", " 1-05-2027", " 8:05", " 2", " 1000>", "BIG") +
+          WorkOrderRecord("6", "Bo", " 1-05-2027", " 8:05", " 2", " 0++", "Ran overnight, closed. ") +
+          WorkOrderRecord("7", "Bo", " 1-05-2027", " 8:05", " 2", " 12.5", "DONE"));
+  const std::string csv = Export("2027-01-05", "2027-01-05");
+  EXPECT_NE(csv.find("work order,Bo,2027-01-05,8:05,,,5,1000,cap,BIG\r\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("work order,Bo,2027-01-05,8:05,,,6,0,short,\"Ran overnight, closed.\"\r\n"),
+            std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find("work order,Bo,2027-01-05,8:05,,,7,12.5,,DONE\r\n"), std::string::npos) << csv;
 }
 
 TEST_F(HoursExportTest, ADamagedOrUnreadableHistoryIsAnError) {
@@ -264,10 +324,10 @@ TEST(HoursExportHostile, NamesAndCommentsComeBackAsTextThroughACsvReader) {
   const auto rows = ParseCsv(csv);
   ASSERT_EQ(rows.size(), cases.size() + 1) << csv;
   for (size_t i = 0; i < cases.size(); ++i) {
-    ASSERT_EQ(rows[i + 1].size(), 9u) << i;
+    ASSERT_EQ(rows[i + 1].size(), 10u) << i;
     EXPECT_EQ(rows[i + 1][1], cases[i].employee) << i;
     EXPECT_EQ(rows[i + 1][6], std::to_string(100 + i)) << i;
-    EXPECT_EQ(rows[i + 1][8], cases[i].shown) << i;
+    EXPECT_EQ(rows[i + 1][9], cases[i].shown) << i;
   }
 }
 

@@ -16,8 +16,6 @@ namespace {
 
 constexpr size_t kEntry = kHistoryEntryLength;
 constexpr int kEmployeeSlots = 33;
-constexpr const char* kDailyTimeText = "Daily Chargable Time   ";
-constexpr const char* kMissedText = "Was not clocked out!!  ";
 constexpr const char* kCancelled = "CANCELLED";
 
 std::string_view Slice(std::string_view text, size_t offset, size_t width) {
@@ -107,14 +105,18 @@ Event EventOfEntry(std::string_view entry) {
   const std::string_view text = Slice(entry, 51, 23);
   if (entry[10] == '\x0f' && IsBlank(Slice(entry, 11, 9)) && text == kDailyTimeText) {
     event.kind = Event::Kind::kDailyTime;
-  } else if (second == "Notice!   " && text == kMissedText) {
+  } else if (second == kNoticeWord && text == kMissedText) {
     event.kind = Event::Kind::kMissedClockOut;
+  } else if (second == kCorrectedWord && IsBlank(Slice(entry, 35, 6)) &&
+             (text.starts_with(kHoursWereText) || text.starts_with(kDayTimeWasText))) {
+    event.kind = text.starts_with(kHoursWereText) ? Event::Kind::kHoursCorrected
+                                                  : Event::Kind::kDayTimeCorrected;
   } else if (IsBlank(second) && IsBlank(Slice(entry, 35, 6))) {
-    if (text.starts_with("Clocking in.")) {
+    if (text.starts_with(kClockingInText)) {
       event.kind = Event::Kind::kClockIn;
       event.in_time = SystemTimeOf(Slice(entry, 30, 5));
       event.in_date = SystemDateOf(Slice(entry, 20, 10));
-    } else if (text.starts_with("Clocking out.")) {
+    } else if (text.starts_with(kClockingOutText)) {
       event.kind = Event::Kind::kClockOut;
     }
   } else if (!IsBlank(second)) {
@@ -160,6 +162,12 @@ Event MissedClockOutEvent(int employee, std::string entry) {
   return EmployeeEvent(Event::Kind::kMissedClockOut, employee, std::move(entry));
 }
 
+Event HoursCorrectionEvent(int employee, HoursField field, std::string entry) {
+  return EmployeeEvent(field == HoursField::kClockedHours ? Event::Kind::kHoursCorrected
+                                                          : Event::Kind::kDayTimeCorrected,
+                       employee, std::move(entry));
+}
+
 std::vector<Event> DailyResetEvents(const std::vector<std::string>& entries,
                                     const std::string& today) {
   std::vector<Event> events;
@@ -190,6 +198,9 @@ Status Store::Apply(const Event& event, Undo* undo, bool live) {
     case Event::Kind::kClockOut:
     case Event::Kind::kMissedClockOut:
       return ApplyEmployee(event, undo, live);
+    case Event::Kind::kHoursCorrected:
+    case Event::Kind::kDayTimeCorrected:
+      return ApplyCorrection(event, undo);
     case Event::Kind::kDailyTime:
       return ApplyDailyReset(event, undo);
     case Event::Kind::kOther:
@@ -371,6 +382,24 @@ Status Store::ApplyEmployee(const Event& event, Undo* undo, bool live) {
       break;
   }
   s = SettingsFile(files_).WriteMany(records, Durability::kLater);
+  if (s.ok() && undo->settings.empty()) undo->settings = settings;
+  return s;
+}
+
+// The value the entry gives, as stored; writing it again changes nothing.
+Status Store::ApplyCorrection(const Event& event, Undo* undo) {
+  std::string settings;
+  Status s = SettingsFile(files_).ReadAll(&settings);
+  if (!s.ok()) return s;
+  const int e = event.employee != 0
+                    ? event.employee
+                    : SlotNamed(settings, Slice(event.entry, 0, 10), [](int) { return false; });
+  if (e == 0) return Status::OK();
+  const EmployeeField field =
+      event.kind == Event::Kind::kHoursCorrected ? kEmpHours : kEmpDayTime;
+  const std::string value = Pad(Slice(event.entry, 41, 10), kSettingsRecordLength);
+  if (RecordOf(settings, e, field) == value) return Status::OK();
+  s = SettingsFile(files_).WriteMany({{EmpRecord(e, field), value}}, Durability::kLater);
   if (s.ok() && undo->settings.empty()) undo->settings = settings;
   return s;
 }

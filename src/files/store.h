@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/history_file.h"
 #include "files/work_order_file.h"
 #include "platform/file_system.h"
 
@@ -39,6 +40,8 @@ struct Event {
     kClockOut,        // EmpHours raised, EmpInTime blank
     kMissedClockOut,  // EmpHours marked "+", EmpInTime blank
     kDailyTime,       // the day's hours filed: every EmpDayTime reset
+    kHoursCorrected,    // EmpHours set by hand (ZVb.exe hours)
+    kDayTimeCorrected,  // EmpDayTime set by hand (ZVb.exe hours)
     kOther,           // nothing to do (an entry of an older kind)
   };
   Kind kind = Kind::kOther;
@@ -65,6 +68,8 @@ Event WorkOrderEvent(const WorkOrder& order, int position, bool insertion, int e
 Event ClockInEvent(int employee, std::string entry, std::string in_time, std::string in_date);
 Event ClockOutEvent(int employee, std::string entry);
 Event MissedClockOutEvent(int employee, std::string entry);
+// A value corrected by hand; `entry` from HoursCorrectionEntry.
+Event HoursCorrectionEvent(int employee, HoursField field, std::string entry);
 // The daily reset: `entries` (one daily time entry per employee who booked
 // hours, maybe none) and the new LastStartDate.
 std::vector<Event> DailyResetEvents(const std::vector<std::string>& entries,
@@ -222,6 +227,7 @@ class Store {
   }
   Status ApplyEmployee(const Event& event, Undo* undo, bool live);
   Status ApplyDailyReset(const Event& event, Undo* undo);
+  Status ApplyCorrection(const Event& event, Undo* undo);
   Status Carry(const std::vector<Event>& events);
   // The history length with no change unfinished; "" for `today` where no
   // system date is at hand (see Recover).

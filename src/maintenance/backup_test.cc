@@ -321,5 +321,27 @@ TEST_F(BackupTest, AFailureAfterTheSetAtTheTopSaysWhatIsMade) {
   }
 }
 
+// A rename on the drive whose folder sync fails stands: the backup counts
+// it as made, keeps its marker there for the next backup to go over the
+// renames again, and a stick that did not confirm stops nothing of the
+// clock's.
+TEST_F(BackupTest, ARenameOnTheDriveWhoseSyncFailsCountsAsDone) {
+  const std::string drive = fake.DriveFolder('B');
+  fake.faulty_files().before = [&](int, const std::string& what) {
+    return what == "Rename " + drive + "/WORKORDE.bak.zv-new"
+               ? Status::Error(StatusCode::kNotDurable, "Not ready")
+               : Status::OK();
+  };
+  BackupToFloppy(state, 20);
+  fake.faulty_files().Heal();
+  ExpectBackedUp('B');
+  EXPECT_TRUE(files().ChangesStopped().ok());
+  EXPECT_TRUE(files().Exists(drive + "/BACKUP.zv-set"));
+  EXPECT_EQ(screen.RowTrimmed(22), "");
+  ASSERT_TRUE(FinishBackupSet(files(), drive).ok());
+  EXPECT_FALSE(files().Exists(drive + "/BACKUP.zv-set"));
+  ExpectBackedUp('B');
+}
+
 }  // namespace
 }  // namespace zv

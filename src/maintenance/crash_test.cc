@@ -152,7 +152,11 @@ class BackupCrashTest : public CrashTest {
       }
     }
   }
-  void Work(State& s) override { BackupToFloppy(s, 20); }
+  void Work(State& s) override {
+    // A failure's message waits for a key.
+    fake.Press("x", fake.Epoch() + 3600);
+    BackupToFloppy(s, 20);
+  }
   std::string Drive() { return fake.DriveFolder('B'); }
   std::string OnFloppy(const std::string& target) { return Drive() + "/" + target; }
   static std::string Old(const char* target) { return std::string("old ") + target; }
@@ -242,6 +246,25 @@ class BackupCrashTest : public CrashTest {
                 today_there_ ? " (the day's set there)" : "", runs.kill_points, sets_old_,
                 sets_new_, mixed_, days_old_, days_new_);
   }
+  // A sync that fails as Linux fails it, at each write in turn, with and
+  // without a power cut after the run.
+  void FailSyncs(test_support::SyncFault fault) {
+    sets_old_ = sets_new_ = mixed_ = days_old_ = days_new_ = 0;
+    const test_support::SweepRuns runs = test_support::FailSyncAtEveryWrite(
+        fake.faulty_files(), fault, [&] { LayOut(3); }, [&] { State s(fake); Work(s); },
+        [&](const std::string& when) {
+          fake.faulty_files().Heal();
+          CheckAfterCrash(when);
+        },
+        80);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_GT(runs.kill_points, 0);
+    std::printf("%s sweep of the backup: runs %d, old set %d, new set %d, mixed %d; "
+                "the day's set old or empty %d, new %d\n",
+                test_support::SyncFaultName(fault), runs.kill_points, sets_old_, sets_new_, mixed_,
+                days_old_, days_new_);
+  }
   std::string history_;
   std::vector<std::string> dated_;
   bool today_there_ = false;
@@ -251,6 +274,14 @@ class BackupCrashTest : public CrashTest {
 TEST_F(BackupCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(3, test_support::Stop::kKill); }
 
 TEST_F(BackupCrashTest, CutAtEveryWrite) { KillAtEveryWrite(3, test_support::Stop::kPowerCut); }
+
+TEST_F(BackupCrashTest, EveryFailedSyncLeavesOneSetInEachFolder) {
+  for (test_support::SyncFault fault :
+       {test_support::SyncFault::kOnce, test_support::SyncFault::kEio,
+        test_support::SyncFault::kEioFromThen}) {
+    FailSyncs(fault);
+  }
+}
 
 TEST_F(BackupCrashTest, ASecondBackupOfTheDayKilledAtEveryWrite) {
   today_there_ = true;

@@ -213,7 +213,8 @@ Status ReadSettings(const std::string& folder, std::string* data) {
 // What one history entry says, as the pages show it. `last_day`: the day of
 // the latest dated entry before it, for a cancelled record, which has none.
 struct EntryFacts {
-  std::string kind;  // "in", "out", "missed", "daily", "work order", "cancelled", "other"
+  std::string kind;  // "in", "out", "missed", "daily", "hours corrected", "day time
+                     // corrected", "work order", "cancelled", "other"
   std::string employee, work_order;
   int day = 0;
 };
@@ -228,6 +229,9 @@ EntryFacts FactsOf(std::string_view entry, int last_day) {
     case Event::Kind::kClockOut: f.kind = "out"; f.employee = first; break;
     case Event::Kind::kMissedClockOut: f.kind = "missed"; f.employee = first; break;
     case Event::Kind::kDailyTime: f.kind = "daily"; f.employee = first; break;
+    // A value set by hand: the new value in the total, what it was in the comment.
+    case Event::Kind::kHoursCorrected: f.kind = "hours corrected"; f.employee = first; break;
+    case Event::Kind::kDayTimeCorrected: f.kind = "day time corrected"; f.employee = first; break;
     case Event::Kind::kWorkOrder:
       f.work_order = first;
       if (IsCancelledRecord(entry)) {

@@ -181,7 +181,7 @@ TEST_F(OfficeServerTest, TheCsvIsTheExportsAndADownload) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_NE(res->get_header_value("Content-Disposition").find("attachment"), std::string::npos);
-  EXPECT_EQ(res->body.rfind("kind,employee,date,in,out,hours,work order,total,comment\r\n", 0), 0u);
+  EXPECT_EQ(res->body.rfind("kind,employee,date,in,out,hours,work order,total,mark,comment\r\n", 0), 0u);
   EXPECT_EQ(Get("/hours.csv?from=2027-02-01&to=2027-01-01", cookie)->status, 400);
 }
 

@@ -313,12 +313,7 @@ void LayOutAcrossASector(FakePlatform& fake) {
   test_support::PutFile(fake, kHistoryFile, filler + history);
 }
 
-// The long campaigns run only when ZENTROVA_LONG_SWEEPS is set (ctest -L
-// sweeps, `make sweeps`; docs/testing.md).
-bool LongSweeps() { return std::getenv("ZENTROVA_LONG_SWEEPS") != nullptr; }
-
 TEST_P(StoreKillSweep, EveryTornWriteLeavesOneWholeOutcome) {
-  if (!LongSweeps()) GTEST_SKIP() << "a long sweep: ZENTROVA_LONG_SWEEPS=1 runs it";
   torn_base = &kOperations[GetParam()];
   Operation op = *torn_base;
   op.lay_out = LayOutAcrossASector;

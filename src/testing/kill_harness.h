@@ -167,7 +167,12 @@ inline RunEnd RunWithFailedSync(FaultyFileSystem& files, int n, SyncFault fault,
   auto to_the_end = [&files, base, n, power_cut, &work] {
     work();
     if (files.calls() - base < n) _exit(internal::kNoSuchPointExit);
-    if (power_cut) files.PowerCut();
+    // Without a cut the disc keeps all: the old files kept for one go.
+    if (power_cut) {
+      files.PowerCut();
+    } else {
+      files.RememberUnsynced(false);
+    }
   };
   return internal::Reap(internal::Spawn(arm, to_the_end));
 }

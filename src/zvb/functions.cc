@@ -2,6 +2,7 @@
 
 #include "files/backup_set.h"
 #include "files/text.h"
+#include "zvb/hours_correction.h"
 #include "zvb/print_file.h"
 #include "zvb/removal.h"
 #include "zvb/restore.h"
@@ -18,6 +19,8 @@ const std::vector<MaintenanceFunction>& MaintenanceFunctions() {
       {'P', "print", "print the current work-order file", false, PrintWorkOrderFile},
       {'M', "macros", "macro key setup: the arrow keys' texts", true, MacroKeySetup},
       {'D', "drive", "select the drive for backup", true, SelectBackupDrive},
+      {kNoMenuKey, "hours", "correct an employee's clocked hours and day time", true,
+       CorrectHours},
   };
   return kFunctions;
 }
@@ -25,7 +28,7 @@ const std::vector<MaintenanceFunction>& MaintenanceFunctions() {
 const MaintenanceFunction* FunctionForKey(char key) {
   const std::string upper = Upper(std::string(1, key));
   for (const MaintenanceFunction& f : MaintenanceFunctions()) {
-    if (f.key == upper[0]) return &f;
+    if (f.key != kNoMenuKey && f.key == upper[0]) return &f;
   }
   return nullptr;
 }
@@ -52,6 +55,8 @@ std::string FunctionTitle(const ZvbSession& session, char key) {
       return "MACRO KEY SETUP";
     case 'D':
       return "SELECT DRIVE FOR BACKUP";
+    case kNoMenuKey:
+      return "CORRECT CLOCKED HOURS";
   }
   return "";
 }

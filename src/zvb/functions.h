@@ -20,8 +20,11 @@ enum class FunctionEnd {
   kFailed,    // a write that failed (what was done is put back)
 };
 
+// The key of a function that only its name starts (the menu has none).
+inline constexpr char kNoMenuKey = '\0';
+
 struct MaintenanceFunction {
-  char key;             // the menu key, in capitals
+  char key;             // the menu key, in capitals; kNoMenuKey
   const char* name;     // started by name from the shell: "ZVb.exe restore"
   const char* summary;  // for the help
   bool changes_files;   // false: it may run while a time clock runs

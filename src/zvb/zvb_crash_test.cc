@@ -229,9 +229,35 @@ class RestoreCrashTest : public ZvbCrashTest {
                 stop == test_support::Stop::kKill ? "kill sweep" : "power-cut sweep",
                 runs.kill_points, as_was_, restored_, mixed_);
   }
+  void FailSyncs(test_support::SyncFault fault) {
+    as_was_ = restored_ = mixed_ = 0;
+    const test_support::SweepRuns runs = test_support::FailSyncAtEveryWrite(
+        fake.faulty_files(), fault, [&] { LayOut(4); }, [&] { ZvbSession s(fake); Work(s); },
+        [&](const std::string& when) {
+          fake.faulty_files().Heal();
+          CheckAfterCrash(when);
+        },
+        80);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_GT(runs.kill_points, 0);
+    std::printf("%s sweep of the restore: runs %d, as they were %d, restored %d, mixed %d\n",
+                test_support::SyncFaultName(fault), runs.kill_points, as_was_, restored_, mixed_);
+  }
   std::map<std::string, std::string> backup_, current_;
   int as_was_ = 0, restored_ = 0, mixed_ = 0;
 };
+
+// A sync that fails as Linux fails it at each write of the restore, with
+// and without a power cut after it: the next start still finds the four
+// files of one day.
+TEST_F(RestoreCrashTest, EveryFailedSyncLeavesTheFilesOfOneDay) {
+  for (test_support::SyncFault fault :
+       {test_support::SyncFault::kOnce, test_support::SyncFault::kEio,
+        test_support::SyncFault::kEioFromThen}) {
+    FailSyncs(fault);
+  }
+}
 
 TEST_F(RestoreCrashTest, KilledAtEveryWrite) { Sweep(test_support::Stop::kKill); }
 

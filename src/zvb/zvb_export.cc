@@ -10,14 +10,21 @@ namespace {
 // sync (nothing but this export ever reads the temporary file), synced and
 // renamed over `name` once complete; on a failure `name` is as it was and
 // the temporary file gone.
-Status StreamIntoFile(FileSystem& files, int first, int last, const std::string& name) {
+Status StreamIntoFile(FileSystem& files, int first, int last, bool summary, const std::string& name) {
   const std::string temp = name + ".new";
   Status s = files.Remove(temp);  // one that an export cut off left
   if (!s.done()) return s;
   // The header is always one piece, so the file is made even for no rows.
-  s = StreamHours(files, kExportSources, first, last,
-                  [&](std::string_view piece) { return files.AppendUnsynced(temp, piece); });
-  if (s.ok()) s = files.FinishReplacement(temp, name, Durability::kSynced);
+  // A failure of the file asked for names it ("week.csv: Path not found").
+  auto named = [&name](const Status& status) {
+    return status.done() ? status : Status::Error(status.code(), name + ": " + status.message());
+  };
+  const CsvSink into_temp = [&](std::string_view piece) {
+    return named(files.AppendUnsynced(temp, piece));
+  };
+  s = summary ? StreamHoursSummary(files, kExportSources, first, last, into_temp)
+              : StreamHours(files, kExportSources, first, last, into_temp);
+  if (s.ok()) s = named(files.FinishReplacement(temp, name, Durability::kSynced));
   if (!s.done()) files.Remove(temp);
   return s;
 }
@@ -44,8 +51,13 @@ int RunExport(FileSystem& files, const std::vector<std::string>& args, const Csv
   int first = 0, last = 0;
   bool have_first = false, have_last = false;
   std::string out;
+  bool summary = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
+    if (option == "--summary") {
+      summary = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       *message = "ZVb.exe export: " + option + " needs a value";
       return 2;
@@ -69,8 +81,14 @@ int RunExport(FileSystem& files, const std::vector<std::string>& args, const Csv
     *message = "ZVb.exe export: give --from and --to, the first day not after the last";
     return 2;
   }
-  Status s = out.empty() ? StreamHours(files, kExportSources, first, last, to_out)
-                         : StreamIntoFile(files, first, last, out);
+  Status s;
+  if (!out.empty()) {
+    s = StreamIntoFile(files, first, last, summary, out);
+  } else if (summary) {
+    s = StreamHoursSummary(files, kExportSources, first, last, to_out);
+  } else {
+    s = StreamHours(files, kExportSources, first, last, to_out);
+  }
   if (!s.ok()) {
     *message = "ZVb.exe export: " + s.message() + ".";
     return 1;

@@ -17,8 +17,8 @@ TEST(RunExport, WritesTheDaysAskedToStandardOutputOrAFile) {
   std::string csv, message;
   ASSERT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07"}, &csv, &message), 0)
       << message;
-  const std::string expected = "kind,employee,date,in,out,hours,work order,total,comment\r\n"
-                               "daily time,Anna,2027-01-04,,,2.50,,,\r\n";
+  const std::string expected = "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n"
+                               "daily time,Anna,2027-01-04,,,2.50,,,,\r\n";
   EXPECT_EQ(csv, expected);
   ASSERT_EQ(RunExport(fake.Files(), {"--to", "2027-01-07", "--from", "2027-01-01", "--out",
                                      "week.csv"},
@@ -65,6 +65,37 @@ TEST(RunExport, AFailureOnTheWayLeavesTheFileAsItWas) {
   EXPECT_FALSE(message.empty());
   EXPECT_EQ(test_support::FileBytes(fake, "week.csv"), "last week's\r\n");
   EXPECT_FALSE(fake.Files().Exists("week.csv.new"));
+}
+
+// --out into a folder that is not there names the path in the message.
+TEST(RunExport, AMissingFolderIsNamed) {
+  FakePlatform fake(2027, 1, 6, "08:00:00");
+  test_support::PutFile(fake, kHistoryFile, kDay);
+  std::string csv, message;
+  const std::string out = fake.DataPath("no-such-folder") + "/week.csv";
+  EXPECT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07", "--out", out},
+                      &csv, &message),
+            1);
+  EXPECT_NE(message.find(out + ": "), std::string::npos) << message;
+}
+
+TEST(RunExport, TheSummaryGoesWhereTheCsvGoes) {
+  FakePlatform fake(2027, 1, 6, "08:00:00");
+  test_support::PutFile(fake, kHistoryFile, kDay);
+  std::string csv, message;
+  ASSERT_EQ(RunExport(fake.Files(), {"--summary", "--from", "2027-01-01", "--to", "2027-01-07"}, &csv,
+                      &message),
+            0)
+      << message;
+  const std::string expected = "employee,date,clocked hours,chargeable time,mark\r\n"
+                               "Anna,2027-01-04,0.00,2.50,\r\n"
+                               "Anna,total,0.00,2.50,\r\n";
+  EXPECT_EQ(csv, expected);
+  ASSERT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07", "--out", "sum.csv",
+                                     "--summary"},
+                      &csv, &message),
+            0);
+  EXPECT_EQ(test_support::FileBytes(fake, "sum.csv"), expected);
 }
 
 }  // namespace

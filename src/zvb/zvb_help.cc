@@ -11,8 +11,8 @@ const char kUsage[] =
     "       ZVb.exe init --password PW [--name SLOT=NAME ...] [SETTINGS]\n"
     "       ZVb.exe set SETTINGS\n"
     "       ZVb.exe set --office-password\n"
-    "       ZVb.exe restore [A-D] | shipped | forgotten | print | macros | drive\n"
-    "       ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]\n";
+    "       ZVb.exe restore [A-D] | shipped | forgotten | print | macros | drive | hours\n"
+    "       ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--summary] [--out FILE]\n";
 
 bool IsHelpArgument(const std::string& arg) {
   return arg == "h" || arg == "H" || arg == "/h" || arg == "/H" || arg == "/?" || arg == "-h" ||
@@ -45,11 +45,13 @@ std::string HelpText() {
       "  Then start the clock there, for example: zentrova /j\n"
       "\n"
       "HOURS FOR PAYROLL\n"
-      "  ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]\n"
+      "  ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--summary] [--out FILE]\n"
       "      The clocked periods, daily chargeable times and work-order events\n"
       "      of those days from the history, as CSV (UTF-8), on standard output\n"
-      "      or into FILE. The history is shortened at its limit: export every\n"
-      "      week. Runs also while a clock runs.\n"
+      "      or into FILE. With --summary: one row per employee and day with the\n"
+      "      hours clocked and the hours booked on work orders, and each\n"
+      "      employee's total of those days. The history is shortened at its\n"
+      "      limit: export every week. Runs also while a clock runs.\n"
       "\n"
       "THE OFFICE VIEW\n"
       "  ZVb.exe set --office-password\n"
@@ -64,7 +66,8 @@ std::string HelpText() {
       "  scripts), each is started by its name:\n";
   for (const MaintenanceFunction& f : MaintenanceFunctions()) {
     std::string command = std::string("ZVb.exe ") + f.name + (f.key == 'U' ? " [A-D]" : "");
-    text += "    " + Pad(command, 22) + " " + f.key + "  " + f.summary + "\n";
+    const char key = f.key == kNoMenuKey ? ' ' : f.key;
+    text += "    " + Pad(command, 22) + " " + key + "  " + f.summary + "\n";
   }
   text +=
       "  Each is a screen of its own. Keys count in either case; Esc, or 60\n"
@@ -75,7 +78,10 @@ std::string HelpText() {
       "  backup copies beside the current files, refuses when a copy is missing\n"
       "  or damaged, and puts the current files into a new folder\n"
       "  \"before-restore-YYYYMMDD-HHMMSS\" before it restores; \"restore C\" takes\n"
-      "  the copies of drive C whatever the settings say. Started by hand while\n"
+      "  the copies of drive C whatever the settings say. \"hours\" (by name only)\n"
+      "  shows every employee's clocked hours and day time and stores the values\n"
+      "  typed for one of them, each correction with a history entry and a\n"
+      "  journal line of what it was. Started by hand while\n"
       "  a time clock runs on the folder, ZVb.exe changes nothing (P prints).\n"
       "  ZVb.exe h shows this help. Exit status: 0 done, or left without a\n"
       "  change; 1 refused (a damaged or missing file) or failed; 2 a bad\n"

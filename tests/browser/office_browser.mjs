@@ -107,7 +107,7 @@ try {
     const done = fs.readdirSync(env.DOWNLOADS).filter((f) => f.endsWith('.csv'));
     if (done.length) csv = fs.readFileSync(path.join(env.DOWNLOADS, done[0]), 'utf8');
   }
-  if (!csv.startsWith('kind,employee,date,in,out,hours,work order,total,comment\r\n')) {
+  if (!csv.startsWith('kind,employee,date,in,out,hours,work order,total,mark,comment\r\n')) {
     fail(`the downloaded CSV begins "${csv.slice(0, 80)}"`);
   } else if (!csv.includes('\r\nclocked,Anna,2027-01-04,')) {
     fail("the CSV lacks Monday's clocked periods");

@@ -73,6 +73,27 @@ e2e_keys Escape
 e2e_wait_zvb_exit 0
 e2e_stop
 
+# --- ZVb.exe from the clock's menu works under the clock's lock. One
+# started by hand and given a descriptor of the lock file opened anew, as
+# anyone could make one, is refused.
+e2e_clock_on_main_screen 2027-01-05 /q
+clock=$(e2e_pid)
+e2e_open_menu SECRET
+e2e_keys s
+e2e_wait_for "Remove those more than how many days old? 30"
+status=0
+message=$(cd "$E2E_DATA" &&
+  ZENTROVA_LOCK_FD=3 "$E2E_BUILD/ZVb.exe" set --drive C 2>&1 3<>zentrova.lock </dev/null) ||
+  status=$?
+[ "$status" = 3 ] || e2e_fail "ZVb.exe with a forged descriptor ended with $status: $message"
+grep -qF "A time clock (process $clock) runs on this folder" <<<"$message" ||
+  e2e_fail "ZVb.exe with a forged descriptor said: $message"
+e2e_keys Escape
+e2e_wait_for "Hit any other key to leave Maintenance."
+e2e_running || e2e_fail "the clock ended"
+e2e_pass "ZVb.exe runs from the clock's menu; a forged lent lock is refused"
+e2e_stop
+
 # --- A lock file that cannot be used.
 for kind in folder link; do
   rm -rf "$E2E_DATA/zentrova.lock"

@@ -29,7 +29,7 @@ printf '%-10s' "$(stat -c %s "$work/data/HISTORY")" |
 ZENTROVA_TODAY=2027-01-13 "$work/bin/zentrova-weekly-export" "$work/data"
 csv="$work/data/exports/week-2027-01-04.csv"
 [ -f "$csv" ] || fail "no $csv"
-printf 'kind,employee,date,in,out,hours,work order,total,comment\r\ndaily time,Anna,2027-01-04,,,2.50,,,\r\ndaily time,Anna,2027-01-10,,,3.00,,,\r\n' >"$work/expected"
+printf 'kind,employee,date,in,out,hours,work order,total,mark,comment\r\ndaily time,Anna,2027-01-04,,,2.50,,,,\r\ndaily time,Anna,2027-01-10,,,3.00,,,,\r\n' >"$work/expected"
 cmp -s "$csv" "$work/expected" || { od -c "$csv" >&2; fail "the week's CSV"; }
 echo "ok: last week's hours exported"
 
