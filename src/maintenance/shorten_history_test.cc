@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/sound_cues.h"
 #include "testing/day_test_fixture.h"
 
@@ -65,6 +67,22 @@ TEST_F(ShortenHistoryTest, AnOlderBackupIsReplaced) {
   ShortenHistory(state);
   EXPECT_EQ(Bytes(kHistoryBak), old);
   EXPECT_EQ(Bytes(kHistoryFile), History(12, 101));
+}
+
+// A history that claims 2 GB but holds only its first entries on the disc
+// (a sparse or damaged file) is not copied to a backup of 2 GB: it is not
+// shortened, and the screen says why.
+TEST_F(ShortenHistoryTest, ASparseHistoryIsNotCopied) {
+  const std::string path = fake.DataDir() + "/" + kHistoryFile;
+  Put(kHistoryFile, History(1, 200));
+  std::filesystem::resize_file(path, int64_t{76} * 28256363);
+  SetRecord(kLogMarkRecord, std::to_string(int64_t{76} * 28256363));
+  ShortenHistory(state);
+  EXPECT_EQ(Row20(), "The HISTORY file was not shortened: HISTORY is a sparse or damaged");
+  EXPECT_EQ(files().Size(kHistoryFile), int64_t{76} * 28256363);
+  EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
+  EXPECT_EQ(Bytes(kHistoryTemp), "(missing)");
+  EXPECT_EQ(files().Size(std::string(kHistoryBak) + ".zv-copy"), -1);
 }
 
 TEST_F(ShortenHistoryTest, DamagedHistoryIsReportedAndLeftAlone) {

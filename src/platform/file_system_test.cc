@@ -850,7 +850,8 @@ TEST_F(PosixFileSystemTest, ASparseFileIsNotCopied) {
   }
   Status s = fs->VetFile("HISTORY");
   EXPECT_TRUE(s.Is(StatusCode::kDamaged)) << Said(s);
-  EXPECT_EQ(s.message().substr(0, 38), "HISTORY says it is 2147483648 bytes lo");
+  EXPECT_EQ(s.message().substr(0, 86),
+            "HISTORY is a sparse or damaged file, not read whole or copied: 2147483648 bytes long, ");
   s = fs->Copy("HISTORY", "HISTORY.bak");
   EXPECT_TRUE(s.Is(StatusCode::kDamaged)) << Said(s);
   EXPECT_FALSE(fs->Exists("HISTORY.bak"));
