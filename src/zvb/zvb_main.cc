@@ -2,6 +2,8 @@
 // clock's maintenance menu (started with the byte 15 and the menu key, or by
 // name from the shell), the installation's settings file (init, set), the
 // hours export for payroll (export) and the help.
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -147,11 +149,16 @@ int main(int argc, char** argv) {
       auto files = zv::NewPosixFileSystem(".");
       const std::vector<std::string> rest(args.begin() + 1, args.end());
       std::string message;
+      const zv::PasswordReader read_password = [&](std::string* password) {
+        return zv::ReadSecret(STDIN_FILENO,
+                              args[0] == "init" ? "Maintenance password: " : "New password: ",
+                              "The same again: ", password);
+      };
       const int code =
           args[0] == "init"
-              ? zv::RunInit(*files, rest, &message)
+              ? zv::RunInit(*files, rest, read_password, &message)
               : zv::RunSet(*files, rest, held_elsewhere ? HeldElsewhere(holder) : "",
-                           zv::SystemDate(zv::ReadSystemClock()), &message);
+                           zv::SystemDate(zv::ReadSystemClock()), read_password, &message);
       std::fputs((zv::Cp437ToUtf8(message) + "\n").c_str(), code == 0 ? stdout : stderr);
       if (code == kBadCommandLine) std::fputs(zv::kUsage, stderr);
       return code;
