@@ -1,5 +1,7 @@
 #include "zvb/zvb_init.h"
 
+#include <cctype>
+
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -262,7 +264,10 @@ bool ReadPassword(const PasswordReader& read_password, std::string* password, st
   std::string error;
   const bool fits = s.ok() && CheckPassword(typed, password, &error);
   std::fill(typed.begin(), typed.end(), '\0');
-  if (!s.ok()) error = s.message();
+  if (!s.ok()) {
+    error = s.message();
+    error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+  }
   if (!fits) *message = error + ". Nothing has been changed.";
   return fits;
 }

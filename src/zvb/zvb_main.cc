@@ -2,8 +2,6 @@
 // clock's maintenance menu (started with the byte 15 and the menu key, or by
 // name from the shell), the installation's settings file (init, set), the
 // hours export for payroll (export) and the help.
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -150,9 +148,8 @@ int main(int argc, char** argv) {
       const std::vector<std::string> rest(args.begin() + 1, args.end());
       std::string message;
       const zv::PasswordReader read_password = [&](std::string* password) {
-        return zv::ReadSecret(STDIN_FILENO,
-                              args[0] == "init" ? "Maintenance password: " : "New password: ",
-                              "The same again: ", password);
+        return zv::ReadNewSecret(args[0] == "init" ? "Maintenance password: " : "New password: ",
+                                 "The same again: ", password);
       };
       const int code =
           args[0] == "init"

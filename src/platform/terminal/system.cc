@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -444,96 +442,6 @@ int64_t AvailableMemory() {
   long pages = sysconf(_SC_AVPHYS_PAGES);
   long page_size = sysconf(_SC_PAGESIZE);
   return pages > 0 && page_size > 0 ? static_cast<int64_t>(pages) * page_size : 0;
-}
-
-namespace {
-
-// The terminal's modes while a secret is typed with the echo off, so that
-// a signal that ends the program in the middle gives the echo back.
-struct termios g_secret_saved;
-volatile sig_atomic_t g_secret_fd = -1;
-
-void RestoreEchoAndDie(int signal) {
-  if (g_secret_fd >= 0) ::tcsetattr(g_secret_fd, TCSANOW, &g_secret_saved);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-// One line from `fd`, without its line break (and a CR before it); false
-// at the end of the input before any byte, or on a read error. A line
-// longer than `most` is read to its end and kept at `most` + 1 bytes, so
-// the caller can refuse it.
-bool ReadSecretLine(int fd, size_t most, std::string* line, bool* ended) {
-  line->clear();
-  *ended = false;
-  bool any = false;
-  for (;;) {
-    char c = 0;
-    const ssize_t n = ::read(fd, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return any;
-    any = true;
-    if (c == '\n') break;
-    if (line->size() <= most) line->push_back(c);
-  }
-  *ended = true;
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
-}
-
-}  // namespace
-
-Status ReadSecret(int fd, const std::string& prompt, const std::string& again, std::string* secret) {
-  secret->clear();
-  constexpr size_t kMost = 256;
-  bool ended = false;
-  if (!::isatty(fd)) {
-    // A script's: the first line of its input.
-    if (!ReadSecretLine(fd, kMost, secret, &ended)) {
-      return Status::Error("No password came on standard input (one line is read)");
-    }
-    return Status::OK();
-  }
-  struct termios quiet;
-  if (::tcgetattr(fd, &g_secret_saved) != 0) return Status::Error("The terminal cannot be read");
-  quiet = g_secret_saved;
-  quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-  quiet.c_lflag |= ECHONL | ICANON;
-  struct sigaction restore {}, old_int {}, old_term {}, old_hup {};
-  restore.sa_handler = RestoreEchoAndDie;
-  sigemptyset(&restore.sa_mask);
-  ::sigaction(SIGINT, &restore, &old_int);
-  ::sigaction(SIGTERM, &restore, &old_term);
-  ::sigaction(SIGHUP, &restore, &old_hup);
-  g_secret_fd = fd;
-  Status status;
-  std::string first, second;
-  if (::tcsetattr(fd, TCSAFLUSH, &quiet) != 0) {
-    status = Status::Error("The terminal's echo cannot be turned off");
-  } else {
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
-    if (!ReadSecretLine(fd, kMost, &first, &ended)) {
-      status = Status::Error("No password was typed");
-    } else {
-      std::fputs(again.c_str(), stderr);
-      std::fflush(stderr);
-      if (!ReadSecretLine(fd, kMost, &second, &ended)) {
-        status = Status::Error("The password was not typed again");
-      } else if (first != second) {
-        status = Status::Error("The two entries differ");
-      }
-    }
-    ::tcsetattr(fd, TCSAFLUSH, &g_secret_saved);
-  }
-  g_secret_fd = -1;
-  ::sigaction(SIGINT, &old_int, nullptr);
-  ::sigaction(SIGTERM, &old_term, nullptr);
-  ::sigaction(SIGHUP, &old_hup, nullptr);
-  if (status.ok()) *secret = first;
-  std::fill(first.begin(), first.end(), '\0');
-  std::fill(second.begin(), second.end(), '\0');
-  return status;
 }
 
 }  // namespace zv

@@ -53,13 +53,6 @@ std::string DriveFolderFor(char letter);
 // The memory the machine has available (MemAvailable), in bytes.
 int64_t AvailableMemory();
 
-// A secret (a password) from `fd`, never from the command line. On a
-// terminal: `prompt` and `again` on stderr, each answered by a line typed
-// with the echo off (given back also when a signal ends the program), and
-// both lines must be the same. Otherwise (a pipe, a file: a script's) the
-// first line of the input, once. Without its line break.
-Status ReadSecret(int fd, const std::string& prompt, const std::string& again, std::string* secret);
-
 // In a child about to exec: the signal handling a fresh program expects.
 void ResetSignalsForChild();
 
