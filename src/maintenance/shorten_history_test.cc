@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "console/sound_cues.h"
+#include "files/log_mark.h"
 #include "testing/day_test_fixture.h"
 
 namespace zv {
@@ -69,17 +70,20 @@ TEST_F(ShortenHistoryTest, AnOlderBackupIsReplaced) {
   EXPECT_EQ(Bytes(kHistoryFile), History(12, 101));
 }
 
-// A history that claims 2 GB but holds only its first entries on the disc
-// (a sparse or damaged file) is not copied to a backup of 2 GB: it is not
-// shortened, and the screen says why.
+// A history that claims far more than the disc holds of it (a sparse or
+// damaged file: 76 MB here, of which only the first entries are written, as
+// long as the log mark can count; a 2 GB one the start-up refuses before)
+// is not copied to a backup of that size: it is not shortened, and the
+// screen says why.
 TEST_F(ShortenHistoryTest, ASparseHistoryIsNotCopied) {
-  const std::string path = fake.DataDir() + "/" + kHistoryFile;
+  constexpr int64_t kClaimed = int64_t{76} * 1000000;
   Put(kHistoryFile, History(1, 200));
-  std::filesystem::resize_file(path, int64_t{76} * 28256363);
-  SetRecord(kLogMarkRecord, std::to_string(int64_t{76} * 28256363));
+  std::filesystem::resize_file(fake.DataDir() + "/" + kHistoryFile, kClaimed);
+  // Nothing unfinished: the mark stands at the end (the last entry a hole).
+  SetRecord(kLogMarkRecord, LogMarkText(kClaimed, std::string(76, '\0')));
   ShortenHistory(state);
   EXPECT_EQ(Row20(), "The HISTORY file was not shortened: HISTORY is a sparse or damaged");
-  EXPECT_EQ(files().Size(kHistoryFile), int64_t{76} * 28256363);
+  EXPECT_EQ(files().Size(kHistoryFile), kClaimed);
   EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
   EXPECT_EQ(Bytes(kHistoryTemp), "(missing)");
   EXPECT_EQ(files().Size(std::string(kHistoryBak) + ".zv-copy"), -1);

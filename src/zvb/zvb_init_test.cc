@@ -315,7 +315,8 @@ TEST(RunSet, AFailedSyncIsNoSuccess) {
       return what == "Replace zvstuff" ? Status::Error(c.code, "Not ready") : Status::OK();
     };
     std::string message;
-    EXPECT_EQ(RunSet(files, {"--item-word", "job"}, "", "01-05-2027", &message), 1);
+    Typist typist{"PW"};
+    EXPECT_EQ(RunSet(files, {"--item-word", "job"}, "", "01-05-2027", typist.reader(), &message), 1);
     EXPECT_EQ(message, c.message);
     std::string after;
     ASSERT_TRUE(files.ReadAll(kSettingsFile, &after).ok());
