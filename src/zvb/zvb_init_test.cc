@@ -408,7 +408,8 @@ TEST(RunInit, BesideExistingDataTheNextStartCarriesNothingOut) {
     test_support::PutFile(platform, kHistoryFile, c.history);
     test_support::PutFile(platform, kWorkOrderFile, kept);
     std::string message;
-    ASSERT_EQ(RunInit(platform.Files(), {"--password", "PW", "--name", "1=ANNA"}, &message), 0) << message;
+    Typist typist{"PW"};
+    ASSERT_EQ(RunInit(platform.Files(), {"--name", "1=ANNA"}, typist.reader(), &message), 0) << message;
     std::string mark;
     ASSERT_TRUE(SettingsFile(platform.Files()).Read(kLogMarkRecord, &mark).ok());
     EXPECT_EQ(mark, c.told ? std::string(10, ' ') : test_support::MarkOf(c.history));
