@@ -35,7 +35,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$dir/data"
-(cd "$dir/data" && "$build/ZVb.exe" init --password BENCH --site "Idle Bench" \
+(cd "$dir/data" && echo BENCH | "$build/ZVb.exe" init --site "Idle Bench" \
   --name 1=Anna --name 2=Boris --name 3=Carla >/dev/null)
 printf 'set -g status off\nset -sg escape-time 0\nset -g default-terminal tmux-256color\n' >"$dir/tmux.conf"
 cat >"$dir/run.sh" <<RUN

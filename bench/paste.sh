@@ -13,7 +13,7 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$(e2e_pid)/status"; }
 read_bytes() { awk '/^rchar:/ { print $2 }' "/proc/$(e2e_pid)/io"; }
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$(e2e_pid)/status"; }
 
-e2e_install --password SECRET --site "Paste Shop" --name 1=Anna
+e2e_install SECRET --site "Paste Shop" --name 1=Anna
 e2e_start /q
 e2e_wait_for "EMPLOYEES CLOCKED IN" 20
 e2e_keys Space

@@ -19,7 +19,7 @@ python=/usr/bin/python3
 
 # --- The demo installation: seven names, Anna and Carla clocked in, and work
 # orders in each status colour.
-e2e_install --password DEMO --site "Demo Workshop" --name 1=Anna --name 2=Boris \
+e2e_install DEMO --site "Demo Workshop" --name 1=Anna --name 2=Boris \
   --name 3=Carla --name 4=Dieter --name 5=Emma --name 8=Hannes --name 10=Jürgen
 e2e_write_settings_record 21 '642123    '  # Anna's EmpLastOrder
 e2e_write_settings_record 23 '07:02:10  '  # Anna's EmpInTime, EmpInDate

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "files/history_file.h"
@@ -10,6 +12,7 @@
 #include "platform/fake_platform.h"
 #include "testing/day_test_fixture.h"
 #include "testing/installation.h"
+#include "testing/kill_harness.h"
 
 namespace zv {
 namespace {
@@ -651,6 +654,53 @@ TEST_F(StoreTest, AFailedStatOfTheHistoryStopsRecoveryAndChanges) {
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(Bytes(kWorkOrderFile), kOther + kClosed);
   EXPECT_EQ(Mark(), 152);
+}
+
+// The close by the second of two slots with one name, killed or cut by a
+// power cut before and after each of its writes (its settle included): the
+// next start leaves it undone, or done once on the second slot, never on the
+// first.
+TEST_F(StoreTest, TwoSlotsWithOneNameThroughEveryKillPoint) {
+  using test_support::KillPoint;
+  using test_support::RunEnd;
+  using test_support::Stop;
+  FaultyFileSystem& faulty = platform.faulty_files();
+  int points = 0;
+  for (Stop stop : {Stop::kKill, Stop::kPowerCut}) {
+    for (KillPoint point : {KillPoint::kBeforeWrite, KillPoint::kAfterWrite}) {
+      for (int n = 1;; ++n) {
+        SCOPED_TRACE(test_support::KillPointName(point, n) +
+                     (stop == Stop::kPowerCut ? ", power cut" : ", kill"));
+        ASSERT_LT(n, 50);
+        Put(kWorkOrderFile, kOther + kOpen);
+        Put(kHistoryFile, kOther);
+        SetRecord(EmpRecord(2, kEmpName), "Anna");
+        SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
+        SetRecord(EmpRecord(2, kEmpDayTime), " 2.00");
+        SetRecord(EmpRecord(1, kEmpBookingMark), "");
+        SetRecord(EmpRecord(2, kEmpBookingMark), "");
+        SetRecord(kChangeSlotRecord, "");
+        const RunEnd end = test_support::RunKilledAt(
+            faulty, n, point,
+            [&] {
+              if (!store.Commit(WorkOrderEvent(WorkOrder::FromRecord(kClosed), 2, false, 2)).ok()) _exit(3);
+              if (!store.Settle(kToday).ok()) _exit(3);
+            },
+            stop);
+        if (end == RunEnd::kFinished) break;
+        ASSERT_EQ(end, RunEnd::kKilled);
+        ++points;
+        faulty.ProgramStartsAgain();
+        ASSERT_TRUE(store.Recover(kToday).ok());
+        const bool done = Bytes(kWorkOrderFile) == kOther + kClosed;
+        EXPECT_EQ(Bytes(kWorkOrderFile), done ? kOther + kClosed : kOther + kOpen);
+        EXPECT_EQ(Emp(1, kEmpDayTime), " 1.00     ");
+        EXPECT_EQ(Emp(2, kEmpDayTime), done ? " 4.50     " : " 2.00     ");
+        EXPECT_EQ(Bytes(kHistoryFile), done ? kOther + kClosed : kOther);
+      }
+    }
+  }
+  EXPECT_GT(points, 8);
 }
 
 }  // namespace

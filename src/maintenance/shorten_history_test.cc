@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/sound_cues.h"
+#include "files/log_mark.h"
 #include "testing/day_test_fixture.h"
 
 namespace zv {
@@ -70,6 +73,25 @@ TEST_F(ShortenHistoryTest, AnOlderBackupIsReplaced) {
   ShortenHistory(state);
   EXPECT_EQ(Bytes(kHistoryBak), old);
   EXPECT_EQ(Bytes(kHistoryFile), History(12, 101));
+}
+
+// A history that claims far more than the disc holds of it (a sparse or
+// damaged file: 76 MB here, of which only the first entries are written, as
+// long as the log mark can count; a 2 GB one the start-up refuses before)
+// is not copied to a backup of that size: it is not shortened, and the
+// screen says why.
+TEST_F(ShortenHistoryTest, ASparseHistoryIsNotCopied) {
+  constexpr int64_t kClaimed = int64_t{76} * 1000000;
+  Put(kHistoryFile, History(1, 200));
+  std::filesystem::resize_file(fake.DataDir() + "/" + kHistoryFile, kClaimed);
+  // Nothing unfinished: the mark stands at the end (the last entry a hole).
+  SetRecord(kLogMarkRecord, LogMarkText(kClaimed, std::string(76, '\0')));
+  ShortenHistory(state);
+  EXPECT_EQ(Row20(), "The HISTORY file was not shortened: HISTORY is a sparse or damaged");
+  EXPECT_EQ(files().Size(kHistoryFile), kClaimed);
+  EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
+  EXPECT_EQ(Bytes(kHistoryTemp), "(missing)");
+  EXPECT_EQ(files().Size(std::string(kHistoryBak) + ".zv-copy"), -1);
 }
 
 TEST_F(ShortenHistoryTest, DamagedHistoryIsReportedAndLeftAlone) {

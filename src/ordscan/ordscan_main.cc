@@ -6,8 +6,11 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/printer_spool.h"
+#include "files/data_folder.h"
 #include "ordscan/ordscan.h"
 #include "platform/directory_lock.h"
+#include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/terminal/terminal_platform.h"
 
@@ -33,6 +36,13 @@ int Run(const std::string& tail) {
 
 int main(int argc, char** argv) {
   const std::string tail = zv::CommandTail(argc, argv);
+
+  const std::string refused = zv::DataFolderRefusal(
+      *zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile, zv::kOrdscanFile});
+  if (!refused.empty()) {
+    std::fputs(refused.c_str(), stderr);
+    return zv::kOrdscanRefused;
+  }
 
   // ORDSCAN checks the work-order file and replaces it later: no other
   // program of the system may change the folder in between, so it holds

@@ -20,7 +20,7 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kLockName = "zentrova.lock";
+constexpr const char* kLockName = kDirectoryLockFile;
 
 struct HeldLock {
   dev_t device;

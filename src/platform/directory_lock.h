@@ -12,6 +12,9 @@
 
 namespace zv {
 
+// The lock's file in the data directory.
+inline constexpr const char* kDirectoryLockFile = "zentrova.lock";
+
 // The reason HoldDirectoryLock gives when another process holds the lock.
 inline constexpr std::string_view kDirectoryLocked = "Sharing violation";
 

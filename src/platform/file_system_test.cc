@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -783,19 +784,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A device where an output is to go is never replaced by a file: the
 // check looks before it writes (so no "null.new" either) and again before
-// the rename. /dev/null is only looked at, never written.
+// the rename. The device is a node of our own (a null device made in the
+// test's folder, or a FIFO where nodes cannot be made), so that a fault
+// could replace only it; /dev/null itself is only looked at.
 TEST_F(PosixFileSystemTest, ADeviceIsNeverReplaced) {
+  const std::string node = dir + "/null";
+  if (::mknod(node.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) {
+    ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+  }
   struct stat before {};
-  ASSERT_EQ(::lstat("/dev/null", &before), 0);
-  const Status s = fs->Replace("/dev/null", "data", "/dev/null.new");
+  ASSERT_EQ(::lstat(node.c_str(), &before), 0);
+  const Status s = fs->Replace(node, "data", node + ".new");
   EXPECT_TRUE(s.Is(StatusCode::kNotAFile)) << Said(s);
-  EXPECT_EQ(s.message().substr(0, 22), "/dev/null is a device,");
+  EXPECT_EQ(s.message(), node + " is " + (S_ISCHR(before.st_mode) ? "a device" : "a FIFO") +
+                             ", not a file: it is neither followed nor replaced");
+  EXPECT_TRUE(fs->Copy("HISTORY", node).Is(StatusCode::kNotFound));
+  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  EXPECT_TRUE(fs->Copy("HISTORY", node).Is(StatusCode::kNotAFile));
+  EXPECT_TRUE(fs->Rename("HISTORY", node).Is(StatusCode::kNotAFile));
   struct stat after {};
-  ASSERT_EQ(::lstat("/dev/null", &after), 0);
-  EXPECT_TRUE(S_ISCHR(after.st_mode));
+  ASSERT_EQ(::lstat(node.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
   EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_FALSE(std::filesystem::exists("/dev/null.new"));
-  EXPECT_EQ(fs->Size("/dev/null"), -1);
+  EXPECT_FALSE(std::filesystem::exists(node + ".new"));
+  EXPECT_FALSE(std::filesystem::exists(node + ".zv-copy"));
+  EXPECT_EQ(fs->Size(node), -1);
+  EXPECT_EQ(Contents("HISTORY"), "entry");
+
+  struct stat null {};
+  ASSERT_EQ(::lstat("/dev/null", &null), 0);
+  EXPECT_TRUE(S_ISCHR(null.st_mode));
+  EXPECT_TRUE(fs->VetFile("/dev/null").Is(StatusCode::kNotAFile));
 }
 
 // New files are the clock's user's and group's only; the settings file,
@@ -850,7 +869,8 @@ TEST_F(PosixFileSystemTest, ASparseFileIsNotCopied) {
   }
   Status s = fs->VetFile("HISTORY");
   EXPECT_TRUE(s.Is(StatusCode::kDamaged)) << Said(s);
-  EXPECT_EQ(s.message().substr(0, 38), "HISTORY says it is 2147483648 bytes lo");
+  EXPECT_EQ(s.message().substr(0, 86),
+            "HISTORY is a sparse or damaged file, not read whole or copied: 2147483648 bytes long, ");
   s = fs->Copy("HISTORY", "HISTORY.bak");
   EXPECT_TRUE(s.Is(StatusCode::kDamaged)) << Said(s);
   EXPECT_FALSE(fs->Exists("HISTORY.bak"));

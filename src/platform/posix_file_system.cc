@@ -68,9 +68,10 @@ bool IsUnbacked(const struct stat& st) {
 
 Status Unbacked(const std::string& name, const struct stat& st) {
   return Status::Error(StatusCode::kDamaged,
-                       name + " says it is " + std::to_string(st.st_size) + " bytes long, but only " +
+                       name + " is a sparse or damaged file, not read whole or copied: " +
+                           std::to_string(st.st_size) + " bytes long, " +
                            std::to_string(static_cast<int64_t>(st.st_blocks) * 512) +
-                           " of them are on the disc: a sparse or damaged file, not read whole or copied");
+                           " of them on the disc");
 }
 
 // The settings file and its copies hold the password (lightly coded): they
@@ -186,7 +187,11 @@ class PosixFileSystem : public FileSystem {
   Status VetFile(const std::string& name) override {
     const std::string path = Resolve(name);
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Status::OK() : FromErrno(errno);
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno == ENOENT) return Status::OK();
+      const Status s = FromErrno(errno);
+      return Status::Error(s.code(), name + ": " + s.message());
+    }
     if (!S_ISREG(st.st_mode)) return NotAFile(name, st.st_mode);
     if (IsUnbacked(st)) return Unbacked(name, st);
     const mode_t mode = st.st_mode & 07777;

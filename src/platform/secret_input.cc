@@ -1,9 +1,11 @@
 #include "platform/secret_input.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 #include "platform/posix_util.h"
@@ -30,6 +32,18 @@ bool ReadLine(std::string* line) {
   return true;
 }
 
+// The terminal's modes while a secret is typed with the echo off: a signal
+// that ends the program then (Ctrl+C at the prompt) gives the echo back
+// first, or the shell would be left typing blind.
+termios g_before_secret;
+volatile sig_atomic_t g_echo_off = 0;
+
+void GiveEchoBackAndEnd(int signal) {
+  if (g_echo_off) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_before_secret);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
 }  // namespace
 
 Status ReadSecret(const std::string& prompt, std::string* secret) {
@@ -45,11 +59,31 @@ Status ReadSecret(const std::string& prompt, std::string* secret) {
   termios quiet = before;
   quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
   quiet.c_lflag |= ECHONL;
+  g_before_secret = before;
+  struct sigaction give_back {};
+  give_back.sa_handler = GiveEchoBackAndEnd;
+  sigemptyset(&give_back.sa_mask);
+  struct sigaction old_int {}, old_term {}, old_hup {}, old_quit {};
+  ::sigaction(SIGINT, &give_back, &old_int);
+  ::sigaction(SIGTERM, &give_back, &old_term);
+  ::sigaction(SIGHUP, &give_back, &old_hup);
+  ::sigaction(SIGQUIT, &give_back, &old_quit);
+  auto restore_handlers = [&] {
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGTERM, &old_term, nullptr);
+    ::sigaction(SIGHUP, &old_hup, nullptr);
+    ::sigaction(SIGQUIT, &old_quit, nullptr);
+  };
+  g_echo_off = 1;
   if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) {
+    g_echo_off = 0;
+    restore_handlers();
     return Status::Error("terminal: " + DosErrorText(errno));
   }
   const bool read = ReadLine(secret);
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &before);
+  g_echo_off = 0;
+  restore_handlers();
   if (!read) return Status::Error("no password typed");
   return Status::OK();
 }

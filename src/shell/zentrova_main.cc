@@ -4,8 +4,11 @@
 #include <exception>
 #include <string>
 
+#include "console/printer_spool.h"
 #include "console/program_state.h"
+#include "files/data_folder.h"
 #include "platform/directory_lock.h"
+#include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/terminal/terminal_platform.h"
 #include "shell/exit.h"
@@ -17,6 +20,9 @@ namespace {
 constexpr int kAlreadyRunning = 3;
 // How the clock names itself in the folder's lock file.
 constexpr const char* kProgramName = "Zentrova";
+// The exit status when a data file is no file of ours (a link, a folder, a
+// sparse file ...): refused at start-up, as a bad settings file is.
+constexpr int kFilesNotOurs = 1;
 
 // Start-up fills LastEntry from the settings file. Before that it holds
 // nothing, and saving it "as at exit" would blank every employee's last
@@ -61,6 +67,15 @@ int Run(const std::string& tail) {
 
 int main(int argc, char** argv) {
   const std::string tail = zv::CommandTail(argc, argv);
+
+  // Before anything opens them (the lock too), and before the terminal is
+  // taken, so that the lines stay readable.
+  const std::string refused =
+      zv::DataFolderRefusal(*zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile});
+  if (!refused.empty()) {
+    std::fputs(refused.c_str(), stderr);
+    return kFilesNotOurs;
+  }
 
   // One program at a time per data directory, settled before the terminal
   // is touched, so that a second one leaves the first one's screen and

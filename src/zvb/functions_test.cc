@@ -37,7 +37,8 @@ TEST(Help, ListsTheClocksOptionsAndEveryCommand) {
   for (const char* line : {"        B   back the data files up", "        C   print the clock-in",
                            "        J   the journal", "        Q   quick start", "        S   sound off",
                            "        R   accepted", "with or without \"/\" and blanks",
-                           "ZVb.exe init --password PW", "ZVb.exe set SETTINGS", "--item-word WORD",
+                           "ZVb.exe init [--name SLOT=NAME ...]", "ZVb.exe set [--password] [SETTINGS]",
+                           "not beginning with 0", "--item-word WORD",
                            "--column-word WORD", "--drive LETTER", "--shell yes|no", "--macro-up TEXT",
                            "--history-limit N", "--site TEXT", "ZVb.exe h", "then E (exit to DOS)",
                            "WORKORDE.arc"}) {

@@ -11,8 +11,14 @@ namespace {
 // renamed over `name` once complete; on a failure `name` is as it was and
 // the temporary file gone.
 Status StreamIntoFile(FileSystem& files, int first, int last, bool summary, const std::string& name) {
+  // A symbolic link, a device (/dev/null, run as root) or a folder at
+  // `name` is refused before anything is written beside it; the rename
+  // looks again and replaces a regular file only.
+  int64_t length = 0;
+  Status s = files.Length(name, &length);
+  if (!s.ok() && !s.Is(StatusCode::kNotFound)) return s;
   const std::string temp = name + ".new";
-  Status s = files.Remove(temp);  // one that an export cut off left
+  s = files.Remove(temp);  // one that an export cut off left
   if (!s.done()) return s;
   // The header is always one piece, so the file is made even for no rows.
   // A failure of the file asked for names it ("week.csv: Path not found").

@@ -1,9 +1,15 @@
 #include "zvb/zvb_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "files/history_file.h"
 #include "platform/fake_platform.h"
+#include "platform/temp_dir_test_support.h"
 #include "testing/installation.h"
 
 namespace zv {
@@ -27,6 +33,63 @@ TEST(RunExport, WritesTheDaysAskedToStandardOutputOrAFile) {
   EXPECT_EQ(csv, "");
   EXPECT_EQ(test_support::FileBytes(fake, "week.csv"), expected);
   EXPECT_FALSE(fake.Files().Exists("week.csv.new"));
+}
+
+// --out replaces a regular file (through a new one beside it) or makes a
+// missing one; a symbolic link, a FIFO, a device or a folder at that path
+// is refused with a message that names it, and stays what it was. The
+// device is a null device made in the test's folder, never /dev/null.
+TEST(RunExport, OutIsOnlyEverAFile) {
+  FakePlatform fake(2027, 1, 6, "08:00:00");
+  test_support::PutFile(fake, kHistoryFile, kDay);
+  TempDir outside;
+  const std::string victim = (outside / "victim").string();
+  std::ofstream(victim) << "not an export";
+  const std::string dir = fake.DataDir();
+  std::filesystem::create_symlink(victim, dir + "/link.csv");
+  std::filesystem::create_symlink(outside / "none", dir + "/dangling.csv");
+  ASSERT_EQ(::mkfifo((dir + "/fifo.csv").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir + "/folder.csv");
+  const bool have_device = ::mknod((dir + "/null").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"link.csv", "a symbolic link"}, {"dangling.csv", "a symbolic link"},
+      {"fifo.csv", "a FIFO"},           {"folder.csv", "a folder"},
+      {"null", have_device ? "a device" : ""},
+  };
+  for (const auto& [name, what] : refused) {
+    if (what.empty()) continue;
+    std::string csv, message;
+    struct stat before {};
+    ASSERT_EQ(::lstat((dir + "/" + name).c_str(), &before), 0);
+    EXPECT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07", "--out", name},
+                        &csv, &message),
+              1)
+        << name;
+    EXPECT_EQ(message, "ZVb.exe export: " + name + " is " + what +
+                           ", not a file: it is neither followed nor replaced.");
+    EXPECT_EQ(csv, "");
+    struct stat after {};
+    ASSERT_EQ(::lstat((dir + "/" + name).c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << name;
+    EXPECT_EQ(after.st_ino, before.st_ino) << name;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/" + name + ".new")));
+  }
+  std::ifstream in(victim);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "not an export");
+  EXPECT_FALSE(std::filesystem::exists(outside / "none"));
+
+  // A regular file is replaced, a missing one made.
+  std::string csv, message;
+  test_support::PutFile(fake, "old.csv", "last week");
+  for (const char* name : {"old.csv", "new.csv"}) {
+    ASSERT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07", "--out", name},
+                        &csv, &message),
+              0)
+        << message;
+    EXPECT_NE(test_support::FileBytes(fake, name).find("daily time,Anna"), std::string::npos);
+  }
 }
 
 TEST(RunExport, RefusesABadCommandLineAndTellsAFailure) {

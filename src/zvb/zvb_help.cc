@@ -8,8 +8,8 @@ namespace zv {
 
 const char kUsage[] =
     "Usage: ZVb.exe h\n"
-    "       ZVb.exe init --password PW [--name SLOT=NAME ...] [SETTINGS]\n"
-    "       ZVb.exe set SETTINGS\n"
+    "       ZVb.exe init [--name SLOT=NAME ...] [SETTINGS]\n"
+    "       ZVb.exe set [--password] [SETTINGS]\n"
     "       ZVb.exe set --office-password\n"
     "       ZVb.exe restore [A-D] | shipped | forgotten | print | macros | drive | hours\n"
     "       ZVb.exe export --from YYYY-MM-DD --to YYYY-MM-DD [--summary] [--out FILE]\n";
@@ -29,16 +29,23 @@ std::string HelpText() {
       "the installation's data folder.\n"
       "\n"
       "SETTING UP AN INSTALLATION\n"
-      "  ZVb.exe init --password PW [--name SLOT=NAME ...] [SETTINGS]\n"
+      "  ZVb.exe init [--name SLOT=NAME ...] [SETTINGS]\n"
       "      Makes the settings file \"zvstuff\" of a new installation in the\n"
-      "      current folder: the maintenance password PW (1 to 9 of the digits\n"
-      "      0-9 and the letters A-Z), the employees (slot 1 to 33, at most 9\n"
-      "      characters each; slots 1-7 are F1-F7, 8-33 are F8 and the letters\n"
-      "      A-Z) and the SETTINGS below. It never overwrites a settings file.\n"
-      "  ZVb.exe set SETTINGS\n"
-      "      Changes the SETTINGS of an installation; refused while a time\n"
-      "      clock runs on the folder. The password and the names are changed\n"
-      "      in the maintenance menu (C, N).\n"
+      "      current folder: the maintenance password (asked for), the\n"
+      "      employees (slot 1 to 33, at most 9 characters each; slots 1-7 are\n"
+      "      F1-F7, 8-33 are F8 and the letters A-Z) and the SETTINGS below. It\n"
+      "      never overwrites a settings file.\n"
+      "  ZVb.exe set [--password] [SETTINGS]\n"
+      "      Changes the SETTINGS of an installation, with --password also the\n"
+      "      maintenance password (asked for): the way back for the owner who\n"
+      "      has forgotten it. Refused while a time clock runs on the folder.\n"
+      "      The names are changed in the maintenance menu (N).\n"
+      "  A password is 1 to 9 of the digits 0-9 and the letters A-Z (small\n"
+      "  letters count as capitals), not beginning with 0: what the clock's\n"
+      "  password entry takes. It is never given on the command line, where\n"
+      "  every user could read it: on a terminal it is typed twice without\n"
+      "  echo; a script feeds it as the first line of standard input\n"
+      "  (printf '%s\\n' PW | ZVb.exe init ...).\n"
       "  SETTINGS (each checked; a bad value is refused and nothing is written):\n";
   text += kInstallationOptionsHelp;
   text +=

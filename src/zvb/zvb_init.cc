@@ -1,5 +1,7 @@
 #include "zvb/zvb_init.h"
 
+#include <cctype>
+
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -117,7 +119,27 @@ const char kInstallationOptionsHelp[] =
     "      --history-limit N      the most entries the history keeps, 100 to\n"
     "                             10000 (init: 10000)\n";
 
+const char kPasswordNotAnArgument[] =
+    "The password is never taken from the command line, where every user of the PC can read "
+    "it: give --password alone and type it when asked, or feed it on standard input, as in "
+    "printf '%s\\n' NEWPW | ZVb.exe ";
+
+bool CheckPassword(const std::string& typed, std::string* password, std::string* error) {
+  const std::string upper = Upper(typed);
+  bool fits = !upper.empty() && upper.size() <= 9 && upper[0] != '0';
+  for (char c : upper) fits = fits && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'));
+  if (!fits) {
+    *error = "A password holds 1 to 9 of the digits 0-9 and the letters A-Z (small letters are "
+             "taken as capitals) and does not begin with 0: the clock's password entry takes "
+             "nothing else. The password typed does not fit";
+    return false;
+  }
+  *password = upper;
+  return true;
+}
+
 bool InstallationSettings::empty() const {
+  if (new_password) return false;
   if (item_word || column_word || drive || shell || history_limit || site) return false;
   for (const auto& m : macros) {
     if (m) return false;
@@ -128,9 +150,15 @@ bool InstallationSettings::empty() const {
 bool ParseInitArguments(const std::vector<std::string>& args, InitOptions* options,
                         std::string* error) {
   *options = InitOptions{};
-  bool have_password = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
+    if (option == "--password") {
+      if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+        *error = std::string(kPasswordNotAnArgument) + "init ...";
+        return false;
+      }
+      continue;  // it is read in any case
+    }
     if (!option.starts_with("--")) {
       *error = "Unknown argument: " + option;
       return false;
@@ -140,21 +168,7 @@ bool ParseInitArguments(const std::vector<std::string>& args, InitOptions* optio
       return false;
     }
     const std::string& value = args[++i];
-    if (option == "--password") {
-      std::string password = Upper(value);
-      if (password.empty() || password.size() > 9) {
-        *error = "The password must have 1 to 9 characters";
-        return false;
-      }
-      for (char c : password) {
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) {
-          *error = "The password may only hold the digits 0-9 and the letters A-Z";
-          return false;
-        }
-      }
-      options->password = password;
-      have_password = true;
-    } else if (option == "--name") {
+    if (option == "--name") {
       size_t equals = value.find('=');
       int slot = 0;
       if (equals == std::string::npos || !ParseSlot(value.substr(0, equals), &slot)) {
@@ -180,10 +194,6 @@ bool ParseInitArguments(const std::vector<std::string>& args, InitOptions* optio
       }
     }
   }
-  if (!have_password) {
-    *error = "--password is required";
-    return false;
-  }
   return true;
 }
 
@@ -192,9 +202,16 @@ bool ParseSetArguments(const std::vector<std::string>& args, InstallationSetting
   *settings = InstallationSettings{};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
-    if (option == "--password" || option == "--name") {
-      *error = option + " is not set here: the password and the names have their screens in the "
-                        "maintenance menu (C and N)";
+    if (option == "--password") {
+      if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+        *error = std::string(kPasswordNotAnArgument) + "set --password";
+        return false;
+      }
+      settings->new_password = true;
+      continue;
+    }
+    if (option == "--name") {
+      *error = "--name is not set here: the names have their screen in the maintenance menu (N)";
       return false;
     }
     if (!option.starts_with("--")) {
@@ -238,7 +255,27 @@ std::vector<std::pair<int, std::string>> SettingsRecords(const InstallationSetti
   return records;
 }
 
-int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string* message) {
+namespace {
+
+// The password read and checked; false with `message` set when it was not.
+bool ReadPassword(const PasswordReader& read_password, std::string* password, std::string* message) {
+  std::string typed;
+  const Status s = read_password(&typed);
+  std::string error;
+  const bool fits = s.ok() && CheckPassword(typed, password, &error);
+  std::fill(typed.begin(), typed.end(), '\0');
+  if (!s.ok()) {
+    error = s.message();
+    error[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(error[0])));
+  }
+  if (!fits) *message = error + ". Nothing has been changed.";
+  return fits;
+}
+
+}  // namespace
+
+int RunInit(FileSystem& files, const std::vector<std::string>& args,
+            const PasswordReader& read_password, std::string* message) {
   InitOptions options;
   std::string error;
   if (!ParseInitArguments(args, &options, &error)) {
@@ -254,7 +291,9 @@ int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string
   // A shop of six writes some 70 entries a day: the largest limit keeps
   // weeks, which the weekly export needs.
   if (!options.settings.history_limit) options.settings.history_limit = kInitHistoryLimit;
-  Status s = CreateSettingsFile(files, options.password, options.names,
+  std::string password;
+  if (!ReadPassword(read_password, &password, message)) return 1;
+  Status s = CreateSettingsFile(files, password, options.names,
                                 options.settings.site.value_or(""),
                                 SettingsRecords(options.settings, std::string(10, ' ')));
   // Made, but its folder entry may not survive a power cut: said so.
@@ -281,7 +320,7 @@ int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string
 }
 
 int RunSet(FileSystem& files, const std::vector<std::string>& args, const std::string& refused,
-           const std::string& today, std::string* message) {
+           const std::string& today, const PasswordReader& read_password, std::string* message) {
   InstallationSettings settings;
   std::string error;
   if (!ParseSetArguments(args, &settings, &error)) {
@@ -307,6 +346,11 @@ int RunSet(FileSystem& files, const std::vector<std::string>& args, const std::s
     return 1;
   }
   auto records = SettingsRecords(settings, SettingsRecordOf(data, kBackupOptionsRecord));
+  if (settings.new_password) {
+    std::string password;
+    if (!ReadPassword(read_password, &password, message)) return 1;
+    records.emplace_back(kPasswordRecord, StoredPassword(password));
+  }
   if (settings.site) {
     const std::string site = Pad(*settings.site, 40);  // records 4-7; the last 5 bytes unused
     for (int r = 0; r < 4; ++r) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,21 +27,23 @@ struct InstallationSettings {
   std::array<std::optional<std::string>, 4> macros;  // Up, Down, Right, Left: 0-10 characters
   std::optional<int> history_limit;        // 100-10000
   std::optional<std::string> site;         // 0-35 characters
+  bool new_password = false;               // set: a new password is read (never an argument)
   bool empty() const;
 };
 
 struct InitOptions {
-  std::string password;              // 1-9 of 0-9 and A-Z, in capitals
   std::map<int, std::string> names;  // slot 1-33 -> code page 437, 1-9 characters
   InstallationSettings settings;
 };
 
-// The arguments after "init": --password PW (required), --name SLOT=NAME
-// (repeatable) and the installation settings' options. False, with the
-// reason in `error`, when they do not fit.
+// The arguments after "init": --name SLOT=NAME (repeatable) and the
+// installation settings' options; "--password" alone may stand among them
+// (the password is always read, never taken from the command line). False,
+// with the reason in `error`, when they do not fit.
 bool ParseInitArguments(const std::vector<std::string>& args, InitOptions* options,
                         std::string* error);
-// The arguments after "set": at least one installation setting's option.
+// The arguments after "set": at least one installation setting's option,
+// or "--password" alone (the new password is read).
 bool ParseSetArguments(const std::vector<std::string>& args, InstallationSettings* settings,
                        std::string* error);
 
@@ -52,17 +55,31 @@ std::vector<std::pair<int, std::string>> SettingsRecords(const InstallationSetti
 // The options of the installation settings, for the help.
 extern const char kInstallationOptionsHelp[];
 
-// Parses and creates the settings file in `files`. Returns the exit code:
-// 0 created, 1 not created (the file exists, or the write failed), 2 bad
+// Reads a password typed by the person at the PC (without echo, twice) or
+// fed on standard input; never from the command line.
+using PasswordReader = std::function<Status(std::string* password)>;
+
+// The password as the settings file keeps it (in capitals, as the clock's
+// password entry takes the letters), or false with the reason in `error`:
+// 1 to 9 of the digits 0-9 and the letters A-Z, not beginning with 0 (the
+// entry drops a leading 0, so such a password could never be typed there).
+bool CheckPassword(const std::string& typed, std::string* password, std::string* error);
+
+// Parses, reads the password and creates the settings file in `files`.
+// Returns the exit code: 0 created, 1 not created (the file exists, the
+// password was not read or does not fit, the write failed), 2 bad
 // arguments. `message` gets what to tell the user.
-int RunInit(FileSystem& files, const std::vector<std::string>& args, std::string* message);
+int RunInit(FileSystem& files, const std::vector<std::string>& args,
+            const PasswordReader& read_password, std::string* message);
 
 // Parses and writes the settings into the existing settings file, in one
 // write, after what a killed run left unfinished is done (`today`, the system
 // date, is for that). `refused` is why no change may be made now ("" when it
-// may). Exit codes: 0 changed, 1 not (no usable settings file, a failed
-// write), 2 bad arguments, 3 refused.
+// may). With --password the new password is read (only when the change may
+// be made) and written with them. Exit codes: 0 changed, 1 not (no usable
+// settings file, a password not read or refused, a failed write), 2 bad
+// arguments, 3 refused.
 int RunSet(FileSystem& files, const std::vector<std::string>& args, const std::string& refused,
-           const std::string& today, std::string* message);
+           const std::string& today, const PasswordReader& read_password, std::string* message);
 
 }  // namespace zv

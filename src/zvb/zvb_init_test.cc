@@ -15,35 +15,40 @@
 namespace zv {
 namespace {
 
+// What the person at the PC types (or a script feeds), counted.
+struct Typist {
+  std::string password;
+  int asked = 0;
+  PasswordReader reader() {
+    return [this](std::string* typed) {
+      ++asked;
+      *typed = password;
+      return Status::OK();
+    };
+  }
+};
+
 TEST(ParseInitArguments, AcceptsWhatAnInstallationNeeds) {
   InitOptions options;
   std::string error;
-  ASSERT_TRUE(ParseInitArguments({"--password", "abc12", "--site", "Smith & Sons", "--name",
-                                  "1=Anna", "--name", "33=J\xc3\xbcrgen"},
+  ASSERT_TRUE(ParseInitArguments({"--site", "Smith & Sons", "--name", "1=Anna", "--name",
+                                  "33=J\xc3\xbcrgen"},
                                  &options, &error))
       << error;
-  EXPECT_EQ(options.password, "ABC12");
   EXPECT_EQ(options.settings.site, "Smith & Sons");
   EXPECT_EQ(options.names.size(), 2u);
   EXPECT_EQ(options.names[1], "Anna");
   EXPECT_EQ(options.names[33], "J\x81rgen");
   // Nine characters after the conversion, though ten bytes of UTF-8.
-  ASSERT_TRUE(ParseInitArguments({"--name", "2=M\xc3\xbcllerman", "--password", "1"}, &options,
-                                 &error))
+  ASSERT_TRUE(ParseInitArguments({"--name", "2=M\xc3\xbcllerman", "--password"}, &options, &error))
       << error;
   EXPECT_EQ(options.names[2], "M\x81llerman");
 }
 
 TEST(ParseInitArguments, RefusesWhatDoesNotFit) {
   const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"--site", "Shop"},
-      {"--password"},
-      {"--password", ""},
-      {"--password", "1234567890"},
-      {"--password", "AB-1"},
-      {"--password", "AB 1"},
-      {"--password", "\xc3\xbc"},
+      {"--password", "PW"},
+      {"--site", "Shop", "--password", "PW", "--name", "1=Anna"},
       {"--password", "PW", "--name", "0=Anna"},
       {"--password", "PW", "--name", "34=Anna"},
       {"--password", "PW", "--name", "x=Anna"},
@@ -72,7 +77,7 @@ TEST(InstallationSettings, EachOptionItsRecord) {
   InitOptions options;
   std::string error;
   ASSERT_TRUE(ParseInitArguments(
-                  {"--password", "PW", "--item-word", "job", "--column-word", "JOB NO", "--drive",
+                  {"--password", "--item-word", "job", "--column-word", "JOB NO", "--drive",
                    "c", "--shell", "yes", "--macro-up", "PARTS", "--macro-down", "", "--macro-right",
                    "  Fini", "--macro-left", "caf\xc3\xa9", "--history-limit", "2500", "--site",
                    "Shop"},
@@ -121,8 +126,12 @@ TEST(InstallationSettings, BadValuesAreRefusedInPlainWords) {
       {{"--colour", "red"}, "Unknown argument: --colour"},
       {{"--drive"}, "--drive needs a value"},
       {{}, "Nothing to set"},
-      {{"--password", "PW"}, "--password is not set here: the password and the names have their "
-                             "screens in the maintenance menu (C and N)"},
+      {{"--password", "PW"},
+       "The password is never taken from the command line, where every user of the PC can read "
+       "it: give --password alone and type it when asked, or feed it on standard input, as in "
+       "printf '%s\\n' NEWPW | ZVb.exe set --password"},
+      {{"--name", "1=Anna"}, "--name is not set here: the names have their screen in the "
+                             "maintenance menu (N)"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -132,8 +141,8 @@ TEST(InstallationSettings, BadValuesAreRefusedInPlainWords) {
     std::string error;
     EXPECT_FALSE(ParseSetArguments(c.args, &settings, &error));
     EXPECT_EQ(error, c.said);
-    if (c.args.empty() || c.args[0] == "--password") continue;
-    std::vector<std::string> init = {"--password", "PW"};
+    if (c.args.empty() || c.args[0] == "--password" || c.args[0] == "--name") continue;
+    std::vector<std::string> init = {"--name", "1=Anna"};
     init.insert(init.end(), c.args.begin(), c.args.end());
     InitOptions options;
     EXPECT_FALSE(ParseInitArguments(init, &options, &error));
@@ -141,13 +150,35 @@ TEST(InstallationSettings, BadValuesAreRefusedInPlainWords) {
   }
 }
 
+// What the password may hold: what the clock's password entry takes (the
+// digits, the letters, small ones as capitals, at most nine, no leading 0,
+// which the entry drops); anything else is refused, never dropped.
+TEST(CheckPassword, TakesWhatThePasswordEntryTakes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"abc12", "ABC12"}, {"1", "1"},       {"123456789", "123456789"}, {"Z0", "Z0"},
+      {"", nullptr},      {"1234567890", nullptr}, {"AB-1", nullptr},  {"AB 1", nullptr},
+      {"\xc3\xbc", nullptr}, {"new-pw!", nullptr}, {"0123", nullptr},   {" PW", nullptr},
+  };
+  for (const auto& [typed, stored] : cases) {
+    std::string password = "unchanged", error;
+    EXPECT_EQ(CheckPassword(typed, &password, &error), stored != nullptr) << typed;
+    if (stored != nullptr) {
+      EXPECT_EQ(password, stored);
+    } else {
+      EXPECT_EQ(password, "unchanged") << typed;
+      EXPECT_EQ(error.substr(0, 60), "A password holds 1 to 9 of the digits 0-9 and the letters A-") << typed;
+    }
+  }
+}
+
 TEST(RunInit, WritesTheInstallationSettings) {
   FakePlatform platform(2027, 1, 5, "08:00:00");
   std::string message;
+  Typist typist{"pw"};
   ASSERT_EQ(RunInit(platform.Files(),
-                    {"--password", "PW", "--site", "Smith", "--drive", "a", "--macro-left", "OK",
-                     "--history-limit", "500"},
-                    &message),
+                    {"--site", "Smith", "--drive", "a", "--macro-left", "OK", "--history-limit",
+                     "500"},
+                    typist.reader(), &message),
             0)
       << message;
   std::string data;
@@ -157,13 +188,37 @@ TEST(RunInit, WritesTheInstallationSettings) {
   EXPECT_EQ(SettingsRecordOf(data, kHistoryLimitRecord), Pad("500", 10));
   EXPECT_EQ(DeriveSiteName(data.substr(30, 35)), Pad("Smith", 35));
   EXPECT_EQ(SettingsRecordOf(data, kLogMarkRecord), LogMarkText(0, ""));  // an empty history
+  EXPECT_EQ(PasswordFromStored(SettingsRecordOf(data, kPasswordRecord)), Pad("PW", 10));
+  EXPECT_EQ(typist.asked, 1);
 
   // Without --history-limit the largest: a week of a shop's entries.
   FakePlatform fresh(2027, 1, 5, "08:00:00");
-  ASSERT_EQ(RunInit(fresh.Files(), {"--password", "PW"}, &message), 0) << message;
+  ASSERT_EQ(RunInit(fresh.Files(), {}, typist.reader(), &message), 0) << message;
   ASSERT_TRUE(SettingsFile(fresh.Files()).ReadAll(&data).ok());
   EXPECT_EQ(SettingsRecordOf(data, kHistoryLimitRecord), Pad("10000", 10));
   EXPECT_EQ(DeriveHistoryLimit(SettingsRecordOf(data, kHistoryLimitRecord)), 10000);
+}
+
+// A password that was not read, or does not fit, makes no installation.
+TEST(RunInit, MakesNothingWithoutAGoodPassword) {
+  FakePlatform platform(2027, 1, 5, "08:00:00");
+  std::string message;
+  const PasswordReader nothing = [](std::string*) {
+    return Status::Error("No password came on standard input (one line is read)");
+  };
+  EXPECT_EQ(RunInit(platform.Files(), {"--name", "1=Anna"}, nothing, &message), 1);
+  EXPECT_EQ(message, "No password came on standard input (one line is read). Nothing has been changed.");
+  EXPECT_FALSE(platform.Files().Exists(kSettingsFile));
+  Typist typist{"new-pw!"};
+  EXPECT_EQ(RunInit(platform.Files(), {"--name", "1=Anna"}, typist.reader(), &message), 1);
+  EXPECT_NE(message.find("The password typed does not fit. Nothing has been changed."),
+            std::string::npos)
+      << message;
+  EXPECT_EQ(message.find("new-pw"), std::string::npos);  // the secret is not repeated
+  EXPECT_FALSE(platform.Files().Exists(kSettingsFile));
+  // Bad arguments are refused before anything is asked.
+  EXPECT_EQ(RunInit(platform.Files(), {"--password", "SECRET"}, typist.reader(), &message), 2);
+  EXPECT_EQ(typist.asked, 1);
 }
 
 TEST(RunSet, ChangesTheRecordsInOneWrite) {
@@ -179,23 +234,27 @@ TEST(RunSet, ChangesTheRecordsInOneWrite) {
     return Status::OK();
   };
   std::string message;
-  ASSERT_EQ(RunSet(files, {"--site", "A New Site Name", "--drive", "c", "--item-word", "job"}, "",
-                   "01-05-2027", &message),
+  Typist typist{"new1"};
+  ASSERT_EQ(RunSet(files, {"--site", "A New Site Name", "--drive", "c", "--password", "--item-word",
+                           "job"},
+                   "", "01-05-2027", typist.reader(), &message),
             0)
       << message;
   // All or none: a new settings file renamed into place.
   EXPECT_EQ(writes, std::vector<std::string>{"Replace zvstuff"});
-  EXPECT_EQ(message, "Set 6 settings records in zvstuff.");
+  EXPECT_EQ(message, "Set 7 settings records in zvstuff.");
   std::string after;
   ASSERT_TRUE(files.ReadAll(kSettingsFile, &after).ok());
   EXPECT_EQ(SettingsRecordOf(after, kItemWordRecord), Pad("job", 10));
   EXPECT_EQ(SettingsRecordOf(after, kBackupOptionsRecord), Pad("CX", 10));
   EXPECT_EQ(after.substr(30, 40), Pad("A New Site Name", 40));
+  EXPECT_EQ(PasswordFromStored(SettingsRecordOf(after, kPasswordRecord)), Pad("NEW1", 10));
   // Nothing else changed.
   std::string expected = before;
   SetField(expected, 0, 10, "job");
   SetField(expected, 30, 40, "A New Site Name");
   SetField(expected, 80, 10, "CX");
+  SetField(expected, 140, 10, StoredPassword("NEW1"));
   EXPECT_EQ(after, expected);
 }
 
@@ -203,18 +262,27 @@ TEST(RunSet, RefusedOrNotPossible) {
   FakePlatform platform(2027, 1, 5, "08:00:00");
   FileSystem& files = platform.Files();
   std::string message;
-  EXPECT_EQ(RunSet(files, {"--drive", "A"}, "", "01-05-2027", &message), 1);
+  Typist typist{"NEW"};
+  EXPECT_EQ(RunSet(files, {"--drive", "A"}, "", "01-05-2027", typist.reader(), &message), 1);
   EXPECT_EQ(message, "The settings file zvstuff cannot be used: File not found. Nothing has been set.");
   EXPECT_FALSE(files.Exists(kSettingsFile));
 
   test_support::NewInstallation(platform, "PW", {}, "");
   std::string before;
   ASSERT_TRUE(files.ReadAll(kSettingsFile, &before).ok());
-  EXPECT_EQ(RunSet(files, {"--drive", "A"}, "A time clock (process 42) runs on this folder.",
-                   "01-05-2027", &message),
+  EXPECT_EQ(RunSet(files, {"--password"}, "A time clock (process 42) runs on this folder.",
+                   "01-05-2027", typist.reader(), &message),
             3);
   EXPECT_EQ(message, "A time clock (process 42) runs on this folder. Nothing has been set.");
-  EXPECT_EQ(RunSet(files, {"--drive", "Z"}, "", "01-05-2027", &message), 2);
+  EXPECT_EQ(typist.asked, 0);  // not asked for what cannot be done
+  EXPECT_EQ(RunSet(files, {"--drive", "Z"}, "", "01-05-2027", typist.reader(), &message), 2);
+  // A password that the entry would not take is refused, not cut down to one it takes.
+  typist.password = "new-pw!";
+  EXPECT_EQ(RunSet(files, {"--password", "--drive", "A"}, "", "01-05-2027", typist.reader(), &message),
+            1);
+  EXPECT_NE(message.find("The password typed does not fit. Nothing has been changed."),
+            std::string::npos)
+      << message;
   std::string after;
   ASSERT_TRUE(files.ReadAll(kSettingsFile, &after).ok());
   EXPECT_EQ(after, before);
@@ -247,7 +315,8 @@ TEST(RunSet, AFailedSyncIsNoSuccess) {
       return what == "Replace zvstuff" ? Status::Error(c.code, "Not ready") : Status::OK();
     };
     std::string message;
-    EXPECT_EQ(RunSet(files, {"--item-word", "job"}, "", "01-05-2027", &message), 1);
+    Typist typist{"PW"};
+    EXPECT_EQ(RunSet(files, {"--item-word", "job"}, "", "01-05-2027", typist.reader(), &message), 1);
     EXPECT_EQ(message, c.message);
     std::string after;
     ASSERT_TRUE(files.ReadAll(kSettingsFile, &after).ok());
@@ -259,7 +328,8 @@ TEST(RunInit, CreatesOnceAndNeverOverwrites) {
   FakePlatform platform(2027, 1, 5, "08:00:00");
   FileSystem& files = platform.Files();
   std::string message;
-  EXPECT_EQ(RunInit(files, {"--password", "pw"}, &message), 0) << message;
+  Typist typist{"pw"};
+  EXPECT_EQ(RunInit(files, {}, typist.reader(), &message), 0) << message;
   SettingsFile settings(files);
   EXPECT_EQ(settings.Length(), 3000);
   std::string stored;
@@ -268,13 +338,13 @@ TEST(RunInit, CreatesOnceAndNeverOverwrites) {
   std::string before;
   ASSERT_TRUE(files.ReadAll(kSettingsFile, &before).ok());
 
-  EXPECT_EQ(RunInit(files, {"--password", "OTHER", "--name", "1=Anna"}, &message), 1);
+  typist.password = "OTHER";
+  EXPECT_EQ(RunInit(files, {"--name", "1=Anna"}, typist.reader(), &message), 1);
   EXPECT_NE(message.find("already exists"), std::string::npos);
+  EXPECT_EQ(typist.asked, 1);  // not asked for what cannot be done
   std::string after;
   ASSERT_TRUE(files.ReadAll(kSettingsFile, &after).ok());
   EXPECT_EQ(after, before);
-
-  EXPECT_EQ(RunInit(files, {"--password", "no good"}, &message), 2);
 }
 
 // A second "ZVb.exe init" makes the settings file after this one looked:
@@ -289,7 +359,8 @@ TEST(RunInit, NeverOverAFileMadeInBetween) {
     return Status::OK();
   };
   std::string message;
-  EXPECT_EQ(RunInit(files, {"--password", "PW", "--name", "1=Anna"}, &message), 1);
+  Typist typist{"PW"};
+  EXPECT_EQ(RunInit(files, {"--name", "1=Anna"}, typist.reader(), &message), 1);
   EXPECT_NE(message.find("already exists"), std::string::npos) << message;
   files.before = nullptr;
   std::string data;
@@ -302,7 +373,8 @@ TEST(RunInit, ReportsAFailedWrite) {
   FakePlatform platform(2027, 1, 5, "08:00:00");
   platform.faulty_files().FailWritesAfter(0);
   std::string message;
-  EXPECT_EQ(RunInit(platform.Files(), {"--password", "PW"}, &message), 1);
+  Typist typist{"PW"};
+  EXPECT_EQ(RunInit(platform.Files(), {}, typist.reader(), &message), 1);
   EXPECT_NE(message.find("Disk full"), std::string::npos);
   EXPECT_FALSE(platform.Files().Exists(kSettingsFile));
 }
@@ -336,7 +408,8 @@ TEST(RunInit, BesideExistingDataTheNextStartCarriesNothingOut) {
     test_support::PutFile(platform, kHistoryFile, c.history);
     test_support::PutFile(platform, kWorkOrderFile, kept);
     std::string message;
-    ASSERT_EQ(RunInit(platform.Files(), {"--password", "PW", "--name", "1=ANNA"}, &message), 0) << message;
+    Typist typist{"PW"};
+    ASSERT_EQ(RunInit(platform.Files(), {"--name", "1=ANNA"}, typist.reader(), &message), 0) << message;
     std::string mark;
     ASSERT_TRUE(SettingsFile(platform.Files()).Read(kLogMarkRecord, &mark).ok());
     EXPECT_EQ(mark, c.told ? std::string(10, ' ') : test_support::MarkOf(c.history));

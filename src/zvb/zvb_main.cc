@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "clocking/time_text.h"
+#include "console/printer_spool.h"
+#include "files/data_folder.h"
 #include "platform/cp437.h"
 #include "platform/directory_lock.h"
 #include "platform/file_system.h"
@@ -15,6 +17,7 @@
 #include "platform/secret_input.h"
 #include "platform/terminal/system.h"
 #include "platform/terminal/terminal_platform.h"
+#include "zvb/archive.h"
 #include "zvb/functions.h"
 #include "zvb/session.h"
 #include "zvb/office_access.h"
@@ -114,6 +117,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.empty()) return Usage();
+  const std::string refused = zv::DataFolderRefusal(
+      *zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile, zv::kArchiveFile});
+  if (!refused.empty()) {
+    std::fputs(refused.c_str(), stderr);
+    return kRefusedOrFailed;
+  }
   try {
     if (args[0] == "set" && zv::AsksForOfficePassword({args.begin() + 1, args.end()})) {
       std::string message;
@@ -138,11 +147,15 @@ int main(int argc, char** argv) {
       auto files = zv::NewPosixFileSystem(".");
       const std::vector<std::string> rest(args.begin() + 1, args.end());
       std::string message;
+      const zv::PasswordReader read_password = [&](std::string* password) {
+        return zv::ReadNewSecret(args[0] == "init" ? "Maintenance password: " : "New password: ",
+                                 "The same again: ", password);
+      };
       const int code =
           args[0] == "init"
-              ? zv::RunInit(*files, rest, &message)
+              ? zv::RunInit(*files, rest, read_password, &message)
               : zv::RunSet(*files, rest, held_elsewhere ? HeldElsewhere(holder) : "",
-                           zv::SystemDate(zv::ReadSystemClock()), &message);
+                           zv::SystemDate(zv::ReadSystemClock()), read_password, &message);
       std::fputs((zv::Cp437ToUtf8(message) + "\n").c_str(), code == 0 ? stdout : stderr);
       if (code == kBadCommandLine) std::fputs(zv::kUsage, stderr);
       return code;

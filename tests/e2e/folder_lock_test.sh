@@ -8,7 +8,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Lock Shop" --name 1=Anna
+e2e_install SECRET --site "Lock Shop" --name 1=Anna
 printf '%-10s%-10s%-10s%-5s%-6s%-10s%-23s\r\n' 101 Anna " 1-05-2027" " 8:00" " 13" " 1.25" FINISHED \
   >"$E2E_DATA/WORKORDE.rs"
 e2e_set_time "2027-01-05 08:10:00"

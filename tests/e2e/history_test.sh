@@ -5,7 +5,7 @@
 # nobody used shows "Nothing found."; Esc leaves each for the main screen.
 . "$(dirname "$0")/lib.sh" "$1"
 
-e2e_install --password SECRET --site "Test Shop" --name 1=Anna --name 2=Boris
+e2e_install SECRET --site "Test Shop" --name 1=Anna --name 2=Boris
 e2e_set_time "2027-01-05 08:00:00"
 e2e_start /q
 

@@ -57,9 +57,12 @@ e2e_pass() { echo "ok: $*"; }
 
 # --- The installation
 
-# ZVb.exe init with the given arguments, in the data folder.
+# A new installation: e2e_install PASSWORD [init options]. The password
+# goes in by a pipe, as a script gives it (never on the command line).
 e2e_install() {
-  (cd "$E2E_DATA" && "$E2E_BUILD/ZVb.exe" init "$@") >/dev/null ||
+  local password=$1
+  shift
+  (cd "$E2E_DATA" && printf '%s\n' "$password" | "$E2E_BUILD/ZVb.exe" init "$@") >/dev/null ||
     e2e_fail "ZVb.exe init $*"
 }
 

@@ -5,7 +5,7 @@
 # SIGKILL, which leaves no chance to clean up, a new one starts as usual.
 . "$(dirname "$0")/lib.sh" "$1"
 
-e2e_install --password SECRET --site "Lock Shop" --name 1=Anna --name 2=Boris
+e2e_install SECRET --site "Lock Shop" --name 1=Anna --name 2=Boris
 e2e_set_time "2027-01-05 08:10:00"
 e2e_start /q
 e2e_wait_for "EMPLOYEES CLOCKED IN" 20

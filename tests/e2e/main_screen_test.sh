@@ -4,7 +4,7 @@
 # faked clock, a clock that is moved, a key, and the end by SIGTERM.
 . "$(dirname "$0")/lib.sh" "$1"
 
-e2e_install --password SECRET --site "Test Shop" --name 1=Anna --name 2=Boris --name 3=Jürgen
+e2e_install SECRET --site "Test Shop" --name 1=Anna --name 2=Boris --name 3=Jürgen
 # Employee 2's name (record 7 x 2 + 13) as a damaged settings file may hold
 # it: ESC, BEL and the 8-bit CSI between ordinary letters.
 e2e_write_settings_record 27 'Bo\033\007\233b    '

@@ -6,7 +6,7 @@
 # terminal cleared of what the DOS shell left there.
 . "$(dirname "$0")/lib.sh" "$1"
 
-e2e_install --password SECRET --site "Test Shop" --name 1=Anna --name 2=Boris
+e2e_install SECRET --site "Test Shop" --name 1=Anna --name 2=Boris
 e2e_write_settings_record 9 'BX'  # backup drive B; the DOS shell allowed
 # A work-order record: number, holder, date, time, colour, total, comment.
 record() { printf '%-10s%-10s%-10s%-5s%-6s%-10s%-23s\r\n' "$@"; }

@@ -26,7 +26,7 @@ if ! cmp -s "$SOURCE/tests/browser/package-lock.json" "$NODE_DIR/package-lock.js
 fi
 cp "$SOURCE/tests/browser/office_browser.mjs" "$NODE_DIR/"
 
-e2e_install --password SECRET --site "Test Shop" --name 1=Anna --name '2=<b>Bo</b>' --name 3=Carla \
+e2e_install SECRET --site "Test Shop" --name 1=Anna --name '2=<b>Bo</b>' --name 3=Carla \
   --history-limit 10000
 # Five weeks and a Monday of three employees' days before Tuesday 5 January
 # 2027: 234 entries, three pages of the history.

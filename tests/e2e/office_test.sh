@@ -6,7 +6,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 command -v curl >/dev/null || e2e_fail "curl is not installed (scripts/setup.sh)"
 
-e2e_install --password SECRET --site "Test Shop" --name 1=Anna --name "2=<i>Ed</i>"
+e2e_install SECRET --site "Test Shop" --name 1=Anna --name "2=<i>Ed</i>"
 OFFICE=$E2E_BUILD/zentrova-office
 OFFICE_LOG=$E2E_DIR/office.log
 

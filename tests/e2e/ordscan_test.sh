@@ -11,7 +11,7 @@
 # total, comment, CR LF.
 record() { printf '%-10s%-10s%-10s%-5s%-6s%-10s%-23s\r\n' "$1" Anna " 1-05-2027" " 8:00" "$2" " 1.25" "$3"; }
 
-e2e_install --password SECRET --site "Scan Shop" --name 1=Anna
+e2e_install SECRET --site "Scan Shop" --name 1=Anna
 { record 101 " 13" FINISHED; record 102 " 14" "PARTS ON ORDER"; record 103 " 13" FINISHED; } \
   >"$E2E_DATA/WORKORDE.rs"
 e2e_set_time "2027-01-05 17:00:00"

@@ -154,7 +154,7 @@ e2e_cleanup_all() {
   (exit "$status")
   e2e_cleanup
 }
-e2e_install --password SECRET --site "Kiosk Shop" --name 1=Anna
+e2e_install SECRET --site "Kiosk Shop" --name 1=Anna
 E2E_PANE_ENV=(ZENTROVA_OPTIONS=/q ZENTROVA_KIOSK_PAUSE=3)
 e2e_start_kiosk
 

@@ -10,7 +10,7 @@
 paper_dir=$E2E_DIR/paper
 E2E_PRINTER=$paper_dir/journal.txt
 spool=$E2E_DATA/LPT1.spl
-e2e_install --password SECRET --site "Spool Shop" --name 1=Anna --name 2=Boris
+e2e_install SECRET --site "Spool Shop" --name 1=Anna --name 2=Boris
 e2e_set_time "2027-01-05 08:00:00"
 e2e_start /j
 

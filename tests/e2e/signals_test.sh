@@ -14,7 +14,7 @@ expect_terminal_restored() {
   [ "$(e2e_pane '#{cursor_flag}')" = 1 ] || e2e_fail "the cursor is still hidden"
 }
 
-e2e_install --password SECRET --site "Signal Shop" --name 1=Anna --name 2=Boris
+e2e_install SECRET --site "Signal Shop" --name 1=Anna --name 2=Boris
 # Anna's EmpLastOrder (record 7 x 1 + 14) from an earlier day.
 e2e_write_settings_record 21 '642123    '
 

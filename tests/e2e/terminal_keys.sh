@@ -131,7 +131,7 @@ expect_colour() {
 
 # --- The installation: seven employees on F1-F7 and one on F8 A, the arrow
 # macros, and 40 open work orders (three pages) and a finished one.
-e2e_install --password SECRET --site "Key Shop" --name 1=Anna --name 2=Boris --name 3=Carla \
+e2e_install SECRET --site "Key Shop" --name 1=Anna --name 2=Boris --name 3=Carla \
   --name 4=Dieter --name 5=Emma --name 6=Fritz --name 7=Greta --name 8=Hannes
 e2e_write_settings_record 11 'UP        '
 e2e_write_settings_record 12 'DN        '

@@ -8,7 +8,7 @@
 # records and the printer's bytes are checked byte for byte.
 . "$(dirname "$0")/lib.sh" "$1"
 
-e2e_install --password SECRET --site "Test Shop" --name 1=Anna
+e2e_install SECRET --site "Test Shop" --name 1=Anna
 
 # Record N of the settings file, 10 bytes.
 settings_record() { dd if="$E2E_DATA/zvstuff" bs=10 skip=$(($1 - 1)) count=1 status=none; }

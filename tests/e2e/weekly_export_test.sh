@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The script runs ZVb.exe from its own folder, as when both are installed.
 mkdir -p "$work/bin" "$work/data"
 cp "$(dirname "$0")/../../packaging/kiosk/zentrova-weekly-export" "$build/ZVb.exe" "$work/bin/"
-(cd "$work/data" && "$work/bin/ZVb.exe" init --password PW --name 1=Anna) >/dev/null
+(cd "$work/data" && echo PW | "$work/bin/ZVb.exe" init --name 1=Anna) >/dev/null
 # Daily time entries of Sunday 3, Monday 4 and Sunday 10 January 2027, and
 # Monday 11: only the two of the week of the 4th belong to it.
 entry() { printf '%-10s\x0f%-9s%-10s%-11s%-10s%-23s\r\n' Anna "" "$1" "" "$2" "Daily Chargable Time"; }

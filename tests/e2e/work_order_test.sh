@@ -6,7 +6,7 @@
 # history file, the settings file and the printer hold the expected bytes.
 . "$(dirname "$0")/lib.sh" "$1"
 
-e2e_install --password SECRET --site "Test Shop" --name 1=Anna --name 2=Boris --name 3=Carla
+e2e_install SECRET --site "Test Shop" --name 1=Anna --name 2=Boris --name 3=Carla
 e2e_set_time "2027-01-05 08:00:00"
 e2e_start /q/j
 

@@ -7,7 +7,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Drive Shop" --name 1=Anna --drive B --shell yes
+e2e_install SECRET --site "Drive Shop" --name 1=Anna --drive B --shell yes
 record9() { dd if="$E2E_DATA/zvstuff" bs=10 skip=8 count=1 status=none; }
 [ "$(record9)" = "BX        " ] || e2e_fail "init did not write BackupOptions: '$(record9)'"
 

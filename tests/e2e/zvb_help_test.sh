@@ -4,7 +4,7 @@
 # "ZVb.exe h" shows the same text, with every command of ZVb.exe.
 . "$(dirname "$0")/lib.sh" "$1"
 
-e2e_install --password SECRET --site "Help Shop" --name 1=Anna
+e2e_install SECRET --site "Help Shop" --name 1=Anna
 before=$(cd "$E2E_DATA" && md5sum zvstuff)
 e2e_start /x
 e2e_wait_for "[zentrova ended:" 20
@@ -19,7 +19,7 @@ e2e_screen_lacks "EMPLOYEES CLOCKED IN" || e2e_fail "the clock started"
 e2e_pass "a bad option shows the help"
 
 help=$("$E2E_BUILD/ZVb.exe" h)
-for text in "ZVb.exe init --password PW" "ZVb.exe set SETTINGS" "ZVb.exe restore [A-D]" \
+for text in "ZVb.exe init [--name SLOT=NAME ...]" "ZVb.exe set [--password] [SETTINGS]" "ZVb.exe restore [A-D]" \
   "ZVb.exe shipped" "ZVb.exe forgotten" "ZVb.exe print" "ZVb.exe macros" "ZVb.exe drive" \
   "--history-limit N" "THE TIME CLOCK"; do
   grep -qF -- "$text" <<<"$help" || e2e_fail "ZVb.exe h lacks: $text"

@@ -6,7 +6,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Macro Shop" --name 1=Anna --macro-up SHIPPED
+e2e_install SECRET --site "Macro Shop" --name 1=Anna --macro-up SHIPPED
 record() { dd if="$E2E_DATA/zvstuff" bs=10 skip=$(($1 - 1)) count=1 status=none; }
 before13=$(record 13)
 

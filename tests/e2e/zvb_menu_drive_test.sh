@@ -5,7 +5,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Menu Shop" --name 1=Anna --shell yes
+e2e_install SECRET --site "Menu Shop" --name 1=Anna --shell yes
 e2e_clock_on_main_screen 2027-01-05 /q
 e2e_open_menu SECRET
 e2e_row 12 | grep -qF "B  - Backup data files to floppy disc B" || e2e_fail "row 12: $(e2e_row 12)"

@@ -5,7 +5,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Menu Shop" --name 1=Anna --macro-up SHIPPED
+e2e_install SECRET --site "Menu Shop" --name 1=Anna --macro-up SHIPPED
 e2e_clock_on_main_screen 2027-01-05 /q
 e2e_keys F1
 e2e_wait_row 1 '^ Anna        Which work order\? '

@@ -5,7 +5,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Menu Shop" --name 1=Anna
+e2e_install SECRET --site "Menu Shop" --name 1=Anna
 record() { printf '%-10s%-10s%-10s%-5s%-6s%-10s%-23s\r\n' "$@"; }
 record 100 Anna " 1-05-2027" " 7:00" " 4" " 1.00" SHIPPED >"$E2E_DIR/shipped"
 record 101 Anna " 1-05-2027" " 7:10" " 13" " 2.00" FINISHED >"$E2E_DIR/finished"

@@ -6,7 +6,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Wait Shop" --name 1=Anna
+e2e_install SECRET --site "Wait Shop" --name 1=Anna
 
 # The clock from a program folder of its own, beside the stand-in.
 programs=$E2E_DIR/programs

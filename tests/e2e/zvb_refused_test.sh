@@ -6,7 +6,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Lock Shop" --name 1=Anna
+e2e_install SECRET --site "Lock Shop" --name 1=Anna
 e2e_set_time "2027-01-05 08:10:00"
 e2e_start /q
 e2e_wait_for "EMPLOYEES CLOCKED IN" 20

@@ -8,7 +8,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Older Shop" --name 1=Anna
+e2e_install SECRET --site "Older Shop" --name 1=Anna
 e2e_set_time "2027-01-04 08:00:00"
 e2e_start b
 e2e_wait_for "Backing up the data files onto floppy disc B" 40

@@ -7,7 +7,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Restore Shop" --name 1=Anna --name 2=Boris
+e2e_install SECRET --site "Restore Shop" --name 1=Anna --name 2=Boris
 e2e_set_time "2027-01-05 08:00:00"
 e2e_start b
 e2e_wait_for "Backing up the data files onto floppy disc B" 40

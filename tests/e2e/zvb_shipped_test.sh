@@ -7,7 +7,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Ship Shop" --name 1=Anna
+e2e_install SECRET --site "Ship Shop" --name 1=Anna
 e2e_set_time "2027-01-05 08:00:00"
 e2e_stop
 e2e_start /q

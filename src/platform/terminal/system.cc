@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/directory_lock.h"
+#include "platform/local_clock.h"
 #include "platform/posix_util.h"
 
 namespace zv {
@@ -428,24 +429,7 @@ std::string DriveFolderFor(char letter) {
   return folder;
 }
 
-ClockReading ReadSystemClock() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm tm{};
-  time_t whole = ts.tv_sec;
-  localtime_r(&whole, &tm);
-  ClockReading r;
-  double fraction = ts.tv_nsec / 1e9;
-  r.epoch = static_cast<double>(ts.tv_sec) + fraction;
-  r.year = tm.tm_year + 1900;
-  r.month = tm.tm_mon + 1;
-  r.day = tm.tm_mday;
-  r.hour = tm.tm_hour;
-  r.minute = tm.tm_min;
-  r.second = std::min(tm.tm_sec, 59);  // a leap second counts as :59
-  r.since_midnight = r.hour * 3600 + r.minute * 60 + r.second + fraction;
-  return r;
-}
+ClockReading ReadSystemClock() { return LocalClockNow(); }
 
 int64_t AvailableMemory() {
   std::ifstream meminfo("/proc/meminfo");

@@ -1,0 +1,50 @@
+#include "files/data_folder.h"
+
+#include "files/history_file.h"
+#include "files/settings_file.h"
+#include "files/work_order_file.h"
+#include "platform/directory_lock.h"
+
+namespace zv {
+
+namespace {
+
+const char kAdvice[] =
+    "Nothing has been changed. Only files of its own are used in the data folder: move what is "
+    "named away (its file from the backup drive can take its place), then start again.";
+
+}  // namespace
+
+const std::vector<std::string>& DataFolderNames() {
+  static const std::vector<std::string> kNames = {
+      kSettingsFile, kSettingsNew,   kWorkOrderFile, kWorkOrderNew, kWorkOrderTemp,
+      kWorkOrderBad, kHistoryFile,   kHistoryTemp,   kHistoryBak,   kHoursFile,
+      kHoursTemp,    kHoursNew,
+  };
+  return kNames;
+}
+
+std::vector<std::string> VetDataFolder(FileSystem& files, const std::vector<std::string>& more) {
+  std::vector<std::string> problems;
+  auto vet = [&](const std::string& name) {
+    const Status s = files.VetFile(name);
+    if (!s.ok()) problems.push_back(s.message());
+  };
+  for (const std::string& name : DataFolderNames()) vet(name);
+  for (const std::string& name : more) vet(name);
+  // The lock is only looked at: a process that opened and closed it would
+  // drop a lock it holds.
+  int64_t length = 0;
+  const Status lock = files.Length(kDirectoryLockFile, &length);
+  if (lock.Is(StatusCode::kNotAFile)) problems.push_back(lock.message());
+  return problems;
+}
+
+std::string DataFolderRefusal(FileSystem& files, const std::vector<std::string>& more) {
+  std::string text;
+  for (const std::string& problem : VetDataFolder(files, more)) text += problem + ".\n";
+  if (!text.empty()) text += std::string(kAdvice) + "\n";
+  return text;
+}
+
+}  // namespace zv
