@@ -3,7 +3,6 @@
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/work_order_file.h"
-#include "platform/directory_lock.h"
 
 namespace zv {
 
@@ -32,11 +31,9 @@ std::vector<std::string> VetDataFolder(FileSystem& files, const std::vector<std:
   };
   for (const std::string& name : DataFolderNames()) vet(name);
   for (const std::string& name : more) vet(name);
-  // The lock is only looked at: a process that opened and closed it would
-  // drop a lock it holds.
-  int64_t length = 0;
-  const Status lock = files.Length(kDirectoryLockFile, &length);
-  if (lock.Is(StatusCode::kNotAFile)) problems.push_back(lock.message());
+  // The lock is not among them: taking it (HoldDirectoryLock) refuses a
+  // link or a folder there in words of its own, and opening it here would
+  // drop a lock this process holds.
   return problems;
 }
 

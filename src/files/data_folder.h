@@ -13,7 +13,7 @@
 
 namespace zv {
 
-// The data files, their temporary and backup names, and the lock, that
+// The data files and their temporary and backup names, that
 // every program looks at.
 const std::vector<std::string>& DataFolderNames();
 

@@ -30,15 +30,14 @@ TEST_F(DataFolderTest, AFolderOfFilesOfItsOwnIsFine) {
   EXPECT_EQ(Refusal(), "");
 }
 
-// A symbolic link where the history, the work-order file, the lock, a
-// backup name or a program's own file belongs, also under the name in
+// A symbolic link where the history, the work-order file, a backup name
+// or a program's own file belongs, also under the name in
 // another case: each is named on its own line.
 TEST_F(DataFolderTest, LinksAndFoldersAreNamed) {
   TempDir outside;
   std::ofstream(outside / "target") << "outside";
   std::filesystem::create_symlink(outside / "target", dir + "/HISTORY");
   std::filesystem::create_symlink(outside / "target", dir + "/workorde.rs");
-  std::filesystem::create_symlink(outside / "target", dir + "/zentrova.lock");
   std::filesystem::create_symlink(outside / "target", dir + "/LPT1.spl");
   std::filesystem::create_directory(dir + "/HISTORY.bak");
   ASSERT_EQ(::mkfifo((dir + "/HOURS").c_str(), 0600), 0);
@@ -48,7 +47,6 @@ TEST_F(DataFolderTest, LinksAndFoldersAreNamed) {
             "HISTORY.bak is a folder, not a file: it is neither followed nor replaced.\n"
             "HOURS is a FIFO, not a file: it is neither followed nor replaced.\n"
             "LPT1.spl is a symbolic link, not a file: it is neither followed nor replaced.\n"
-            "zentrova.lock is a symbolic link, not a file: it is neither followed nor replaced.\n"
             "Nothing has been changed. Only files of its own are used in the data folder: move "
             "what is named away (its file from the backup drive can take its place), then start "
             "again.\n");
@@ -85,7 +83,7 @@ TEST_F(DataFolderTest, LooserModesAreTightened) {
   };
   EXPECT_EQ(mode("zvstuff"), 0600u);
   EXPECT_EQ(mode("HISTORY"), 0640u);
-  EXPECT_EQ(mode("zentrova.lock"), 0644u);  // only looked at: it holds only a pid
+  EXPECT_EQ(mode("zentrova.lock"), 0644u);  // not looked at: the lock's own
 }
 
 }  // namespace

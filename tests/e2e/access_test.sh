@@ -77,7 +77,7 @@ refused_by_all() {  # NAME WHAT
     grep -qF "$1 is $2" <<<"$message" || e2e_fail "$program did not name $1: $message"
   done
 }
-for name in HISTORY WORKORDE.rs zentrova.lock; do
+for name in HISTORY WORKORDE.rs; do
   [ -e "$E2E_DATA/$name" ] && mv "$E2E_DATA/$name" "$E2E_DIR/$name.real"
   ln -s "$outside/victim" "$E2E_DATA/$name"
   refused_by_all "$name" "a symbolic link"
@@ -86,6 +86,18 @@ for name in HISTORY WORKORDE.rs zentrova.lock; do
   rm "$E2E_DATA/$name"
   [ -e "$E2E_DIR/$name.real" ] && mv "$E2E_DIR/$name.real" "$E2E_DATA/$name"
 done
+# The lock is the lock's own check (folder_lock_test): a link there stops
+# every program that changes files, and is not followed.
+ln -s "$outside/victim" "$E2E_DATA/zentrova.lock.new" && mv -T "$E2E_DATA/zentrova.lock.new" "$E2E_DATA/zentrova.lock"
+for program in "zentrova /q" "ordscan" "ZVb.exe shipped"; do
+  status=0
+  # shellcheck disable=SC2086
+  message=$(cd "$E2E_DATA" && timeout 10 "$E2E_BUILD"/$program 2>&1 </dev/null) || status=$?
+  [ "$status" = 1 ] || e2e_fail "$program with a linked lock ended with $status: $message"
+  grep -qF "zentrova.lock is a symbolic link" <<<"$message" || e2e_fail "$program said: $message"
+done
+victim_untouched || e2e_fail "the file behind the lock changed"
+rm "$E2E_DATA/zentrova.lock"
 e2e_pass "a linked HISTORY, WORKORDE.rs or lock stops the clock, ORDSCAN and ZVb.exe"
 
 # --- A linked copy on the backup drive is refused like a missing one
@@ -93,10 +105,13 @@ before=$(e2e_snapshot)
 mv "$E2E_DIR/drive-B/HISTORY.bak" "$E2E_DIR/HISTORY.bak.real"
 ln -s "$outside/victim" "$E2E_DIR/drive-B/HISTORY.bak"
 e2e_start_zvb restore B
-e2e_wait_for "HISTORY.bak is missing." 20
-e2e_expect_screen "Nothing has been restored"
-e2e_keys Space
-e2e_wait_zvb_exit 1 70
+e2e_wait_for "the latest" 20
+# The latest set's history is shown as none ("-"); the older dated set,
+# a copy of its own, still has its history.
+grep -qE "A  the latest, [0-9-]+ +[0-9]+ +- " <<<"$(e2e_screen)" ||
+  e2e_fail "the linked HISTORY.bak was not taken for a missing one"
+e2e_keys Escape
+e2e_wait_until 70 "restore did not end" e2e_screen_has "[ZVb.exe ended:"
 [ "$(e2e_snapshot)" = "$before" ] || e2e_fail "a refused restore changed the files"
 victim_untouched || e2e_fail "the linked copy's file changed"
 rm "$E2E_DIR/drive-B/HISTORY.bak"
