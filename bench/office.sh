@@ -25,7 +25,7 @@ mkdir -p "$dir/data"
 cd "$dir/data"
 names=()
 for i in $(seq 1 33); do names+=(--name "$i=Worker$i"); done
-"$build/ZVb.exe" init --password BENCH --site "Office Bench" --history-limit 10000 "${names[@]}" >/dev/null
+echo BENCH | "$build/ZVb.exe" init --site "Office Bench" --history-limit 10000 "${names[@]}" >/dev/null
 printf 'bench password\n' | "$build/ZVb.exe" set --office-password >/dev/null
 
 # A year: 250 working days of 600 entries, oldest first.

@@ -5,7 +5,7 @@
 . "$(dirname "$0")/lib.sh" "$1"
 . "$(dirname "$0")/zvb_lib.sh"
 
-e2e_install --password SECRET --site "Hours Shop" --name 1=Anna --name 2=Boris
+e2e_install SECRET --site "Hours Shop" --name 1=Anna --name 2=Boris
 record() { dd if="$E2E_DATA/zvstuff" bs=10 skip=$(($1 - 1)) count=1 status=none; }
 # Anna's EmpHours (record 7 x 1 + 15) as a missed clock-out leaves it.
 e2e_write_settings_record 22 ' 4.00+    '
