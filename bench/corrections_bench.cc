@@ -82,8 +82,8 @@ void BM_ChangeTotal(benchmark::State& bench) {
     ChangeTotalTime(office.state);
     bench.PauseTiming();
     WorkOrder order;
-    WorkOrderFile(office.platform.Files()).Read(7777, &order);
-    if (order.woTotal.substr(0, 5) != " 2.50") {
+    if (!WorkOrderFile(office.platform.Files()).Read(7777, &order).ok() ||
+        order.woTotal.substr(0, 5) != " 2.50") {
       bench.SkipWithError("the total was not changed");
       break;
     }

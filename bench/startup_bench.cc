@@ -8,7 +8,10 @@
 // between iterations with the timer stopped.
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "big_installation.h"
 #include "console/program_state.h"
@@ -29,14 +32,16 @@ constexpr int kStartHistory = 10500;
 class Installation : public BigInstallation {
  public:
   Installation() : BigInstallation("07:30:00", {" 1-04-2027", {1200, 5600, 9900}}) {
-    SettingsFile settings(platform.Files());
-    settings.Write(kLastStartDateRecord, "01-04-2027");
-    settings.Write(kHistoryLimitRecord, "10000");
-    for (int e = 1; e <= 3; ++e) settings.Write(EmpRecord(e, kEmpDayTime), " 6.50");
+    std::vector<std::pair<int, std::string>> records = {{kLastStartDateRecord, "01-04-2027"},
+                                                         {kHistoryLimitRecord, "10000"}};
+    for (int e = 1; e <= 3; ++e) records.emplace_back(EmpRecord(e, kEmpDayTime), " 6.50");
     for (int e = 1; e <= 2; ++e) {
-      settings.Write(EmpRecord(e, kEmpInTime), "08:00:00");
-      settings.Write(EmpRecord(e, kEmpInDate), "01-04-2027");
+      records.emplace_back(EmpRecord(e, kEmpInTime), "08:00:00");
+      records.emplace_back(EmpRecord(e, kEmpInDate), "01-04-2027");
     }
+    // A layout that cannot be written would time something else.
+    const Status written = SettingsFile(platform.Files()).WriteMany(records);
+    if (!written.ok()) throw std::runtime_error("the settings could not be laid out: " + written.message());
     settings_ = test_support::FileBytes(platform, kSettingsFile);
     orders_ = Orders(kBigOrders);
     history_ = History(kStartHistory);

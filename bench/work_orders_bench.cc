@@ -203,8 +203,8 @@ void BM_CloseWorkOrder(benchmark::State& bench) {
     WorkOrderPrompt(shop.state, 3);
     bench.PauseTiming();
     WorkOrder order;
-    WorkOrderFile(shop.platform.Files()).Read(5000, &order);
-    if (order.woComment != Pad("FINISHED", 23)) {
+    if (!WorkOrderFile(shop.platform.Files()).Read(5000, &order).ok() ||
+        order.woComment != Pad("FINISHED", 23)) {
       bench.SkipWithError("the work order was not closed");
       break;
     }

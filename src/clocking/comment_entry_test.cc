@@ -23,10 +23,12 @@ const std::string kOther =
 std::unique_ptr<Installation> NewSite(const std::string& hhmmss = "10:30:00") {
   auto site = std::make_unique<Installation>(hhmmss);
   SettingsFile settings(site->platform.Files());
-  settings.Write(kMacroUpRecord, "PARTS");
-  settings.Write(kMacroDownRecord, "ESTIMATE");
-  settings.Write(kMacroRightRecord, "FINISHED");
-  settings.Write(kMacroLeftRecord, "SHIPPED   ");
+  EXPECT_TRUE(settings
+                  .WriteMany({{kMacroUpRecord, "PARTS"},
+                              {kMacroDownRecord, "ESTIMATE"},
+                              {kMacroRightRecord, "FINISHED"},
+                              {kMacroLeftRecord, "SHIPPED   "}})
+                  .ok());
   site->LoadEmployees();
   return site;
 }

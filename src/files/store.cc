@@ -630,7 +630,8 @@ Status Store::Carry(const std::vector<Event>& events) {
   s = AppendEntries(events);
   // An append whose close failed after its sync stands: the change goes on.
   if (!s.done()) {
-    if (std::exchange(prepared_, false)) files_.Remove(kWorkOrderNew);
+    // A leftover at worst, which the next start removes.
+    if (std::exchange(prepared_, false)) (void)files_.Remove(kWorkOrderNew);
     return Guard(s);
   }
   Status late = Guard(s);
@@ -651,10 +652,7 @@ Status Store::Carry(const std::vector<Event>& events) {
     // The disc failed under the change: nothing is taken back (a later
     // write proves as little as a later sync). The entries stand synced
     // past the mark, changes stop, and the next start carries them out.
-    if (IsDiscFault(s)) {
-      Guard(s);
-      return FinishedAtTheNextStart(s);
-    }
+    if (IsDiscFault(s)) return FinishedAtTheNextStart(Guard(s));
     // Put back what was done and take the entries off again. When that
     // fails too, the entries stay past the mark: the change is finished by
     // the next start, and nothing changes until then.
@@ -663,7 +661,7 @@ Status Store::Carry(const std::vector<Event>& events) {
     if (back.ok()) back = HistorySize(files_, &now);
     if (back.ok() && now != length) back = files_.Truncate(kHistoryFile, length);
     if (std::exchange(prepared_, false)) (void)files_.Remove(kWorkOrderNew);  // a leftover at worst
-    if (back.Is(StatusCode::kNotDurable)) Guard(back);  // cut off; whether for good is not known
+    if (back.Is(StatusCode::kNotDurable)) files_.StopChanges(back);  // cut off; for good is not known
     if (!back.done()) {
       files_.StopChanges(back);
       return FinishedAtTheNextStart(s);
@@ -721,10 +719,7 @@ Status Store::Amend(const Event& begun, const Event& event) {
   if (s.done()) return s.ok() ? late : Guard(s);
   // As in Carry: a failed disc takes nothing back; the amended entry is
   // carried out by the next start.
-  if (IsDiscFault(s)) {
-    Guard(s);
-    return FinishedAtTheNextStart(s);
-  }
+  if (IsDiscFault(s)) return FinishedAtTheNextStart(Guard(s));
   // The first entry, done, stands; if even that cannot be put back, the
   // amended one stays past the mark for the next start to carry out.
   Status back = undo.PutBack(files_);

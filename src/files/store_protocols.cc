@@ -70,7 +70,7 @@ Status Store::ReplaceSettings(const std::vector<std::pair<int, std::string>>& re
   // The new file stands under its name: done, though a power cut may take
   // the rename back, so no more changes are made on it.
   if (s.Is(StatusCode::kNotDurable)) {
-    Stopping(s);
+    files_.StopChanges(s);
     return Status::OK();
   }
   return s;
@@ -87,7 +87,7 @@ Status Store::FileHoursReport(const std::vector<std::string>& block,
   if (!s.ok()) return s;
   s = zv::FileHoursReport(files_, block);
   if (s.Is(StatusCode::kNotDurable)) {
-    Stopping(s);
+    files_.StopChanges(s);
     return Status::OK();
   }
   return s;
@@ -143,7 +143,8 @@ Status Store::ReplaceHistory(int64_t keep, const std::string& today) {
   // A new history that an earlier run left half written goes whatever
   // becomes of this one.
   auto no_temp = [&] {
-    if (files_.Exists(kHistoryTemp)) files_.Remove(kHistoryTemp);
+    // A leftover at worst, which the next start removes.
+    if (files_.Exists(kHistoryTemp)) (void)files_.Remove(kHistoryTemp);
   };
   s = settings.Write(kHistoryArchiveMarkRecord, std::to_string(archived));
   // A write in place that failed put back what it was to overwrite.
@@ -163,14 +164,14 @@ Status Store::ReplaceHistory(int64_t keep, const std::string& today) {
   };
   s = files_.Append(kHistoryArchive, leaving);
   if (!s.ok()) {
-    take_back(s);
-    return s.Is(StatusCode::kNotDurable) ? Stopping(s) : s;
+    const Status why = take_back(s);
+    return why.Is(StatusCode::kNotDurable) ? Stopping(why) : why;
   }
   s = files_.Copy(kHistoryFile, kHistoryBak);
   // A backup that may not survive a power cut is none to shorten behind:
   // nothing is shortened, and changes stop.
   if (s.Is(StatusCode::kNotDurable)) {
-    Stopping(s);
+    files_.StopChanges(s);
     return Status::Error(StatusCode::kStopped, s.message());
   }
   if (s.ok()) s = files_.Replace(kHistoryFile, kept, kHistoryTemp);
@@ -273,7 +274,7 @@ Status Store::ReplaceWorkOrders(const std::string& from, const std::string& expe
   }
   s = files_.Copy(from, kWorkOrderFile);
   if (s.Is(StatusCode::kNotDurable)) {
-    Stopping(s);
+    files_.StopChanges(s);
     return Status::OK();
   }
   return s;
@@ -289,7 +290,7 @@ Status Store::PutAsideDamagedWorkOrders() {
   if (!files_.ChangesStopped().ok()) return files_.ChangesStopped();
   Status s = files_.Rename(kWorkOrderFile, kWorkOrderBad);
   if (s.Is(StatusCode::kNotDurable)) {
-    Stopping(s);
+    files_.StopChanges(s);
     return Status::OK();
   }
   return s;

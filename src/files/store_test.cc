@@ -281,7 +281,7 @@ TEST_F(StoreTest, WhatRecoveryDoesInEachStateOfTheMark) {
     SCOPED_TRACE(c.state);
     Put(kWorkOrderFile, kOpen);
     Put(kHistoryFile, c.history);
-    files().Remove(kHistoryTorn);
+    ASSERT_TRUE(files().Remove(kHistoryTorn).ok());
     SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
     SetRecord(EmpRecord(1, kEmpBookingMark), "");
     SetRecord(EmpRecord(2, kEmpDayTime), " 1.00");

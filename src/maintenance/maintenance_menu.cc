@@ -268,7 +268,7 @@ void MaintenanceMenu(State& state) {
     // Each entry finds the last change settled, as a command of the main
     // screen does. One that cannot be settled is told by the entries that
     // change the files: the store refuses them until it is.
-    Store(state.platform.Files()).Settle(SystemDate(state.platform.Now()));
+    (void)Store(state.platform.Files()).Settle(SystemDate(state.platform.Now()));  // told by the entries, refused
     row->command(visit, key);
   }
 }

@@ -242,7 +242,9 @@ TEST(OfficeDataLive, AFolderBeingWrittenByTheStoreIsReadConsistently) {
       const Status s = store.Commit(in ? ClockInEvent(slot, entry, "08:00:00", "01-05-2027")
                                        : ClockOutEvent(slot, entry));
       if (!s.ok()) ADD_FAILURE() << s.message();
-      if (i % 7 == 0) store.Settle("01-05-2027");
+      if (i % 7 == 0) {
+        EXPECT_TRUE(store.Settle("01-05-2027").ok());
+      }
     }
     done = true;
   });

@@ -39,11 +39,15 @@
 // arrange them.
 #pragma once
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,7 +59,21 @@ namespace zv {
 
 class FaultyFileSystem : public FileSystem {
  public:
-  explicit FaultyFileSystem(std::unique_ptr<FileSystem> base) : base_(std::move(base)) {}
+  // The copies a power cut puts back are kept out of the program's sight (a
+  // copy beside the file would be one more file in its folder), in a folder
+  // made here, before any child of a test is forked.
+  explicit FaultyFileSystem(std::unique_ptr<FileSystem> base) : base_(std::move(base)) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zentrova-cut-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) aside_ = pattern;
+  }
+  ~FaultyFileSystem() override {
+    if (!aside_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(aside_, ignored);
+    }
+  }
+  FaultyFileSystem(const FaultyFileSystem&) = delete;
+  FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
 
   std::function<Status(int call, const std::string& what)> before;
   std::function<void(int call, const std::string& what)> after;
@@ -127,7 +145,7 @@ class FaultyFileSystem : public FileSystem {
 
   void RememberUnsynced(bool on) {
     for (const Unsynced& u : unsynced_) {
-      if (!u.saved.empty()) base_->Remove(u.saved);
+      if (!u.saved.empty()) Must(base_->Remove(u.saved));
     }
     remember_ = on;
     unsynced_.clear();
@@ -141,7 +159,7 @@ class FaultyFileSystem : public FileSystem {
     for (size_t i = unsynced_.size(); i-- > 0;) {
       const Unsynced& u = unsynced_[i];
       if (!u.lost && i < 32 && (reached >> i) & 1u) {
-        if (!u.saved.empty()) base_->Remove(u.saved);
+        if (!u.saved.empty()) Must(base_->Remove(u.saved));
         continue;
       }
       TakeBack(u);
@@ -164,11 +182,18 @@ class FaultyFileSystem : public FileSystem {
     // length, which goes with the sync that never came.
     const int64_t size = base_->Size(pending_.name);
     if (size < 0 || size < pending_.offset) return true;
-    base_->WriteAt(pending_.name, pending_.offset,
-                   std::string_view(pending_.data).substr(0, static_cast<size_t>(cut - pending_.offset)));
+    Must(base_->WriteAt(pending_.name, pending_.offset,
+                        std::string_view(pending_.data).substr(0, static_cast<size_t>(cut - pending_.offset))));
     return true;
   }
   static constexpr int64_t kSector = 512;
+
+  // A step of the fake's own bookkeeping (a power cut's taking back, a
+  // copy kept for it): one that fails would leave the model wrong, so it
+  // ends the test run instead of passing silently.
+  static void Must(const Status& s) {
+    if (!s.ok()) throw std::runtime_error("FaultyFileSystem: " + s.message());
+  }
 
   // Ahead of every Length (and so of Exists and Size): an error it returns
   // is the stat's, for a disc whose folder cannot be read.
@@ -265,7 +290,7 @@ class FaultyFileSystem : public FileSystem {
         [&](const Status& failed) {
           if (failed.Is(StatusCode::kIOError) || folder == Durability::kLater) {
             // The new file's own sync failed: it never takes the name.
-            base_->Remove(temp_name);
+            Must(base_->Remove(temp_name));
             return Status::Error(StatusCode::kIOError, failed.message());
           }
           Status s = finish(Durability::kLater);
@@ -333,9 +358,14 @@ class FaultyFileSystem : public FileSystem {
     return Hook(
         "Rename " + from, [&] { return base_->Rename(from, to); }, false,
         [&](const Status& failed) {
-          return NameLate(to, failed, [&] { return base_->Rename(from, to); }, from);
+          Status s = NameLate(to, failed, [&] { return base_->Rename(from, to); }, from);
+          if (s.done()) Moved(from, to);
+          return s;
         },
-        [&] { NameSynced(to); });
+        [&] {
+          NameSynced(to);
+          Moved(from, to);
+        });
   }
   Status Remove(const std::string& name) override {
     return Hook(
@@ -430,15 +460,24 @@ class FaultyFileSystem : public FileSystem {
   };
   void TakeBack(const Unsynced& u) {
     if (!u.is_name) {
-      base_->WriteAt(u.name, u.offset, u.old);
-      base_->Truncate(u.name, u.old_size);
+      // Its file is gone by a name change the cut took back already.
+      if (!base_->Exists(u.name)) return;
+      Must(base_->WriteAt(u.name, u.offset, u.old));
+      Must(base_->Truncate(u.name, u.old_size));
       return;
     }
-    if (!u.renamed_from.empty() && base_->Exists(u.name)) base_->Rename(u.name, u.renamed_from);
+    // A folder renamed or removed since (which the model does not take
+    // back) leaves nowhere to put the file back.
+    if (!u.name.empty() && u.name[0] == '/' &&
+        !std::filesystem::is_directory(std::filesystem::path(u.name).parent_path())) {
+      if (!u.saved.empty()) Must(base_->Remove(u.saved));
+      return;
+    }
+    if (!u.renamed_from.empty() && base_->Exists(u.name)) Must(base_->Rename(u.name, u.renamed_from));
     if (!u.saved.empty()) {
-      base_->Rename(u.saved, u.name);
+      Must(base_->Rename(u.saved, u.name));
     } else {
-      base_->Remove(u.name);
+      Must(base_->Remove(u.name));
     }
   }
   void Pending(const std::string& name, int64_t offset, std::string_view data) {
@@ -460,7 +499,8 @@ class FaultyFileSystem : public FileSystem {
     u.is_name = true;
     u.renamed_from = renamed_from;
     if (base_->Exists(name)) {
-      u.saved = name + ".before-cut-" + std::to_string(unsynced_.size());
+      if (aside_.empty()) Must(Status::Error("no folder for a power cut's copies"));
+      u.saved = aside_ + "/" + std::to_string(++saved_copies_);
       if (!base_->Copy(name, u.saved).ok()) return;
       // The old file as the disc holds it: without what a failed sync lost.
       for (size_t i = unsynced_.size(); i-- > 0;) {
@@ -471,6 +511,12 @@ class FaultyFileSystem : public FileSystem {
       }
     }
     unsynced_.push_back(std::move(u));
+  }
+  // The file under `from` is under `to` now, with its unsynced writes.
+  void Moved(const std::string& from, const std::string& to) {
+    for (Unsynced& u : unsynced_) {
+      if (!u.is_name && u.name == from) u.name = to;
+    }
   }
   // `name` holds another file now: the old one's writes are past.
   void Replaced(const std::string& name) {
@@ -506,7 +552,7 @@ class FaultyFileSystem : public FileSystem {
   void FolderSynced() {
     std::erase_if(unsynced_, [this](const Unsynced& u) {
       if (!u.is_name || u.lost) return false;
-      if (!u.saved.empty()) base_->Remove(u.saved);
+      if (!u.saved.empty()) Must(base_->Remove(u.saved));
       return true;
     });
   }
@@ -543,7 +589,7 @@ class FaultyFileSystem : public FileSystem {
     if (s.ok()) Replaced(name);
     if (!s.ok()) {
       if (remember_ && !unsynced_.empty() && unsynced_.back().is_name && unsynced_.back().name == name) {
-        if (!unsynced_.back().saved.empty()) base_->Remove(unsynced_.back().saved);
+        if (!unsynced_.back().saved.empty()) Must(base_->Remove(unsynced_.back().saved));
         unsynced_.pop_back();
       }
       return s;
@@ -560,6 +606,8 @@ class FaultyFileSystem : public FileSystem {
     std::string data;
   };
   PendingWrite pending_;
+  int saved_copies_ = 0;  // names the copies kept for a power cut, each its own
+  std::string aside_;     // the folder they are kept in
 
   std::unique_ptr<FileSystem> base_;
   bool remember_ = false;

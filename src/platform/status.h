@@ -23,7 +23,7 @@ enum class StatusCode {
   kNotAFile,    // a symbolic link, a folder or a device where a file of ours belongs
 };
 
-class Status {
+class [[nodiscard]] Status {
  public:
   Status() = default;
   static Status OK() { return Status(); }

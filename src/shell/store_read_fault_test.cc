@@ -53,7 +53,7 @@ class StoreReadFaultTest : public StoreOperationTest {
         const bool ran = files.calls() - base >= n;
         // As the main screen leaves the pass once it is over: settled.
         files.Heal();
-        Store(fake.Files()).Settle(SystemDate(fake.Now()));
+        (void)Store(fake.Files()).Settle(SystemDate(fake.Now()));  // as the main screen: told later
         return ran ? std::string("ran") : std::string("-");
       });
       if (ran != "ran") break;

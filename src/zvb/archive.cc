@@ -131,7 +131,7 @@ Status ArchiveAndRemove(FileSystem& files, const std::string& data,
   if (!s.ok()) return s;
   s = files.Append(kArchiveFile, gone);
   if (!s.done()) {
-    ClearMark(files);  // nothing was appended; a mark left stands for nothing
+    (void)ClearMark(files);  // nothing was appended; a mark left stands for nothing
     return s;
   }
   const Status appended = s;
@@ -147,7 +147,7 @@ Status ArchiveAndRemove(FileSystem& files, const std::string& data,
     // The records are in both files: take them off the archive again, or
     // leave the mark, so that the next run finishes the removal.
     if (files.Truncate(kArchiveFile, archive_length).ok()) {
-      ClearMark(files);
+      (void)ClearMark(files);  // one left past the archive's end is cleared by the next run
     } else {
       *unfinished = true;
     }
@@ -160,7 +160,7 @@ Status ArchiveAndRemove(FileSystem& files, const std::string& data,
   }
   // A mark that could not be cleared only makes the next run look for
   // records that are gone already.
-  ClearMark(files);
+  (void)ClearMark(files);
   return Status::OK();
 }
 

@@ -31,7 +31,7 @@ Status StreamIntoFile(FileSystem& files, int first, int last, bool summary, cons
   s = summary ? StreamHoursSummary(files, kExportSources, first, last, into_temp)
               : StreamHours(files, kExportSources, first, last, into_temp);
   if (s.ok()) s = named(files.FinishReplacement(temp, name, Durability::kSynced));
-  if (!s.done()) files.Remove(temp);
+  if (!s.done()) (void)files.Remove(temp);  // a leftover export at worst; the failure is told
   return s;
 }
 
