@@ -152,38 +152,59 @@ TEST_F(HoursCorrectionTest, TheEntryCarriesTheCorrectionAndTheExportTellsIt) {
       << csv;
 }
 
-// Killed before or after each write: the hours are the old ones with no
-// entry, or the new ones with one entry, once the next start has finished
-// what the entry says.
-TEST_F(HoursCorrectionTest, AKillLeavesTheCorrectionWholeOrNotAtAll) {
+// Killed before or after each write, the power cut there (with what was
+// not synced taken back), cut inside a write that spans sectors, or with a
+// sync that fails (once, EIO once, EIO from then on, each with and without a
+// power cut after it): once the next start has finished what the log says,
+// the hours are the old ones with no entry, or the new ones with exactly one
+// entry, whatever the screen got to say.
+TEST_F(HoursCorrectionTest, EveryStopLeavesTheCorrectionWholeOrNotAtAll) {
   const std::string settings = Bytes(kSettingsFile);
-  const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
-      fake.faulty_files(),
-      [&] {
-        Put(kSettingsFile, settings);
-        ASSERT_TRUE(files().Remove(kHistoryFile).ok());
-      },
-      [&] {
-        ZvbSession s(fake);
-        Correct("12.5", "");
-        RunFunction(s, *FunctionNamed("hours"));
-      },
-      [&](const std::string& when) {
-        SCOPED_TRACE(when);
-        ASSERT_TRUE(Store(files()).Recover(kToday).ok());
-        const std::string history = Bytes(kHistoryFile);
-        if (history == "(missing)" || history.empty()) {
-          EXPECT_EQ(Hours(1), " 4.00+    ");
-        } else {
-          EXPECT_EQ(history.size(), kHistoryEntryLength);
-          EXPECT_EQ(EventOfEntry(history).kind, Event::Kind::kHoursCorrected);
-          EXPECT_EQ(Hours(1), " 12.5     ");
-        }
-      },
-      50);
-  EXPECT_TRUE(runs.finished);
-  EXPECT_EQ(runs.broken, "");
-  EXPECT_GT(runs.kill_points, 2);
+  auto lay_out = [&] {
+    Put(kSettingsFile, settings);
+    ASSERT_TRUE(files().Remove(kHistoryFile).ok());
+  };
+  auto work = [&] {
+    ZvbSession s(fake);
+    Correct("12.5", "");
+    RunFunction(s, *FunctionNamed("hours"));
+  };
+  int old_hours = 0, new_hours = 0;
+  auto check = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(Store(files()).Recover(kToday).ok());
+    const std::string history = Bytes(kHistoryFile);
+    if (history == "(missing)" || history.empty()) {
+      EXPECT_EQ(Hours(1), " 4.00+    ");
+      ++old_hours;
+    } else {
+      EXPECT_EQ(history.size(), kHistoryEntryLength);
+      EXPECT_EQ(EventOfEntry(history).kind, Event::Kind::kHoursCorrected);
+      EXPECT_EQ(Hours(1), " 12.5     ");
+      ++new_hours;
+    }
+    EXPECT_EQ(DayTime(1), " 1.50     ");
+  };
+  FaultyFileSystem& faulty = fake.faulty_files();
+  const test_support::SweepRuns killed = test_support::KillAtEveryWrite(faulty, lay_out, work, check, 50);
+  const test_support::SweepRuns cut = test_support::KillAtEveryWrite(faulty, lay_out, work, check, 50,
+                                                                     test_support::Stop::kPowerCut);
+  const test_support::SweepRuns torn = test_support::CutInsideEveryWrite(faulty, lay_out, work, check, 50);
+  for (const test_support::SweepRuns& runs : {killed, cut, torn}) {
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+  }
+  EXPECT_GT(killed.kill_points, 2);
+  EXPECT_GT(cut.kill_points, 2);
+  for (test_support::SyncFault fault : test_support::kSyncFaults) {
+    const test_support::SweepRuns failed =
+        test_support::FailSyncAtEveryWrite(faulty, fault, lay_out, work, check, 50);
+    EXPECT_TRUE(failed.finished) << test_support::SyncFaultName(fault);
+    EXPECT_GT(failed.kill_points, 0) << test_support::SyncFaultName(fault);
+  }
+  // Both outcomes were reached: the sweeps stopped the change on both sides.
+  EXPECT_GT(old_hours, 0);
+  EXPECT_GT(new_hours, 0);
 }
 
 }  // namespace
