@@ -38,6 +38,7 @@
 #include "files/history_file.h"
 #include "files/work_order_file.h"
 #include "platform/file_system.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -132,11 +133,11 @@ double Median(std::vector<double> values) {
 
 Status BareAppend(FileSystem& files) {
   static const std::string record(kWorkOrderRecordLength, 'x');
-  return files.Append("bare.append", record);
+  return test_support::Door(files).Append("bare.append", record);
 }
 Status BareReplace(FileSystem& files) {
   static const std::string data(kBigOrders * kWorkOrderRecordLength, 'x');
-  return files.Replace("bare.replace", data, "bare.new");
+  return test_support::Door(files).Replace("bare.replace", data, "bare.new");
 }
 
 void PunchOnTheTerminal(benchmark::State& bench, const std::function<std::string(int)>& number,

@@ -19,6 +19,7 @@
 #include "files/settings_file.h"
 #include "files/work_order_file.h"
 #include "shell/start_up.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -32,12 +33,13 @@ constexpr int kStartHistory = 10500;
 class Installation : public BigInstallation {
  public:
   Installation() : BigInstallation("07:30:00", {" 1-04-2027", {1200, 5600, 9900}}) {
-    std::vector<std::pair<int, std::string>> records = {{kLastStartDateRecord, "01-04-2027"},
-                                                         {kHistoryLimitRecord, "10000"}};
-    for (int e = 1; e <= 3; ++e) records.emplace_back(EmpRecord(e, kEmpDayTime), " 6.50");
+    FileDoor settings(platform.Files());
+    settings.WriteRecord(kLastStartDateRecord, "01-04-2027");
+    settings.WriteRecord(kHistoryLimitRecord, "10000");
+    for (int e = 1; e <= 3; ++e) settings.WriteRecord(EmpRecord(e, kEmpDayTime), " 6.50");
     for (int e = 1; e <= 2; ++e) {
-      records.emplace_back(EmpRecord(e, kEmpInTime), "08:00:00");
-      records.emplace_back(EmpRecord(e, kEmpInDate), "01-04-2027");
+      settings.WriteRecord(EmpRecord(e, kEmpInTime), "08:00:00");
+      settings.WriteRecord(EmpRecord(e, kEmpInDate), "01-04-2027");
     }
     // A layout that cannot be written would time something else.
     const Status written = SettingsFile(platform.Files()).WriteMany(records);

@@ -23,6 +23,7 @@
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "platform/keys.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -59,7 +60,7 @@ class Shop : public BigInstallation {
     if (!Store(platform.Files()).Settle(SystemDate(platform.Now())).ok()) {
       throw std::runtime_error("could not settle the last change");
     }
-    if (!platform.Files().Replace(kWorkOrderFile, orders_, kWorkOrderNew).ok()) {
+    if (!test_support::Door(platform.Files()).Replace(kWorkOrderFile, orders_, kWorkOrderNew).ok()) {
       throw std::runtime_error("could not put the work orders back");
     }
     state.WorkOrderCount = static_cast<int>(orders_.size() / kWorkOrderRecordLength);
@@ -174,11 +175,11 @@ void PunchBesideBare(benchmark::State& bench, const std::string& number,
 // once, outside the time.
 Status BareAppend(FileSystem& files) {
   static const std::string record(kWorkOrderRecordLength, 'x');
-  return files.Append("bare.append", record);
+  return test_support::Door(files).Append("bare.append", record);
 }
 Status BareReplace(FileSystem& files) {
   static const std::string data(kBigOrders * kWorkOrderRecordLength, 'x');
-  return files.Replace("bare.replace", data, "bare.new");
+  return test_support::Door(files).Replace("bare.replace", data, "bare.new");
 }
 
 // Numbers rise, so the usual new work order has a number above every other:

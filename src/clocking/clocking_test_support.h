@@ -17,6 +17,7 @@
 #include "files/work_order_file.h"
 #include "platform/fake_platform.h"
 #include "testing/installation.h"
+#include "testing/file_door.h"
 
 namespace zv::clocking_test {
 
@@ -61,7 +62,7 @@ class Installation {
     return text;
   }
   void SetSetting(int employee, EmployeeField field, const std::string& text) {
-    if (!SettingsFile(platform.Files()).Write(EmpRecord(employee, field), text).ok()) {
+    if (!test_support::Door(platform.Files()).WriteRecord(EmpRecord(employee, field), text).ok()) {
       throw std::runtime_error("settings write");
     }
   }

@@ -7,6 +7,7 @@
 #include "clocking/clocking_test_support.h"
 #include "files/store.h"
 #include "platform/keys.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -22,13 +23,11 @@ const std::string kOther =
 // An installation at 10:30 with the four macros set in the settings file.
 std::unique_ptr<Installation> NewSite(const std::string& hhmmss = "10:30:00") {
   auto site = std::make_unique<Installation>(hhmmss);
-  SettingsFile settings(site->platform.Files());
-  EXPECT_TRUE(settings
-                  .WriteMany({{kMacroUpRecord, "PARTS"},
-                              {kMacroDownRecord, "ESTIMATE"},
-                              {kMacroRightRecord, "FINISHED"},
-                              {kMacroLeftRecord, "SHIPPED   "}})
-                  .ok());
+  FileDoor settings(site->platform.Files());
+  settings.WriteRecord(kMacroUpRecord, "PARTS");
+  settings.WriteRecord(kMacroDownRecord, "ESTIMATE");
+  settings.WriteRecord(kMacroRightRecord, "FINISHED");
+  settings.WriteRecord(kMacroLeftRecord, "SHIPPED   ");
   site->LoadEmployees();
   return site;
 }

@@ -14,6 +14,7 @@
 #include "files/work_order_file.h"
 #include "platform/keys.h"
 #include "testing/day_test_fixture.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -95,7 +96,7 @@ TEST_F(CorrectionTest, ATypedTotalTakesTheSixCharactersAfterTheBlank) {
     const std::string other = Finished("100", " 4.00");
     const std::string before = Finished("642123", c.before);
     Orders(other + before);
-    ASSERT_TRUE(files().Remove(kHistoryFile).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryFile).ok());
     fake.printed.clear();
     fake.tones.clear();
     const double t = fake.Epoch();
@@ -132,7 +133,7 @@ TEST_F(CorrectionTest, ATypedTotalTakesTheSixCharactersAfterTheBlank) {
 TEST_F(CorrectionTest, ANewTotalLeftAloneGivesUpAfterAMinute) {
   const std::string record = Finished("642123", " 12.50");
   Orders(record);
-  ASSERT_TRUE(files().Remove(kHistoryFile).ok());
+  ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryFile).ok());
   fake.printed.clear();
   const double t = fake.Epoch();
   fake.Type("642123\r", t + 1);
@@ -228,7 +229,7 @@ TEST_F(CorrectionTest, AWipeOutRemovesEveryRecordOfTheNumber) {
       ++n;
     }
     Orders(file);
-    ASSERT_TRUE(files().Remove(kHistoryFile).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryFile).ok());
     fake.printed.clear();
     fake.tones.clear();
     std::vector<std::string> row12;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/other_files.h"
 #include "files/text.h"
 
 namespace zv {
@@ -48,7 +49,7 @@ Status Load(FileSystem& files, Contents* c) {
       data.size() >= kHeader ? ReadField(std::string_view(data).substr(kField, kField)) : -1;
   if (taken < 0 || sending < 0) {
     // Only the first append can leave no whole header: nothing was in it.
-    return files.Remove(kSpoolFile);
+    return OtherFiles(files).Remove(kSpoolFile);
   }
   c->present = true;
   size_t pos = kHeader;
@@ -59,7 +60,7 @@ Status Load(FileSystem& files, Contents* c) {
     pos += kField + static_cast<size_t>(length);
   }
   if (pos < data.size()) {
-    status = files.Truncate(kSpoolFile, static_cast<int64_t>(pos));
+    status = OtherFiles(files).Truncate(kSpoolFile, static_cast<int64_t>(pos));
     if (!status.ok()) return status;
   }
   const int64_t size = static_cast<int64_t>(c->bytes.size());
@@ -69,7 +70,7 @@ Status Load(FileSystem& files, Contents* c) {
 }
 
 Status WriteHeader(FileSystem& files, int64_t taken, int64_t sending) {
-  return files.WriteAt(kSpoolFile, 0, NumberField(taken) + NumberField(sending));
+  return OtherFiles(files).WriteAt(kSpoolFile, 0, NumberField(taken) + NumberField(sending));
 }
 
 int CountLines(std::string_view bytes) {
@@ -86,7 +87,7 @@ Status PrinterSpool::Add(std::string_view bytes) {
   job += bytes;
   // A new file gets its header in the same append: all of it or nothing.
   if (!c.present) job = NumberField(0) + NumberField(0) + job;
-  return files_.Append(kSpoolFile, job);
+  return OtherFiles(files_).Append(kSpoolFile, job);
 }
 
 Status PrinterSpool::Send(Platform& platform, SpoolSend* result) {
@@ -104,7 +105,7 @@ Status PrinterSpool::Send(Platform& platform, SpoolSend* result) {
     // aside for the owner to look at.
     const std::string_view cut = std::string_view(c.bytes).substr(
         static_cast<size_t>(c.taken), static_cast<size_t>(c.sending - c.taken));
-    status = files_.Append(kCutFile, cut);
+    status = OtherFiles(files_).Append(kCutFile, cut);
     if (status.ok()) status = WriteHeader(files_, c.sending, c.sending);
     if (!status.ok()) return status;
     result->bytes_cut = c.sending - c.taken;
@@ -114,7 +115,7 @@ Status PrinterSpool::Send(Platform& platform, SpoolSend* result) {
   if (c.taken < size) {
     // Marked before the printer sees a byte; a kill from here on leaves
     // the mark, and the next send puts these bytes aside.
-    status = files_.WriteAt(kSpoolFile, kField, NumberField(size));
+    status = OtherFiles(files_).WriteAt(kSpoolFile, kField, NumberField(size));
     if (!status.ok()) return status;
     const std::string rest = c.bytes.substr(static_cast<size_t>(c.taken));
     size_t took = 0;
@@ -127,7 +128,7 @@ Status PrinterSpool::Send(Platform& platform, SpoolSend* result) {
       return status;
     }
   }
-  status = files_.Remove(kSpoolFile);
+  status = OtherFiles(files_).Remove(kSpoolFile);
   if (!status.ok()) {
     // Everything was taken: a spool that stays must say so.
     Status header = WriteHeader(files_, size, size);

@@ -15,6 +15,7 @@
 #include "files/text.h"
 #include "platform/fake_platform.h"
 #include "testing/kill_harness.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -32,7 +33,7 @@ class PrinterSpoolTest : public ::testing::Test {
     return data;
   }
   void Put(const std::string& name, const std::string& data) {
-    ASSERT_TRUE(fake.Files().Replace(name, data, name + ".new").ok());
+    ASSERT_TRUE(test_support::Door(fake.Files()).Replace(name, data, name + ".new").ok());
   }
 };
 
@@ -173,7 +174,7 @@ TEST_F(PrinterSpoolTest, WhatAKillLeftIsSettledAtTheNextSend) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fake.printed.clear();
-    ASSERT_TRUE(fake.Files().Remove(kCutFile).ok());
+    ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kCutFile).ok());
     Put(kSpoolFile, c.file);
     const SpoolSend sent = SendWaitingJournal(console);
     EXPECT_TRUE(sent.done);
@@ -226,9 +227,9 @@ TEST_F(PrinterSpoolTest, AKillAtAnyWriteNeverPrintsALineTwice) {
   fake.printer_file = paper;
   auto lay_out = [&] {
     fake.printed.clear();
-    ASSERT_TRUE(fake.Files().Remove(kSpoolFile).ok());
-    ASSERT_TRUE(fake.Files().Remove(kCutFile).ok());
-    ASSERT_TRUE(fake.Files().Remove("paper").ok());
+    ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kSpoolFile).ok());
+    ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kCutFile).ok());
+    ASSERT_TRUE(test_support::Door(fake.Files()).Remove("paper").ok());
     fake.faulty_files().Heal();
     fake.printer_error = "Not ready";
     for (int i = 0; i < 3; ++i) PrintBytes(console, lines[i]);

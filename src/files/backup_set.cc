@@ -12,6 +12,25 @@
 
 namespace zv {
 
+// The backup set's writes (a friend of FileSystem): the copies on the
+// drive and, for a restore, the data files renamed into place behind the
+// restore marker, which every start finishes or undoes before it reads.
+class BackupSetFiles {
+ public:
+  explicit BackupSetFiles(FileSystem& files) : files_(files) {}
+  Status Rename(const std::string& from, const std::string& to) { return files_.Rename(from, to); }
+  Status Remove(const std::string& name) { return files_.Remove(name); }
+  Status Copy(const std::string& from, const std::string& to) { return files_.Copy(from, to); }
+  Status Replace(const std::string& name, std::string_view data, const std::string& temp_name) {
+    return files_.Replace(name, data, temp_name);
+  }
+  Status MakeFolder(const std::string& name) { return files_.MakeFolder(name); }
+  Status RemoveFolder(const std::string& name) { return files_.RemoveFolder(name); }
+
+ private:
+  FileSystem& files_;
+};
+
 namespace {
 
 constexpr int64_t kEntryLength = static_cast<int64_t>(kHistoryEntryLength);
@@ -29,7 +48,7 @@ const BackupCopy& HistoryCopy() { return kBackupCopies[2]; }
 // are made in this run. On the backup drive it stops nothing of the clock's.
 Status RenameDone(FileSystem& files, const std::string& from, const std::string& to,
                   bool data_files, bool* durable) {
-  Status s = files.Rename(from, to);
+  Status s = BackupSetFiles(files).Rename(from, to);
   if (s.Is(StatusCode::kNotDurable)) {
     if (data_files) files.StopChanges(s);
     *durable = false;
@@ -86,7 +105,7 @@ std::string RestoreTemp(const BackupCopy& copy) {
 Status RemoveTemp(FileSystem& files, const std::string& temp) {
   for (const std::string& name : {temp + ".zv-copy", temp}) {
     if (!files.Exists(name)) continue;
-    Status s = files.Remove(name);
+    Status s = BackupSetFiles(files).Remove(name);
     if (!s.ok()) return s;
   }
   return Status::OK();
@@ -122,7 +141,7 @@ Status FinishOrUndo(FileSystem& files, const std::string& marker, const std::str
     if (!s.ok()) return s;
   }
   if (finished) *finished = true;
-  return durable ? files.Remove(marker) : Status::OK();
+  return durable ? BackupSetFiles(files).Remove(marker) : Status::OK();
 }
 
 }  // namespace
@@ -183,8 +202,8 @@ Status WriteBackupSet(FileSystem& files, const std::string& folder, const std::s
     // as empty everywhere; its copy is empty. The settings file is there:
     // the settle needed it.
     const std::string temp = BackupTemp(folder, copy);
-    s = files.Exists(copy.source) ? files.Copy(copy.source, temp)
-                                  : files.Replace(temp, "", temp + ".zv-copy");
+    s = files.Exists(copy.source) ? BackupSetFiles(files).Copy(copy.source, temp)
+                                  : BackupSetFiles(files).Replace(temp, "", temp + ".zv-copy");
     if (!s.ok()) return undo(s);
   }
   *failed = "the check of the copies";
@@ -192,7 +211,7 @@ Status WriteBackupSet(FileSystem& files, const std::string& folder, const std::s
   if (!s.ok()) return undo(s);
   *failed = kBackupSetMarker;
   const std::string marker = In(folder, kBackupSetMarker);
-  s = files.Replace(marker, BackupMarkerText(), marker + ".zv-copy");
+  s = BackupSetFiles(files).Replace(marker, BackupMarkerText(), marker + ".zv-copy");
   if (s.Is(StatusCode::kNotDurable)) s = Status::OK();  // it stands; the renames follow
   if (!s.ok()) return undo(s);
   // The set is made: what follows the next backup or restore finishes too.
@@ -252,7 +271,7 @@ Status PruneDatedSets(FileSystem& files, const std::string& drive, const std::st
     // What a removal cut off left.
     if (name.starts_with(kDatedSetPrefix) && name.ends_with(kRemovedFolderSuffix)) {
       *failed = "removing " + name;
-      s = files.RemoveFolder(In(drive, name));
+      s = BackupSetFiles(files).RemoveFolder(In(drive, name));
       if (!s.done()) return s;
     }
     if (IsDatedSetName(name)) dated.push_back(name);
@@ -261,7 +280,7 @@ Status PruneDatedSets(FileSystem& files, const std::string& drive, const std::st
   for (size_t i = kDatedSetsKept; i < dated.size(); ++i) {
     if (dated[i] == keep) continue;  // a clock set back: today's set stays all the same
     *failed = "removing the older set " + dated[i];
-    s = files.RemoveFolder(In(drive, dated[i]));
+    s = BackupSetFiles(files).RemoveFolder(In(drive, dated[i]));
     if (!s.done()) return s;
   }
   failed->clear();
@@ -279,14 +298,14 @@ Status BackUp(FileSystem& files, const std::string& drive, const std::string& to
   const std::string day = DatedSetName(today);
   run->folder = In(drive, day);
   run->failed = "making the folder";
-  s = files.MakeFolder(run->folder);
+  s = BackupSetFiles(files).MakeFolder(run->folder);
   const bool made_now = s.done();
   if (!made_now && !s.Is(StatusCode::kExists)) return s;
   s = WriteBackupSet(files, run->folder, today, &run->failed, copying);
   if (!s.ok()) {
     // A folder made for nothing would be offered as a set; should it stay,
     // a restore finds its copies missing and refuses it.
-    if (made_now) (void)files.RemoveFolder(run->folder);
+    if (made_now) (void)BackupSetFiles(files).RemoveFolder(run->folder);
     return s;
   }
   run->folder = drive;
@@ -326,7 +345,7 @@ Status RestoreBackupSet(FileSystem& files, const std::string& folder, bool* in_p
   for (const BackupCopy& copy : kBackupCopies) {
     const std::string from = In(folder, copy.target);
     if (std::string(copy.source) != kSettingsFile) {
-      s = files.Copy(from, RestoreTemp(copy));
+      s = BackupSetFiles(files).Copy(from, RestoreTemp(copy));
     } else {
       // A removal mark of the backup's day stands for nothing in today's
       // archive.
@@ -338,7 +357,7 @@ Status RestoreBackupSet(FileSystem& files, const std::string& folder, bool* in_p
       }
       if (s.ok()) {
         SetField(data, (kArchiveMarkRecord - 1) * kSettingsRecordLength, kSettingsRecordLength, "");
-        s = files.Replace(RestoreTemp(copy), data, RestoreTemp(copy) + ".zv-copy");
+        s = BackupSetFiles(files).Replace(RestoreTemp(copy), data, RestoreTemp(copy) + ".zv-copy");
       }
     }
     if (s.Is(StatusCode::kNotDurable)) {
@@ -353,7 +372,7 @@ Status RestoreBackupSet(FileSystem& files, const std::string& folder, bool* in_p
   s = CheckPair(files, RestoreTemp(SettingsCopy()), RestoreTemp(HistoryCopy()));
   if (!s.ok()) return undo(Status::Error(s.code(), "The copies read back do not fit: " + s.message()));
   if (!files.ChangesStopped().ok()) return undo(files.ChangesStopped());
-  s = files.Replace(kRestoreMarker, RestoreMarkerText(), std::string(kRestoreMarker) + ".zv-copy");
+  s = BackupSetFiles(files).Replace(kRestoreMarker, RestoreMarkerText(), std::string(kRestoreMarker) + ".zv-copy");
   if (s.Is(StatusCode::kNotDurable)) {
     files.StopChanges(s);
     s = Status::OK();

@@ -20,11 +20,11 @@ std::string Framed(std::string_view entry) {
 
 }  // namespace
 
-Status AppendHistory(FileSystem& files, std::string_view entry) {
+Status HistoryWrites::Append(FileSystem& files, std::string_view entry) {
   return files.Append(kHistoryFile, Framed(entry));
 }
 
-Status AppendHistory(FileSystem& files, const std::vector<std::string>& entries) {
+Status HistoryWrites::Append(FileSystem& files, const std::vector<std::string>& entries) {
   if (entries.empty()) return Status::OK();
   std::string data;
   data.reserve(entries.size() * kHistoryEntryLength);
@@ -115,7 +115,7 @@ std::string DailyTimeEntry(std::string_view name, std::string_view old_date,
 // The old reports are first copied whole to "HOURS.tmp"; the new "HOURS"
 // (block, then the old contents) is written complete under a temporary name
 // and renamed into place. At no moment is the only copy of a report at risk.
-Status FileHoursReport(FileSystem& files, const std::vector<std::string>& block) {
+Status HistoryWrites::FileHoursReport(FileSystem& files, const std::vector<std::string>& block) {
   Status s = files.CreateIfMissing(kHoursFile);
   if (!s.ok()) return s;
   std::string old;

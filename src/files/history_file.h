@@ -23,12 +23,25 @@ inline constexpr const char* kHoursTemp = "HOURS.tmp";
 inline constexpr const char* kHoursNew = "HOURS.new";
 inline constexpr size_t kHistoryEntryLength = 76;
 
-// Appends one entry: a 76-byte work-order record as it is, or a text that is
-// padded or cut to 74 characters and given CR LF. All or nothing.
-Status AppendHistory(FileSystem& files, std::string_view entry);
-// Appends these entries, each as above, in one append: all or nothing. No
-// entries: nothing is written.
-Status AppendHistory(FileSystem& files, const std::vector<std::string>& entries);
+// The raw writers of the history and the hours file, for the store alone
+// (files/store.h: the history is its log) and the test door: anything else
+// that appends to the history or files a report does not compile.
+class HistoryWrites {
+ private:
+  friend class Store;
+  friend class FileDoor;
+
+  // Appends one entry: a 76-byte work-order record as it is, or a text that
+  // is padded or cut to 74 characters and given CR LF. All or nothing.
+  static Status Append(FileSystem& files, std::string_view entry);
+  // Appends these entries, each as above, in one append: all or nothing. No
+  // entries: nothing is written.
+  static Status Append(FileSystem& files, const std::vector<std::string>& entries);
+  // Files a report block in front of the older ones in "HOURS"; the
+  // previous contents are left in "HOURS.tmp". `block` is the block's lines
+  // without their CR LF.
+  static Status FileHoursReport(FileSystem& files, const std::vector<std::string>& block);
+};
 
 // The history's length in bytes. A missing file is kNotFound; a size that
 // cannot be had is an error, never a length.
@@ -70,10 +83,5 @@ enum class HoursField { kClockedHours, kDayTime };
 std::string HoursCorrectionEntry(std::string_view name, std::string_view date,
                                  std::string_view time5, HoursField field,
                                  std::string_view new_value, std::string_view old_value);
-
-// Files a report block in front of the older ones in "HOURS"; the previous
-// contents are left in "HOURS.tmp". `block` is the block's lines without
-// their CR LF.
-Status FileHoursReport(FileSystem& files, const std::vector<std::string>& block);
 
 }  // namespace zv

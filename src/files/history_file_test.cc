@@ -8,6 +8,7 @@
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "platform/fake_platform.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -20,7 +21,7 @@ class HistoryFileTest : public ::testing::Test {
     return data;
   }
   void WriteBytes(const std::string& name, const std::string& data) {
-    ASSERT_TRUE(files().Replace(name, data, "setup.tmp").ok());
+    ASSERT_TRUE(test_support::Door(files()).Replace(name, data, "setup.tmp").ok());
   }
   std::vector<std::string> DataFiles() {
     std::vector<std::string> names;
@@ -68,9 +69,9 @@ TEST_F(HistoryFileTest, AppendAddsWholeEntries) {
   order.woNumber = Pad("642123", 10);
   order.woComment = Pad("FINISHED", 23);
   const std::string record = order.Record();
-  ASSERT_TRUE(AppendHistory(files(), record).ok());
-  ASSERT_TRUE(AppendHistory(files(), "short text").ok());
-  ASSERT_TRUE(AppendHistory(files(), std::string(80, 'y')).ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory(record).ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory("short text").ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory(std::string(80, 'y')).ok());
 
   const std::string bytes = Bytes(kHistoryFile);
   EXPECT_EQ(bytes, record + Pad("short text", 74) + "\r\n" + std::string(74, 'y') + "\r\n");
@@ -89,10 +90,10 @@ TEST_F(HistoryFileTest, SeveralEntriesGoInOneAppend) {
   const std::string record = order.Record();
   int writes = 0;
   platform.faulty_files().after = [&writes](int, const std::string&) { ++writes; };
-  ASSERT_TRUE(AppendHistory(files(), std::vector<std::string>{}).ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory(std::vector<std::string>{}).ok());
   EXPECT_EQ(writes, 0);
   EXPECT_FALSE(files().Exists(kHistoryFile));
-  ASSERT_TRUE(AppendHistory(files(), {"one", record, std::string(80, 'z')}).ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory({"one", record, std::string(80, 'z')}).ok());
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(Bytes(kHistoryFile),
             Pad("one", 74) + "\r\n" + record + std::string(74, 'z') + "\r\n");
@@ -100,21 +101,21 @@ TEST_F(HistoryFileTest, SeveralEntriesGoInOneAppend) {
   // A failed append adds none of them.
   const std::string before = Bytes(kHistoryFile);
   platform.faulty_files().FailWritesAfter(0);
-  EXPECT_FALSE(AppendHistory(files(), std::vector<std::string>{"two", "three"}).ok());
+  EXPECT_FALSE(test_support::Door(files()).AppendHistory(std::vector<std::string>{"two", "three"}).ok());
   EXPECT_EQ(Bytes(kHistoryFile), before);
 }
 
 TEST_F(HistoryFileTest, AFullDiscDuringAnAppendLeavesEveryEntry) {
-  ASSERT_TRUE(AppendHistory(files(), "first").ok());
-  ASSERT_TRUE(AppendHistory(files(), "second").ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory("first").ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory("second").ok());
   const std::string before = Bytes(kHistoryFile);
   platform.faulty_files().FailWritesAfter(0);
-  Status s = AppendHistory(files(), "third");
+  Status s = test_support::Door(files()).AppendHistory("third");
   EXPECT_FALSE(s.ok());
   EXPECT_EQ(s.message(), "Disk full");
   platform.faulty_files().Heal();
   EXPECT_EQ(Bytes(kHistoryFile), before);
-  ASSERT_TRUE(AppendHistory(files(), "third").ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory("third").ok());
   EXPECT_EQ(CountHistory(files()), 3);
 }
 
@@ -136,11 +137,11 @@ TEST_F(HistoryFileTest, EveryCutLengthLoadsWithoutCrashing) {
 }
 
 TEST_F(HistoryFileTest, FilingPutsTheNewestReportFirst) {
-  ASSERT_TRUE(FileHoursReport(files(), {"first", "", "report"}).ok());
+  ASSERT_TRUE(test_support::Door(files()).FileHoursReport({"first", "", "report"}).ok());
   EXPECT_EQ(Bytes(kHoursFile), "first\r\n\r\nreport\r\n");
   EXPECT_EQ(Bytes(kHoursTemp), "");  // the file was missing: created empty
 
-  ASSERT_TRUE(FileHoursReport(files(), {"second"}).ok());
+  ASSERT_TRUE(test_support::Door(files()).FileHoursReport({"second"}).ok());
   EXPECT_EQ(Bytes(kHoursFile), "second\r\nfirst\r\n\r\nreport\r\n");
   EXPECT_EQ(Bytes(kHoursTemp), "first\r\n\r\nreport\r\n");
   EXPECT_EQ(DataFiles(), (std::vector<std::string>{"HOURS", "HOURS.tmp"}));
@@ -148,7 +149,7 @@ TEST_F(HistoryFileTest, FilingPutsTheNewestReportFirst) {
 
 TEST_F(HistoryFileTest, FilingUsesTheHoursFileOfAnOlderInstallation) {
   WriteBytes("hours", "old report\r\nlast line without end");
-  ASSERT_TRUE(FileHoursReport(files(), {"new"}).ok());
+  ASSERT_TRUE(test_support::Door(files()).FileHoursReport({"new"}).ok());
   EXPECT_EQ(Bytes("hours"), "new\r\nold report\r\nlast line without end\r\n");
   EXPECT_EQ(Bytes(kHoursTemp), "old report\r\nlast line without end");
   std::vector<std::string> names = DataFiles();
@@ -159,9 +160,9 @@ TEST_F(HistoryFileTest, AFailedFilingKeepsTheOldReports) {
   const std::string old = "older\r\nreports\r\n";
   for (int writes = 0; writes < 2; ++writes) {
     WriteBytes(kHoursFile, old);
-    ASSERT_TRUE(files().Remove(kHoursTemp).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHoursTemp).ok());
     platform.faulty_files().FailWritesAfter(writes);
-    EXPECT_FALSE(FileHoursReport(files(), {"new"}).ok()) << writes;
+    EXPECT_FALSE(test_support::Door(files()).FileHoursReport({"new"}).ok()) << writes;
     platform.faulty_files().Heal();
     EXPECT_EQ(Bytes(kHoursFile), old) << writes;
   }

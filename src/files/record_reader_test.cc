@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/temp_dir_test_support.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -39,46 +40,46 @@ class ReadLog : public FileSystem {
     return base_->ReadAt(name, offset, length, data);
   }
   Status WriteAt(const std::string& name, int64_t offset, std::string_view data) override {
-    return base_->WriteAt(name, offset, data);
+    return test_support::Door(*base_).WriteAt(name, offset, data);
   }
   Status Append(const std::string& name, std::string_view data) override {
-    return base_->Append(name, data);
+    return test_support::Door(*base_).Append(name, data);
   }
   Status Replace(const std::string& name, std::string_view data,
                  const std::string& temp_name) override {
-    return base_->Replace(name, data, temp_name);
+    return test_support::Door(*base_).Replace(name, data, temp_name);
   }
   Status Copy(const std::string& from, const std::string& to) override {
-    return base_->Copy(from, to);
+    return test_support::Door(*base_).Copy(from, to);
   }
   Status WriteAtUnsynced(const std::string& name, int64_t offset, std::string_view data) override {
-    return base_->WriteAtUnsynced(name, offset, data);
+    return test_support::Door(*base_).WriteAtUnsynced(name, offset, data);
   }
   Status Truncate(const std::string& name, int64_t length) override {
-    return base_->Truncate(name, length);
+    return test_support::Door(*base_).Truncate(name, length);
   }
   Status CreateNew(const std::string& name, std::string_view data,
                    const std::string& temp_name) override {
-    return base_->CreateNew(name, data, temp_name);
+    return test_support::Door(*base_).CreateNew(name, data, temp_name);
   }
   Status PrepareInsertion(const std::string& name, int64_t offset, std::string_view data,
                           const std::string& temp_name) override {
-    return base_->PrepareInsertion(name, offset, data, temp_name);
+    return test_support::Door(*base_).PrepareInsertion(name, offset, data, temp_name);
   }
   Status FinishReplacement(const std::string& temp_name, const std::string& name,
                            Durability folder) override {
-    return base_->FinishReplacement(temp_name, name, folder);
+    return test_support::Door(*base_).FinishReplacement(temp_name, name, folder);
   }
   Status AppendUnsynced(const std::string& name, std::string_view data) override {
-    return base_->AppendUnsynced(name, data);
+    return test_support::Door(*base_).AppendUnsynced(name, data);
   }
-  Status Sync(const std::string& name) override { return base_->Sync(name); }
-  Status SyncFolder() override { return base_->SyncFolder(); }
-  Status CreateIfMissing(const std::string& name) override { return base_->CreateIfMissing(name); }
+  Status Sync(const std::string& name) override { return test_support::Door(*base_).Sync(name); }
+  Status SyncFolder() override { return test_support::Door(*base_).SyncFolder(); }
+  Status CreateIfMissing(const std::string& name) override { return test_support::Door(*base_).CreateIfMissing(name); }
   Status Rename(const std::string& from, const std::string& to) override {
-    return base_->Rename(from, to);
+    return test_support::Door(*base_).Rename(from, to);
   }
-  Status Remove(const std::string& name) override { return base_->Remove(name); }
+  Status Remove(const std::string& name) override { return test_support::Door(*base_).Remove(name); }
 
  private:
   std::unique_ptr<FileSystem> base_;

@@ -169,9 +169,17 @@ Status CreateSettingsFile(FileSystem& files, const std::string& password,
     if (!InMap(record)) return BadRecord(record);
     set(record, text);
   }
+  return SettingsFile(files).Create(data);
+}
+
+Status SettingsFile::Create(const std::string& data) {
+  if (static_cast<int64_t>(data.size()) != kSettingsLength) {
+    return Status::Error("The settings file is not " + std::to_string(kSettingsLength) +
+                         " bytes long");
+  }
   // Never over a settings file, also not one that another process made
   // since anybody looked.
-  Status s = files.CreateNew(kSettingsFile, data, kSettingsNew);
+  Status s = files_.CreateNew(kSettingsFile, data, kSettingsNew);
   if (s.Is(StatusCode::kExists)) {
     return Status::Error("The settings file " + std::string(kSettingsFile) + " already exists");
   }

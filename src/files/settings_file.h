@@ -84,6 +84,17 @@ class SettingsFile {
   Status Read(int record, std::string* text);
   // The whole file at once; anything but 3000 bytes is an error.
   Status ReadAll(std::string* data);
+  // Makes the settings file from `data` (3000 bytes) where none is; an
+  // existing one, also one another process made meanwhile, is refused.
+  Status Create(const std::string& data);
+
+ private:
+  // The writers are the store's (and the test door's): a change of the
+  // settings anywhere else does not compile (Store::WriteSettings and its
+  // like are the ways to change them).
+  friend class Store;
+  friend class FileDoor;
+
   // Stores `text` padded or cut to 10 bytes as record n; no other record changes.
   Status Write(int record, std::string_view text);
   // Several records in one write in place: the bytes from the first changed
@@ -93,7 +104,6 @@ class SettingsFile {
   Status WriteMany(const std::vector<std::pair<int, std::string>>& records,
                    Durability durability = Durability::kSynced);
 
- private:
   FileSystem& files_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "files/text.h"
 #include "platform/fake_platform.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -13,7 +14,7 @@ class SettingsFileTest : public ::testing::Test {
   void SetUp() override {
     // Every record tells its number, so a write to the wrong place shows.
     for (int r = 1; r <= kSettingsRecords; ++r) original += Pad("r" + std::to_string(r), 10);
-    ASSERT_TRUE(files().Replace(kSettingsFile, original, "setup.tmp").ok());
+    ASSERT_TRUE(test_support::Door(files()).Replace(kSettingsFile, original, "setup.tmp").ok());
   }
   std::string Bytes() {
     std::string data;
@@ -24,6 +25,7 @@ class SettingsFileTest : public ::testing::Test {
 
   FakePlatform platform{2027, 1, 5, "08:00:00"};
   SettingsFile settings{platform.Files()};
+  FileDoor door{platform.Files()};
   std::string original;
 };
 
@@ -102,9 +104,9 @@ TEST_F(SettingsFileTest, ReadAndWriteOneRecord) {
   std::string text;
   ASSERT_TRUE(settings.Read(249, &text).ok());
   EXPECT_EQ(text, "r249      ");
-  ASSERT_TRUE(settings.Write(EmpRecord(33, kEmpDayTime), " 6.50").ok());
-  ASSERT_TRUE(settings.Write(1, "a text longer than ten").ok());
-  ASSERT_TRUE(settings.Write(300, "").ok());
+  ASSERT_TRUE(door.WriteRecord(EmpRecord(33, kEmpDayTime), " 6.50").ok());
+  ASSERT_TRUE(door.WriteRecord(1, "a text longer than ten").ok());
+  ASSERT_TRUE(door.WriteRecord(300, "").ok());
   std::string expected = original;
   expected.replace(2480, 10, " 6.50     ");
   expected.replace(0, 10, "a text lon");
@@ -118,22 +120,22 @@ TEST_F(SettingsFileTest, ReadAndWriteOneRecord) {
 }
 
 TEST_F(SettingsFileTest, WritesNeverMakeOrLengthenAFile) {
-  for (int record : {0, -1, 301}) EXPECT_FALSE(settings.Write(record, "x").ok()) << record;
+  for (int record : {0, -1, 301}) EXPECT_FALSE(door.WriteRecord(record, "x").ok()) << record;
   EXPECT_EQ(Bytes(), original);
 
-  ASSERT_TRUE(files().Replace(kSettingsFile, original.substr(0, 2990), "setup.tmp").ok());
-  EXPECT_FALSE(settings.Write(300, "x").ok());
-  EXPECT_FALSE(settings.WriteMany({{20, "ANNA"}, {300, "x"}}).ok());
+  ASSERT_TRUE(test_support::Door(files()).Replace(kSettingsFile, original.substr(0, 2990), "setup.tmp").ok());
+  EXPECT_FALSE(door.WriteRecord(300, "x").ok());
+  EXPECT_FALSE(door.WriteRecords({{20, "ANNA"}, {300, "x"}}).ok());
   EXPECT_EQ(Bytes(), original.substr(0, 2990));
   // A record past the end is an error, never a blank on a guess.
   std::string record;
   EXPECT_FALSE(settings.Read(300, &record).ok());
   EXPECT_FALSE(settings.ReadAll(&record).ok());
 
-  ASSERT_TRUE(files().Remove(kSettingsFile).ok());
+  ASSERT_TRUE(test_support::Door(files()).Remove(kSettingsFile).ok());
   EXPECT_EQ(settings.Length(), -1);
-  EXPECT_FALSE(settings.Write(20, "ANNA").ok());
-  EXPECT_FALSE(settings.WriteMany({{20, "ANNA"}}).ok());
+  EXPECT_FALSE(door.WriteRecord(20, "ANNA").ok());
+  EXPECT_FALSE(door.WriteRecords({{20, "ANNA"}}).ok());
   EXPECT_FALSE(files().Exists(kSettingsFile));
   std::string text;
   EXPECT_FALSE(settings.Read(20, &text).ok());
@@ -144,11 +146,11 @@ TEST_F(SettingsFileTest, WriteManyIsAllOrNothing) {
   std::vector<std::pair<int, std::string>> last_orders;
   for (int e = 1; e <= 33; ++e) last_orders.emplace_back(EmpRecord(e, kEmpLastOrder), std::to_string(e * 11));
   platform.faulty_files().FailWritesAfter(0);
-  EXPECT_FALSE(settings.WriteMany(last_orders).ok());
+  EXPECT_FALSE(door.WriteRecords(last_orders).ok());
   platform.faulty_files().Heal();
   EXPECT_EQ(Bytes(), original);
 
-  ASSERT_TRUE(settings.WriteMany(last_orders).ok());
+  ASSERT_TRUE(door.WriteRecords(last_orders).ok());
   std::string expected = original;
   for (int e = 1; e <= 33; ++e) {
     expected.replace(10 * (EmpRecord(e, kEmpLastOrder) - 1), 10, Pad(std::to_string(e * 11), 10));

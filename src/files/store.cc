@@ -209,13 +209,11 @@ Status Store::Apply(const Event& event, Undo* undo, bool live) {
   return Status::OK();
 }
 
-namespace {
-
 // Every record of the cancelled record's number taken out. "WORKORDE.tmp"
 // keeps the file as the wipe-out left it just before the removal: with the
 // record it found (`position`, else the last of the number) rewritten as
 // cancelled.
-Status RemoveWorkOrders(FileSystem& files, const std::string& cancelled, int position) {
+Status Store::RemoveWorkOrders(FileSystem& files, const std::string& cancelled, int position) {
   if (!files.Exists(kWorkOrderFile)) return Status::OK();
   std::string data;
   Status s = files.ReadAll(kWorkOrderFile, &data);
@@ -250,8 +248,6 @@ Status RemoveWorkOrders(FileSystem& files, const std::string& cancelled, int pos
   if (!s.ok()) return s;
   return files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
 }
-
-}  // namespace
 
 // The last record that holds `number`, in a walk over the whole file; not
 // found leaves `found` as it was.
@@ -556,7 +552,7 @@ Status Store::AppendEntries(const std::vector<Event>& events) {
   for (const Event& event : events) {
     if (!event.entry.empty()) entries.push_back(event.entry);
   }
-  return AppendHistory(files_, entries);
+  return HistoryWrites::Append(files_, entries);
 }
 
 // --- Changes stopped

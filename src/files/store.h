@@ -202,6 +202,26 @@ class Store {
   Status CreateIfMissing(const std::string& name);
   // A work-order file that is not whole records put aside as "WORKORDE.BAD".
   Status PutAsideDamagedWorkOrders();
+  // The removal of work orders into the archive (zvb/archive.h, which
+  // tells the order of writes): refused while changes are stopped or a
+  // change is unsettled. `data` is the work-order file as read just before.
+  Status ArchiveAndRemove(const std::string& data, const std::vector<int>& positions,
+                          bool* unfinished);
+  Status FinishRemoval();
+
+  // Restore's steps (zvb/restore.cc): the data file `name` replaced whole
+  // by a complete copy, or by `data` (the settings file), or removed; the
+  // log mark's text set as it stood. Refused while changes are stopped; a
+  // step that stands though its folder did not sync is done, and stops
+  // changes.
+  Status RestoreDataFile(const std::string& copy, const std::string& name);
+  Status RestoreSettingsFile(const std::string& data);
+  Status RemoveDataFile(const std::string& name);
+  Status WriteLogMarkText(const std::string& text);
+
+  // The temporary file "<name>.zv-copy" that a copy onto the data file
+  // `name` left when it was cut short.
+  Status RemoveCopyLeftover(const std::string& name);
   // The start-up half of ReplaceHistory: Ok and nothing done unless the mark
   // stands past the history's end where a shortening left it.
   Status FinishHistoryReplacement();
@@ -220,6 +240,7 @@ class Store {
   // `live`: a change being made now, not one carried out again.
   Status Apply(const Event& event, Undo* undo, bool live);
   Status ApplyWorkOrder(const Event& event, Undo* undo);
+  static Status RemoveWorkOrders(FileSystem& files, const std::string& cancelled, int position);
   Status FindAnywhere(const std::string& number, FindResult* found);
   // A new work order whose place the caller found, and that place holds.
   bool InsertsWhereTheCallerSaid(const Event& event) const {
@@ -250,6 +271,8 @@ class Store {
   Status ReadyBesideTheLog(const std::string& today);
   // A failed write of a data file: changes stop, `s` is returned.
   Status Stopping(const Status& s);
+  static Status ReadArchiveMark(FileSystem& files, bool* set, int64_t* length);
+  static Status ClearArchiveMark(FileSystem& files);
   // Ok when the settings file `data` holds every record of `expected`.
   static Status StillHolds(const std::string& data,
                            const std::vector<std::pair<int, std::string>>& expected);

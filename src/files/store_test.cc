@@ -13,6 +13,7 @@
 #include "testing/day_test_fixture.h"
 #include "testing/installation.h"
 #include "testing/kill_harness.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -38,14 +39,14 @@ class StoreTest : public ::testing::Test {
   }
   std::string Emp(int e, EmployeeField field) { return Record(EmpRecord(e, field)); }
   void SetRecord(int record, const std::string& text) {
-    ASSERT_TRUE(SettingsFile(files()).Write(record, text).ok());
+    ASSERT_TRUE(test_support::Door(files()).WriteRecord(record, text).ok());
   }
   // Entries past the mark, as a kill after the append leaves them.
   void AppendUnfinished(const std::string& entries) {
     Put(kHistoryFile, Bytes(kHistoryFile));  // the mark at the end so far
     std::string data = Bytes(kHistoryFile) + entries;
     test_support::PutFile(platform, "HISTORY.part", data);
-    ASSERT_TRUE(files().Rename("HISTORY.part", kHistoryFile).ok());
+    ASSERT_TRUE(test_support::Door(files()).Rename("HISTORY.part", kHistoryFile).ok());
   }
   // The history length the mark stands for; a mark that stands at the end
   // must also check the last entry.
@@ -281,7 +282,7 @@ TEST_F(StoreTest, WhatRecoveryDoesInEachStateOfTheMark) {
     SCOPED_TRACE(c.state);
     Put(kWorkOrderFile, kOpen);
     Put(kHistoryFile, c.history);
-    ASSERT_TRUE(files().Remove(kHistoryTorn).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryTorn).ok());
     SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
     SetRecord(EmpRecord(1, kEmpBookingMark), "");
     SetRecord(EmpRecord(2, kEmpDayTime), " 1.00");
@@ -356,7 +357,7 @@ TEST_F(StoreTest, RecoveryFindsARecordOutOfItsSortedPlace) {
 // Without a work-order file there is nothing to look through: the change
 // carried out again makes the file with its record.
 TEST_F(StoreTest, RecoveryWithoutAWorkOrderFile) {
-  ASSERT_TRUE(files().Remove(kWorkOrderFile).ok());
+  ASSERT_TRUE(test_support::Door(files()).Remove(kWorkOrderFile).ok());
   const std::string record = WorkOrderRecord("900", "Bruno", " 1-04-2027", "16:00", " 2", " 1.00", "DONE");
   AppendUnfinished(record);
   ASSERT_TRUE(store.Recover(kToday).ok());

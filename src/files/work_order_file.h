@@ -18,6 +18,8 @@ inline constexpr const char* kWorkOrderTemp = "WORKORDE.tmp";  // the wipe-out's
 // the wipe-out's copy, which stays on the disc.
 inline constexpr const char* kWorkOrderNew = "WORKORDE.new";
 inline constexpr const char* kWorkOrderBad = "WORKORDE.BAD";
+// The work orders that ZVb.exe removed (zvb/archive.h).
+inline constexpr const char* kArchiveFile = "WORKORDE.arc";
 inline constexpr size_t kWorkOrderRecordLength = 76;
 inline constexpr int kWorkOrderLimit = 9999;  // more than this: entry refused
 
@@ -64,18 +66,30 @@ struct FindResult {
   int position = 1;  // the record, or where to insert when not found
 };
 
+// The archive's length, and a problem when it is no whole number of records.
+Status CheckArchive(FileSystem& files, int64_t* length);
+
 class WorkOrderFile {
  public:
   explicit WorkOrderFile(FileSystem& files) : files_(files) {}
 
   int64_t Length();          // 0 when missing
   int CountWorkOrders();     // Length() / 76
-  Status CreateIfMissing();
   Status Read(int position, WorkOrder* order);
-  Status Write(int position, const WorkOrder& order, Durability durability = Durability::kSynced);
   // Searches as the sorted file allows, from the last record backwards;
   // `number` is the 10-character entered number.
   Status FindWorkOrder(const std::string& number, FindResult* result);
+  // Every record, in order (a trailing partial record is left out).
+  Status ReadAll(std::vector<WorkOrder>* orders);
+
+ private:
+  // The writers are the store's (and the test door's): a change of the
+  // work-order file anywhere else does not compile.
+  friend class Store;
+  friend class FileDoor;
+
+  Status CreateIfMissing();
+  Status Write(int position, const WorkOrder& order, Durability durability = Durability::kSynced);
   // Puts `order` at `position`, the records from there on one place up:
   // appended after the last, else a new file written complete and renamed
   // into place. With Durability::kLater the append, or the rename, waits
@@ -88,10 +102,7 @@ class WorkOrderFile {
   // took place; an append after the last record is left to InsertWorkOrder.
   Status PrepareInsertion(int position, const WorkOrder& order, bool* prepared);
   Status FinishInsertion(Durability durability);
-  // Every record, in order (a trailing partial record is left out).
-  Status ReadAll(std::vector<WorkOrder>* orders);
 
- private:
   FileSystem& files_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "files/text.h"
 #include "platform/fake_platform.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -31,7 +32,7 @@ class WorkOrderFileTest : public ::testing::Test {
     WriteBytes(data);
   }
   void WriteBytes(const std::string& data) {
-    ASSERT_TRUE(files().Replace(kWorkOrderFile, data, "setup.tmp").ok());
+    ASSERT_TRUE(test_support::Door(files()).Replace(kWorkOrderFile, data, "setup.tmp").ok());
   }
   std::string Bytes() {
     std::string data;
@@ -54,13 +55,14 @@ class WorkOrderFileTest : public ::testing::Test {
   int Enter(const std::string& number) {
     FindResult r = Find(Pad(number, 10));
     EXPECT_FALSE(r.found) << number;
-    EXPECT_TRUE(file.InsertWorkOrder(r.position, NewOrder(number)).ok()) << number;
+    EXPECT_TRUE(door.InsertWorkOrder(r.position, NewOrder(number)).ok()) << number;
     return r.position;
   }
   FileSystem& files() { return platform.Files(); }
 
   FakePlatform platform{2027, 1, 5, "08:00:00"};
   WorkOrderFile file{platform.Files()};
+  FileDoor door{platform.Files()};
 };
 
 TEST(WorkOrderRecord, LayoutAndMarkers) {
@@ -125,7 +127,7 @@ TEST_F(WorkOrderFileTest, MissingAndEmptyFilesHoldNothing) {
   EXPECT_TRUE(orders.empty());
   EXPECT_FALSE(files().Exists(kWorkOrderFile));
 
-  ASSERT_TRUE(file.CreateIfMissing().ok());
+  ASSERT_TRUE(door.CreateWorkOrderFile().ok());
   EXPECT_EQ(files().Size(kWorkOrderFile), 0);
   r = Find("123       ");
   EXPECT_FALSE(r.found);
@@ -215,7 +217,7 @@ TEST_F(WorkOrderFileTest, InsertPutsTheRecordInItsPlace) {
       {{"ABC", "ABD"}, 2, {"ABC", "ABD", "100", "200", "300"}},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(files().Remove(kWorkOrderFile).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kWorkOrderFile).ok());
     EXPECT_EQ(Enter("100"), 1);
     EXPECT_EQ(Enter("200"), 2);
     EXPECT_EQ(Enter("300"), 3);
@@ -232,17 +234,17 @@ TEST_F(WorkOrderFileTest, InsertPutsTheRecordInItsPlace) {
 TEST_F(WorkOrderFileTest, PositionsOutsideTheFileAreRefused) {
   WorkOrder order;
   EXPECT_FALSE(file.Read(1, &order).ok());
-  EXPECT_FALSE(file.Write(1, NewOrder("1")).ok());
+  EXPECT_FALSE(door.WriteWorkOrder(1, NewOrder("1")).ok());
   EXPECT_FALSE(files().Exists(kWorkOrderFile));  // a write never creates the file
 
   WriteFile({"10", "20"});
   const std::string before = Bytes();
   for (int position : {-1, 0, 3, 100}) {
     EXPECT_FALSE(file.Read(position, &order).ok()) << position;
-    EXPECT_FALSE(file.Write(position, NewOrder("9")).ok()) << position;
+    EXPECT_FALSE(door.WriteWorkOrder(position, NewOrder("9")).ok()) << position;
   }
-  EXPECT_FALSE(file.InsertWorkOrder(0, NewOrder("9")).ok());
-  EXPECT_FALSE(file.InsertWorkOrder(4, NewOrder("9")).ok());
+  EXPECT_FALSE(door.InsertWorkOrder(0, NewOrder("9")).ok());
+  EXPECT_FALSE(door.InsertWorkOrder(4, NewOrder("9")).ok());
   EXPECT_EQ(Bytes(), before);
 }
 
@@ -253,7 +255,7 @@ TEST_F(WorkOrderFileTest, WriteReplacesOneRecordOnly) {
   EXPECT_EQ(order.woNumber, "20        ");
   order.woComment = Pad("FINISHED", 23);
   order.woTotal = Pad(" 8.50", 10);
-  ASSERT_TRUE(file.Write(2, order).ok());
+  ASSERT_TRUE(door.WriteWorkOrder(2, order).ok());
   EXPECT_EQ(Bytes(), NewOrder("10").Record() + order.Record() + NewOrder("30").Record());
 }
 
@@ -273,7 +275,7 @@ TEST_F(WorkOrderFileTest, AFullDiscDuringAnInsertLosesNothing) {
   const std::string before = Bytes();
   platform.faulty_files().FailWritesAfter(0);
   FindResult r = Find("250       ");
-  Status s = file.InsertWorkOrder(r.position, NewOrder("250"));
+  Status s = door.InsertWorkOrder(r.position, NewOrder("250"));
   EXPECT_FALSE(s.ok());
   EXPECT_EQ(s.message(), "Disk full");
   platform.faulty_files().Heal();

@@ -7,6 +7,7 @@
 #include "files/store.h"
 #include "platform/keys.h"
 #include "testing/day_test_fixture.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(BackupTest, InteractiveFormAsksFirst) {
 TEST_F(BackupTest, TheSetIsSettledFirstAndItsMarkFitsItsHistory) {
   const std::string drive = fake.DriveFolder('B');
   // An entry past the mark: a change not settled yet.
-  ASSERT_TRUE(files().Append(kHistoryFile, History(4, 4)).ok());
+  ASSERT_TRUE(test_support::Door(files()).Append(kHistoryFile, History(4, 4)).ok());
   ASSERT_FALSE(CheckSetMark(Bytes(kSettingsFile), 4 * 76, History(4, 4)).ok());
   fake.Press("x", fake.Epoch() + 1);
   BackupToFloppy(state, 20);
@@ -139,9 +140,9 @@ TEST_F(BackupTest, TheSetIsSettledFirstAndItsMarkFitsItsHistory) {
 
   // No history made yet, as a new installation has it (a history that
   // vanished beside a mark of four entries is damage the settle refuses).
-  ASSERT_TRUE(files().Remove(kHistoryFile).ok());
+  ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryFile).ok());
   EXPECT_TRUE(Store(files()).Settle(kToday).Is(StatusCode::kDamaged));
-  ASSERT_TRUE(SettingsFile(files()).Write(kLogMarkRecord, LogMarkText(0, "")).ok());
+  ASSERT_TRUE(test_support::Door(files()).WriteRecord(kLogMarkRecord, LogMarkText(0, "")).ok());
   ASSERT_TRUE(Store(files()).Settle(kToday).ok());
   fake.Press("x", fake.Epoch() + 1);
   BackupToFloppy(state, 20);
@@ -185,7 +186,7 @@ TEST_F(BackupTest, AFailedStepLeavesTheOldSetWholeAndSaysSoUntilAKey) {
       {"a settle that fails",
        [this] {
          // A change past the log mark whose carrying out cannot be written.
-         ASSERT_TRUE(files().Append(kHistoryFile, History(4, 4)).ok());
+         ASSERT_TRUE(test_support::Door(files()).Append(kHistoryFile, History(4, 4)).ok());
          fake.faulty_files().before = [](int, const std::string& what) {
            return what.starts_with("WriteAt zvstuff") ? Status::Error("Write fault")
                                                        : Status::OK();

@@ -15,6 +15,7 @@
 #include "maintenance/shorten_history.h"
 #include "testing/day_test_fixture.h"
 #include "testing/kill_harness.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -76,7 +77,7 @@ class ShorteningCrashTest : public CrashTest {
     Put(kHistoryFile, old_);
     Put(kHistoryBak, "the backup of an earlier shortening");
     SetRecord(kHistoryArchiveMarkRecord, "");
-    ASSERT_TRUE(files().Remove(kHistoryTemp).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryTemp).ok());
   }
   void Work(State& s) override { ShortenHistory(s); }
   // Whatever moment the kill came, the history is whole; once the next

@@ -12,6 +12,7 @@
 #include "console/sound_cues.h"
 #include "platform/keys.h"
 #include "testing/golden_screen.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(EmployeeNamesTest, AScreenLeftAloneGivesUpAfterAMinute) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     site.state.Employees[2].name = Pad("Bruno", 10);
-    ASSERT_TRUE(site.platform.Files().WriteAt(kSettingsFile, 0, settings).ok());
+    ASSERT_TRUE(test_support::Door(site.platform.Files()).WriteAt(kSettingsFile, 0, settings).ok());
     at_ = site.platform.Epoch();
     const double last = c.keys.empty() ? at_ : Keys(c.keys);
     EXPECT_FALSE(EmployeeNames(site.state));

@@ -14,6 +14,7 @@
 #include "files/history_file.h"
 #include "platform/keys.h"
 #include "testing/golden_screen.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -47,7 +48,7 @@ class HoursReportTest : public ::testing::Test {
   }
 
   void SetRecord(int record, const std::string& text) {
-    ASSERT_TRUE(SettingsFile(site.platform.Files()).Write(record, text).ok());
+    ASSERT_TRUE(test_support::Door(site.platform.Files()).WriteRecord(record, text).ok());
   }
   std::string Record(int record) {
     std::string text;

@@ -17,6 +17,7 @@
 #include "platform/keys.h"
 #include "testing/day_test_fixture.h"
 #include "testing/kill_harness.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -116,7 +117,7 @@ class WipeOutCrashTest : public CorrectionKillSweep {
     Put(kWorkOrderFile, old_orders_);
     Put(kHistoryFile, History(1, 20));
     for (const char* name : {kWorkOrderTemp, kWorkOrderNew, "WORKORDE.tmp.zv-copy"}) {
-      ASSERT_TRUE(files().Remove(name).ok());
+      ASSERT_TRUE(test_support::Door(files()).Remove(name).ok());
     }
   }
   void Work(State& s) override {

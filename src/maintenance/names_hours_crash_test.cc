@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "testing/day_test_fixture.h"
 #include "testing/kill_harness.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -100,7 +101,7 @@ class HoursCrashTest : public KillSweep {
                    {kHoursClearedDateRecord, " 1-04-2027"},
                    {kLogMarkRecord, LogMarkText(0, "")}});
     Put(kHoursFile, kOlder);
-    ASSERT_TRUE(files().Remove(kHoursTemp).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHoursTemp).ok());
   }
   static constexpr const char* kOlder = "an older report\r\n";
 

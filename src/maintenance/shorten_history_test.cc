@@ -7,6 +7,7 @@
 #include "console/sound_cues.h"
 #include "files/log_mark.h"
 #include "testing/day_test_fixture.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -34,8 +35,8 @@ TEST_F(ShortenHistoryTest, KeepsTheNewestNineTenthsOfTheLimit) {
     SCOPED_TRACE(std::string("limit \"") + c.limit + "\", " + std::to_string(c.entries));
     const std::string old = History(1, c.entries);
     Put(kHistoryFile, old);
-    ASSERT_TRUE(files().Remove(kHistoryBak).ok());
-    ASSERT_TRUE(files().Remove(kHistoryArchive).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryBak).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryArchive).ok());
     SetRecord(kHistoryLimitRecord, c.limit);
     fake.tones.clear();
     screen.Clear();
@@ -157,7 +158,7 @@ TEST_F(ShortenHistoryTest, AnUnreadableLimitShortensNothing) {
 TEST_F(ShortenHistoryTest, AnUnfinishedChangeIsFinishedFirstOrKeepsTheHistory) {
   const std::string history = History(1, 101);
   Put(kHistoryFile, history.substr(0, 100 * 76));
-  ASSERT_TRUE(files().Append(kHistoryFile, history.substr(100 * 76)).ok());  // past the mark
+  ASSERT_TRUE(test_support::Door(files()).Append(kHistoryFile, history.substr(100 * 76)).ok());  // past the mark
   fake.faulty_files().before_read = [](int, const std::string& what) {
     return what == "ReadAt HISTORY" ? Status::Error("Read fault") : Status::OK();
   };
@@ -203,7 +204,7 @@ TEST_F(ShortenHistoryTest, AFailedWriteLeavesTheHistoryAsItWas) {
     Put(kHistoryFile, old);
     // What an earlier run that crashed may have left.
     Put(kHistoryTemp, "half a new history");
-    ASSERT_TRUE(files().Remove(kHistoryBak).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryBak).ok());
     fake.faulty_files().FailCall(fake.faulty_files().calls() + fail);
     ShortenHistory(state);
     fake.faulty_files().Heal();

@@ -12,6 +12,7 @@
 #include "files/work_order_file.h"
 #include "platform/fake_platform.h"
 #include "testing/installation.h"
+#include "testing/file_door.h"
 
 namespace zv::office {
 namespace {
@@ -50,7 +51,7 @@ class OfficeDataTest : public ::testing::Test {
            Pad("77", 10) + Pad("CANCELLED", 64) + "\r\n";
   }
   void SetRecord(int record, const std::string& text) {
-    ASSERT_TRUE(SettingsFile(fake.Files()).Write(record, text).ok());
+    ASSERT_TRUE(test_support::Door(fake.Files()).WriteRecord(record, text).ok());
   }
   FakePlatform fake{2027, 1, 5, "10:30:00"};
   OfficeData data{fake.DataDir()};

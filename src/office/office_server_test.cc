@@ -13,6 +13,7 @@
 #include "files/work_order_file.h"
 #include "platform/fake_platform.h"
 #include "testing/installation.h"
+#include "testing/file_door.h"
 
 namespace zv::office {
 namespace {
@@ -28,8 +29,8 @@ class OfficeServerTest : public ::testing::Test {
  protected:
   OfficeServerTest() {
     test_support::NewInstallation(fake, "123", {{1, "<b>Bo</b>"}, {2, "<script>"}}, "Shop");
-    EXPECT_TRUE(SettingsFile(fake.Files()).Write(EmpRecord(1, kEmpInTime), "08:00:00").ok());
-    EXPECT_TRUE(SettingsFile(fake.Files()).Write(EmpRecord(1, kEmpInDate), "01-05-2027").ok());
+    EXPECT_TRUE(test_support::Door(fake.Files()).WriteRecord(EmpRecord(1, kEmpInTime), "08:00:00").ok());
+    EXPECT_TRUE(test_support::Door(fake.Files()).WriteRecord(EmpRecord(1, kEmpInDate), "01-05-2027").ok());
     PutFile(fake, kWorkOrderFile,
             test_support::WorkOrderRecord("<i>7</i>", "<b>Bo</b>", " 1-05-2027", " 8:05", " 7",
                                           " 0.00", kOpenMarker));
@@ -208,7 +209,7 @@ TEST_F(OfficeServerTest, TheNowPageHearsOfAPunch) {
   ASSERT_EQ(events, 1);
   EXPECT_EQ(received.find("Ca11"), std::string::npos);
   auto files = NewPosixFileSystem(fake.DataDir());
-  ASSERT_TRUE(AppendHistory(*files, ClockingEntry("Ca11", " 1-05-2027", " 9:59", " 0.00", "Clocking in. ")).ok());
+  ASSERT_TRUE(test_support::Door(*files).AppendHistory(ClockingEntry("Ca11", " 1-05-2027", " 9:59", " 0.00", "Clocking in. ")).ok());
   reader.join();
   EXPECT_EQ(events, 2);
   EXPECT_NE(received.find("Ca11"), std::string::npos);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "files/backup_set.h"
+#include "files/other_files.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -150,8 +151,8 @@ class Ordscan {
                   end);
     }
     count_ = static_cast<int>(old_.size() / kRecord);
-    s = files_.Remove(kOrdscanFile);
-    if (s.ok()) s = files_.CreateIfMissing(kOrdscanFile);
+    s = OtherFiles(files_).Remove(kOrdscanFile);
+    if (s.ok()) s = OtherFiles(files_).CreateIfMissing(kOrdscanFile);
     if (!s.ok()) return Fail(std::string(kOrdscanFile) + " could not be made: " + s.message() + ".", end);
 
     screen_.Clear();
@@ -396,7 +397,7 @@ class Ordscan {
   // Appends to "temp-w-o" what was decided since the last time.
   bool Flush(int* end) {
     if (on_disc_ == kept_.size()) return true;
-    Status s = files_.Append(kOrdscanFile, std::string_view(kept_).substr(on_disc_));
+    Status s = OtherFiles(files_).Append(kOrdscanFile, std::string_view(kept_).substr(on_disc_));
     if (!s.ok()) {
       screen_.Clear();
       return Fail(std::string(kOrdscanFile) + " could not be written: " + s.message() + ".", end);

@@ -114,6 +114,21 @@ class FileSystem {
   virtual Status ReadAt(const std::string& name, int64_t offset, size_t length,
                         std::string* data) = 0;
 
+  // The names in folder `name` (files and folders, without "." and ".."),
+  // sorted. A folder that cannot be read is an error, never "empty".
+  virtual Status ListFolder(const std::string& name, std::vector<std::string>* names) {
+    names->clear();
+    return Status::Error("No folder " + name + " can be read here");
+  }
+
+  // The calls from here on change files, and only a few may make them:
+  // the store and the file classes of files/ (the data files), OtherFiles
+  // (files/other_files.h: every other file, never a data file), the
+  // printer spool (its own files), the fake file system that wraps another,
+  // and the test door (testing/file_door.h). Code anywhere else that tries
+  // a write through a FileSystem does not compile: every change of a data
+  // file goes through the store.
+ protected:
   // Overwrites bytes at `offset` of an existing file (extending it when the
   // offset is at or past its end). The file must exist. A failed call puts
   // back the bytes it was to overwrite (and cuts off what it added).
@@ -189,12 +204,6 @@ class FileSystem {
   virtual Status MakeFolder(const std::string& name) {
     return Status::Error("No folder " + name + " can be made here");
   }
-  // The names in folder `name` (files and folders, without "." and ".."),
-  // sorted. A folder that cannot be read is an error, never "empty".
-  virtual Status ListFolder(const std::string& name, std::vector<std::string>* names) {
-    names->clear();
-    return Status::Error("No folder " + name + " can be read here");
-  }
   // Removes folder `name` and the files in it (a folder inside it is not
   // ours: the call fails). It first takes the name away, renaming the
   // folder to name + kRemovedFolderSuffix, so that a kill leaves the folder
@@ -206,6 +215,16 @@ class FileSystem {
   }
 
  private:
+  friend class Store;
+  friend class SettingsFile;
+  friend class WorkOrderFile;
+  friend class HistoryWrites;
+  friend class OtherFiles;
+  friend class BackupSetFiles;
+  friend class PrinterSpool;
+  friend class FaultyFileSystem;
+  friend class FileDoor;
+
   Status stopped_;
 };
 

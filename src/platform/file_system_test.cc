@@ -21,6 +21,7 @@
 #include "platform/faulty_file_system.h"
 #include "platform/process.h"
 #include "platform/temp_dir_test_support.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -61,7 +62,7 @@ std::string Said(const Status& s) {
 TEST_F(PosixFileSystemTest, NamesAreFoundWithoutRegardToCase) {
   std::ofstream(dir + "/workorde.rs") << "old";
   EXPECT_EQ(fs->Size("WORKORDE.rs"), 3);
-  ASSERT_TRUE(fs->Append("WORKORDE.rs", "+").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("WORKORDE.rs", "+").ok());
   EXPECT_EQ(Contents("workorde.rs"), "old+");
   EXPECT_FALSE(std::filesystem::exists(dir + "/WORKORDE.rs") &&
                !std::filesystem::equivalent(dir + "/WORKORDE.rs", dir + "/workorde.rs"));
@@ -71,23 +72,23 @@ TEST_F(PosixFileSystemTest, MissingFiles) {
   EXPECT_EQ(fs->Size("HISTORY"), -1);
   std::string data;
   EXPECT_EQ(fs->ReadAll("HISTORY", &data).message(), "File not found");
-  EXPECT_FALSE(fs->WriteAt("zvstuff", 0, "x").ok());
+  EXPECT_FALSE(test_support::Door(*fs).WriteAt("zvstuff", 0, "x").ok());
   EXPECT_FALSE(fs->Exists("zvstuff"));  // a failed write creates nothing
-  EXPECT_TRUE(fs->Remove("HISTORY").ok());
-  EXPECT_EQ(fs->Copy("HISTORY", "HISTORY.bak").message(), "File not found");
+  EXPECT_TRUE(test_support::Door(*fs).Remove("HISTORY").ok());
+  EXPECT_EQ(test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak").message(), "File not found");
   // A source that is there, to a drive folder that is not.
-  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
-  EXPECT_EQ(fs->Copy("HISTORY", dir + "/no-stick/HISTORY.bak").message(), "Not ready");
+  ASSERT_TRUE(test_support::Door(*fs).Append("HISTORY", "entry").ok());
+  EXPECT_EQ(test_support::Door(*fs).Copy("HISTORY", dir + "/no-stick/HISTORY.bak").message(), "Not ready");
 }
 
 // A restore puts the files it replaces into a folder of their own.
 TEST_F(PosixFileSystemTest, MakeFolder) {
-  ASSERT_TRUE(fs->MakeFolder("aside").ok());
-  EXPECT_EQ(fs->MakeFolder("aside").message(), kFileExists);
-  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
-  ASSERT_TRUE(fs->Copy("HISTORY", "aside/HISTORY").ok());
+  ASSERT_TRUE(test_support::Door(*fs).MakeFolder("aside").ok());
+  EXPECT_EQ(test_support::Door(*fs).MakeFolder("aside").message(), kFileExists);
+  ASSERT_TRUE(test_support::Door(*fs).Append("HISTORY", "entry").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Copy("HISTORY", "aside/HISTORY").ok());
   EXPECT_EQ(Contents("aside/HISTORY"), "entry");
-  EXPECT_EQ(fs->MakeFolder("no-such/aside").message(), "File not found");
+  EXPECT_EQ(test_support::Door(*fs).MakeFolder("no-such/aside").message(), "File not found");
 }
 
 // The dated backups are folders that are listed and, past the newest 14,
@@ -97,41 +98,41 @@ TEST_F(PosixFileSystemTest, ListAndRemoveFolders) {
   std::vector<std::string> names = {"left over"};
   EXPECT_EQ(fs->ListFolder("no-such", &names).message(), "File not found");
   EXPECT_TRUE(names.empty());
-  ASSERT_TRUE(fs->MakeFolder("set-2").ok());
-  ASSERT_TRUE(fs->MakeFolder("set-1").ok());
-  ASSERT_TRUE(fs->Append("set-1/HISTORY.bak", "entry").ok());
-  ASSERT_TRUE(fs->Append("set-1/hours.bak", "lines").ok());
+  ASSERT_TRUE(test_support::Door(*fs).MakeFolder("set-2").ok());
+  ASSERT_TRUE(test_support::Door(*fs).MakeFolder("set-1").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("set-1/HISTORY.bak", "entry").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("set-1/hours.bak", "lines").ok());
   ASSERT_TRUE(fs->ListFolder(".", &names).ok());
   EXPECT_EQ(names, (std::vector<std::string>{"set-1", "set-2"}));
   ASSERT_TRUE(fs->ListFolder("set-1", &names).ok());
   EXPECT_EQ(names, (std::vector<std::string>{"HISTORY.bak", "hours.bak"}));
 
-  ASSERT_TRUE(fs->RemoveFolder("set-1").ok());
+  ASSERT_TRUE(test_support::Door(*fs).RemoveFolder("set-1").ok());
   ASSERT_TRUE(fs->ListFolder(".", &names).ok());
   EXPECT_EQ(names, std::vector<std::string>{"set-2"});
-  EXPECT_TRUE(fs->RemoveFolder("set-1").ok());  // gone already
+  EXPECT_TRUE(test_support::Door(*fs).RemoveFolder("set-1").ok());  // gone already
 
   // As a kill after the rename leaves it: the next call finishes.
-  ASSERT_TRUE(fs->Append("set-2/zvstuff.bak", "settings").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("set-2/zvstuff.bak", "settings").ok());
   ASSERT_EQ(std::rename((dir + "/set-2").c_str(), (dir + "/set-2.zv-gone").c_str()), 0);
-  ASSERT_TRUE(fs->RemoveFolder("set-2.zv-gone").ok());
+  ASSERT_TRUE(test_support::Door(*fs).RemoveFolder("set-2.zv-gone").ok());
   ASSERT_TRUE(fs->ListFolder(".", &names).ok());
   EXPECT_TRUE(names.empty());
 
   // Not ours: a file in its place, or a folder inside it.
-  ASSERT_TRUE(fs->Append("plain", "x").ok());
-  EXPECT_FALSE(fs->RemoveFolder("plain").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("plain", "x").ok());
+  EXPECT_FALSE(test_support::Door(*fs).RemoveFolder("plain").ok());
   EXPECT_EQ(Contents("plain"), "x");
-  ASSERT_TRUE(fs->MakeFolder("set-3").ok());
-  ASSERT_TRUE(fs->MakeFolder("set-3/inner").ok());
-  EXPECT_FALSE(fs->RemoveFolder("set-3").ok());
+  ASSERT_TRUE(test_support::Door(*fs).MakeFolder("set-3").ok());
+  ASSERT_TRUE(test_support::Door(*fs).MakeFolder("set-3/inner").ok());
+  EXPECT_FALSE(test_support::Door(*fs).RemoveFolder("set-3").ok());
   EXPECT_TRUE(std::filesystem::exists(dir + "/set-3.zv-gone/inner"));
 }
 
 TEST_F(PosixFileSystemTest, ReadAtAndWriteAt) {
-  ASSERT_TRUE(fs->Replace("f", "0123456789", "f.tmp").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Replace("f", "0123456789", "f.tmp").ok());
   EXPECT_FALSE(fs->Exists("f.tmp"));
-  ASSERT_TRUE(fs->WriteAt("f", 3, "abc").ok());
+  ASSERT_TRUE(test_support::Door(*fs).WriteAt("f", 3, "abc").ok());
   std::string part;
   ASSERT_TRUE(fs->ReadAt("f", 2, 5, &part).ok());
   EXPECT_EQ(part, "2abc6");
@@ -140,22 +141,22 @@ TEST_F(PosixFileSystemTest, ReadAtAndWriteAt) {
 }
 
 TEST_F(PosixFileSystemTest, TruncateShortensAnExistingFile) {
-  ASSERT_TRUE(fs->Replace("HISTORY", "0123456789", "HISTORY.tmp").ok());
-  ASSERT_TRUE(fs->Truncate("history", 4).ok());
+  ASSERT_TRUE(test_support::Door(*fs).Replace("HISTORY", "0123456789", "HISTORY.tmp").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Truncate("history", 4).ok());
   EXPECT_EQ(Contents("HISTORY"), "0123");
-  EXPECT_TRUE(fs->Truncate("HISTORY", 9).ok());  // past the end: nothing to cut
+  EXPECT_TRUE(test_support::Door(*fs).Truncate("HISTORY", 9).ok());  // past the end: nothing to cut
   EXPECT_EQ(Contents("HISTORY"), "0123");
-  ASSERT_TRUE(fs->Truncate("HISTORY", 0).ok());
+  ASSERT_TRUE(test_support::Door(*fs).Truncate("HISTORY", 0).ok());
   EXPECT_EQ(fs->Size("HISTORY"), 0);
-  EXPECT_EQ(fs->Truncate("hours", 0).message(), "File not found");
+  EXPECT_EQ(test_support::Door(*fs).Truncate("hours", 0).message(), "File not found");
   EXPECT_FALSE(fs->Exists("hours"));
 
   // A cut whose sync fails stands (it cannot be taken back) and is told
   // as done but not durable.
-  ASSERT_TRUE(fs->Append("HISTORY", "0123").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("HISTORY", "0123").ok());
   std::string child = InChild([&] {
     if (!FailSyscall(SYS_fdatasync, EIO)) return std::string("no seccomp");
-    return Said(fs->Truncate("HISTORY", 2));
+    return Said(test_support::Door(*fs).Truncate("HISTORY", 2));
   });
   if (child == "no seccomp") GTEST_SKIP() << "system calls cannot be failed here";
   EXPECT_EQ(child, "done, not durable: Not ready");
@@ -163,19 +164,19 @@ TEST_F(PosixFileSystemTest, TruncateShortensAnExistingFile) {
 }
 
 TEST_F(PosixFileSystemTest, CreateNewNeverReplacesAFile) {
-  ASSERT_TRUE(fs->CreateNew("zvstuff", "first", "zvstuff.new").ok());
+  ASSERT_TRUE(test_support::Door(*fs).CreateNew("zvstuff", "first", "zvstuff.new").ok());
   EXPECT_EQ(Contents("zvstuff"), "first");
-  EXPECT_EQ(fs->CreateNew("zvstuff", "second", "zvstuff.new").message(), kFileExists);
+  EXPECT_EQ(test_support::Door(*fs).CreateNew("zvstuff", "second", "zvstuff.new").message(), kFileExists);
   // Another case of the name is the same file.
-  EXPECT_EQ(fs->CreateNew("ZVSTUFF", "third", "zvstuff.new").message(), kFileExists);
+  EXPECT_EQ(test_support::Door(*fs).CreateNew("ZVSTUFF", "third", "zvstuff.new").message(), kFileExists);
   EXPECT_EQ(Listing(), "zvstuff=first\n");
 
   // Where the file system cannot rename without replacing, a hard link
   // takes the name as surely.
   std::string child = InChild([&] {
     if (!FailSyscall(SYS_renameat2, EINVAL)) return std::string("no seccomp");
-    std::string first = Said(fs->CreateNew("hours", "h1", "hours.new"));
-    return first + " " + Said(fs->CreateNew("hours", "h2", "hours.new"));
+    std::string first = Said(test_support::Door(*fs).CreateNew("hours", "h1", "hours.new"));
+    return first + " " + Said(test_support::Door(*fs).CreateNew("hours", "h2", "hours.new"));
   });
   if (child == "no seccomp") GTEST_SKIP() << "system calls cannot be failed here";
   EXPECT_EQ(child, "ok File exists");
@@ -185,7 +186,7 @@ TEST_F(PosixFileSystemTest, CreateNewNeverReplacesAFile) {
 // A failed write, for whatever reason, leaves the bytes it was to
 // overwrite as they were, and cuts off what it added.
 TEST_F(PosixFileSystemTest, AFailedWriteAtPutsBackWhatItOverwrote) {
-  ASSERT_TRUE(fs->Replace("zvstuff", "0123456789", "zvstuff.new").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Replace("zvstuff", "0123456789", "zvstuff.new").ok());
   struct Case {
     const char* what;
     std::function<bool()> fault;  // in the child, before the write
@@ -207,7 +208,7 @@ TEST_F(PosixFileSystemTest, AFailedWriteAtPutsBackWhatItOverwrote) {
   for (const Case& c : cases) {
     std::string child = InChild([&] {
       if (!c.fault()) return std::string("no fault");
-      Status s = fs->WriteAt("zvstuff", c.offset, c.data);
+      Status s = test_support::Door(*fs).WriteAt("zvstuff", c.offset, c.data);
       return Said(s);
     });
     if (child == "no fault") {
@@ -222,15 +223,15 @@ TEST_F(PosixFileSystemTest, AFailedWriteAtPutsBackWhatItOverwrote) {
 // A write past the file-size limit is a full disc, not the end of the
 // program; and it is all or nothing like any other failed write.
 TEST_F(PosixFileSystemTest, TheFileSizeLimitIsAFullDisc) {
-  ASSERT_TRUE(fs->Replace("HISTORY", std::string(100, 'h'), "HISTORY.tmp").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Replace("HISTORY", std::string(100, 'h'), "HISTORY.tmp").ok());
   std::string child = InChild([&] {
     IgnoreFileSizeSignal();
     rlimit limit{150, 150};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
-    std::string said = Said(fs->Append("HISTORY", std::string(80, 'x')));
-    said += " " + Said(fs->Append("WORKORDE.rs", std::string(200, 'w')));
-    said += " " + Said(fs->Copy("HISTORY", "HISTORY.bak"));
-    said += " " + Said(fs->Replace("HISTORY", std::string(200, 'n'), "HISTORY.tmp"));
+    std::string said = Said(test_support::Door(*fs).Append("HISTORY", std::string(80, 'x')));
+    said += " " + Said(test_support::Door(*fs).Append("WORKORDE.rs", std::string(200, 'w')));
+    said += " " + Said(test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak"));
+    said += " " + Said(test_support::Door(*fs).Replace("HISTORY", std::string(200, 'n'), "HISTORY.tmp"));
     return said;
   });
   EXPECT_EQ(child, "Disk full Disk full ok Disk full");
@@ -238,12 +239,12 @@ TEST_F(PosixFileSystemTest, TheFileSizeLimitIsAFullDisc) {
                            std::string(100, 'h') + "\n");
 
   // A copy cut short leaves no temporary file and the target as it was.
-  ASSERT_TRUE(fs->Replace("HISTORY", std::string(300, 'H'), "HISTORY.tmp").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Replace("HISTORY", std::string(300, 'H'), "HISTORY.tmp").ok());
   child = InChild([&] {
     IgnoreFileSizeSignal();
     rlimit limit{150, 150};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
-    return Said(fs->Copy("HISTORY", "HISTORY.bak"));
+    return Said(test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak"));
   });
   EXPECT_EQ(child, "Disk full");
   EXPECT_EQ(Listing(), "HISTORY=" + std::string(300, 'H') + "\nHISTORY.bak=" +
@@ -254,8 +255,8 @@ TEST_F(PosixFileSystemTest, TheFileSizeLimitIsAFullDisc) {
 // a folder that cannot be synced is reported, as a step done but not
 // durable: the name stands, and nothing is taken back.
 TEST_F(PosixFileSystemTest, AFolderThatCannotBeSyncedIsReported) {
-  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
-  ASSERT_TRUE(fs->Append("hours", "8").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("HISTORY", "entry").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("hours", "8").ok());
   std::string child = InChild([&] {
     // File data is synced with fdatasync, folders with fsync.
     if (!FailSyscall(SYS_fsync, EIO)) return std::string("no seccomp");
@@ -263,16 +264,16 @@ TEST_F(PosixFileSystemTest, AFolderThatCannotBeSyncedIsReported) {
       const char* what;
       std::function<Status()> call;
     } calls[] = {
-        {"Append to a file", [&] { return fs->Append("HISTORY", "+"); }},
-        {"WriteAt", [&] { return fs->WriteAt("HISTORY", 0, "E"); }},
-        {"Append of a new file", [&] { return fs->Append("NEW", "x"); }},
-        {"CreateIfMissing", [&] { return fs->CreateIfMissing("EMPTY"); }},
-        {"CreateIfMissing of a file that is there", [&] { return fs->CreateIfMissing("hours"); }},
-        {"CreateNew", [&] { return fs->CreateNew("zvstuff", "s", "zvstuff.new"); }},
-        {"Replace", [&] { return fs->Replace("hours", "9", "hours.new"); }},
-        {"Copy", [&] { return fs->Copy("HISTORY", "HISTORY.bak"); }},
-        {"Rename", [&] { return fs->Rename("HISTORY.bak", "HISTORY.old"); }},
-        {"Remove", [&] { return fs->Remove("HISTORY.old"); }},
+        {"Append to a file", [&] { return test_support::Door(*fs).Append("HISTORY", "+"); }},
+        {"WriteAt", [&] { return test_support::Door(*fs).WriteAt("HISTORY", 0, "E"); }},
+        {"Append of a new file", [&] { return test_support::Door(*fs).Append("NEW", "x"); }},
+        {"CreateIfMissing", [&] { return test_support::Door(*fs).CreateIfMissing("EMPTY"); }},
+        {"CreateIfMissing of a file that is there", [&] { return test_support::Door(*fs).CreateIfMissing("hours"); }},
+        {"CreateNew", [&] { return test_support::Door(*fs).CreateNew("zvstuff", "s", "zvstuff.new"); }},
+        {"Replace", [&] { return test_support::Door(*fs).Replace("hours", "9", "hours.new"); }},
+        {"Copy", [&] { return test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak"); }},
+        {"Rename", [&] { return test_support::Door(*fs).Rename("HISTORY.bak", "HISTORY.old"); }},
+        {"Remove", [&] { return test_support::Door(*fs).Remove("HISTORY.old"); }},
     };
     std::string said;
     for (const Call& c : calls) said += std::string(c.what) + ": " + Said(c.call()) + "\n";
@@ -307,19 +308,19 @@ TEST_F(PosixFileSystemTest, AFailureSaysWhetherTheStepStands) {
   };
   const Case cases[] = {
       {"an append whose sync fails is cut back off", SYS_fdatasync,
-       [&] { return fs->Append("HISTORY", "+"); }, "Not ready", "entry"},
+       [&] { return test_support::Door(*fs).Append("HISTORY", "+"); }, "Not ready", "entry"},
       {"an append whose close fails stands", SYS_close,
-       [&] { return fs->Append("HISTORY", "+"); }, "done, not durable: Not ready", "entry+"},
+       [&] { return test_support::Door(*fs).Append("HISTORY", "+"); }, "done, not durable: Not ready", "entry+"},
       {"an unsynced append whose close fails stands", SYS_close,
-       [&] { return fs->AppendUnsynced("HISTORY", "+"); }, "done, not durable: Not ready",
+       [&] { return test_support::Door(*fs).AppendUnsynced("HISTORY", "+"); }, "done, not durable: Not ready",
        "entry+"},
       {"a write whose sync fails is put back", SYS_fdatasync,
-       [&] { return fs->WriteAt("HISTORY", 0, "E"); }, "Not ready", "entry"},
+       [&] { return test_support::Door(*fs).WriteAt("HISTORY", 0, "E"); }, "Not ready", "entry"},
       {"a write whose close fails stands", SYS_close,
-       [&] { return fs->WriteAt("HISTORY", 0, "E"); }, "done, not durable: Not ready", "Entry"},
+       [&] { return test_support::Door(*fs).WriteAt("HISTORY", 0, "E"); }, "done, not durable: Not ready", "Entry"},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(fs->Replace("HISTORY", "entry", "HISTORY.tmp").ok());
+    ASSERT_TRUE(test_support::Door(*fs).Replace("HISTORY", "entry", "HISTORY.tmp").ok());
     std::string child = InChild([&] {
       if (!FailSyscall(c.syscall, EIO)) return std::string("no seccomp");
       return Said(c.call());
@@ -356,11 +357,11 @@ TEST_F(PosixFileSystemTest, AFailureSaysWhetherTheStepStands) {
 
 TEST_F(PosixFileSystemTest, CopyRemovesWhatAKilledCopyLeft) {
   std::ofstream(dir + "/HISTORY.bak.zv-copy") << "half a copy";
-  EXPECT_EQ(fs->Copy("HISTORY", "HISTORY.bak").message(), "File not found");
+  EXPECT_EQ(test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak").message(), "File not found");
   EXPECT_EQ(Listing(), "");
-  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("HISTORY", "entry").ok());
   std::ofstream(dir + "/HISTORY.bak.zv-copy") << "half a copy";
-  ASSERT_TRUE(fs->Copy("HISTORY", "HISTORY.bak").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak").ok());
   EXPECT_EQ(Listing(), "HISTORY=entry\nHISTORY.bak=entry\n");
 }
 
@@ -375,9 +376,9 @@ TEST_F(PosixFileSystemTest, CopyNeedsLittleMemory) {
     const std::string block(size_t{1} << 20, 'x');
     for (int64_t at = 0; at < kSize; at += static_cast<int64_t>(block.size())) out << block;
   }
-  ASSERT_TRUE(fs->WriteAt("HISTORY", 0, "first").ok());
-  ASSERT_TRUE(fs->WriteAt("HISTORY", kSize / 2, "middle").ok());
-  ASSERT_TRUE(fs->WriteAt("HISTORY", kSize - 4, "last").ok());
+  ASSERT_TRUE(test_support::Door(*fs).WriteAt("HISTORY", 0, "first").ok());
+  ASSERT_TRUE(test_support::Door(*fs).WriteAt("HISTORY", kSize / 2, "middle").ok());
+  ASSERT_TRUE(test_support::Door(*fs).WriteAt("HISTORY", kSize - 4, "last").ok());
   std::string child = InChild([&] {
     std::ifstream status("/proc/self/status");
     std::string key;
@@ -388,7 +389,7 @@ TEST_F(PosixFileSystemTest, CopyNeedsLittleMemory) {
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(kb * 1024 + (int64_t{24} << 20));
     if (setrlimit(RLIMIT_AS, &limit) != 0) return std::string("no limit");
-    return Said(fs->Copy("HISTORY", "HISTORY.bak"));
+    return Said(test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak"));
   });
   EXPECT_EQ(child, "ok");
   EXPECT_EQ(fs->Size("HISTORY.bak"), kSize);
@@ -403,18 +404,18 @@ TEST_F(PosixFileSystemTest, CopyNeedsLittleMemory) {
 }
 
 TEST_F(PosixFileSystemTest, FailedReplaceLeavesTheOldFile) {
-  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("HISTORY", "entry").ok());
   // A folder where the temporary file must go: the write cannot happen.
   std::filesystem::create_directory(dir + "/HISTORY.tmp");
-  EXPECT_FALSE(fs->Replace("HISTORY", "new", "HISTORY.tmp").ok());
+  EXPECT_FALSE(test_support::Door(*fs).Replace("HISTORY", "new", "HISTORY.tmp").ok());
   EXPECT_EQ(Contents("HISTORY"), "entry");
 }
 
 // An insertion in one go: both halves, the folder synced.
 Status ReplaceInserting(FileSystem& fs, const std::string& name, int64_t offset,
                         std::string_view data, const std::string& temp_name) {
-  Status s = fs.PrepareInsertion(name, offset, data, temp_name);
-  return s.ok() ? fs.FinishReplacement(temp_name, name, Durability::kSynced) : s;
+  Status s = test_support::Door(fs).PrepareInsertion(name, offset, data, temp_name);
+  return s.ok() ? test_support::Door(fs).FinishReplacement(temp_name, name, Durability::kSynced) : s;
 }
 
 TEST_F(PosixFileSystemTest, ReplaceInsertingPutsTheBytesInAtTheirPlace) {
@@ -434,7 +435,7 @@ TEST_F(PosixFileSystemTest, ReplaceInsertingPutsTheBytesInAtTheirPlace) {
       {big + big, static_cast<int64_t>(big.size()), big + "++" + big},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(fs->Replace("WORKORDE.rs", c.old_contents, "WORKORDE.new").ok());
+    ASSERT_TRUE(test_support::Door(*fs).Replace("WORKORDE.rs", c.old_contents, "WORKORDE.new").ok());
     Status s = ReplaceInserting(*fs, "WORKORDE.rs", c.offset, "++", "WORKORDE.new");
     EXPECT_EQ(s.ok(), !c.result.empty()) << c.offset << ": " << Said(s);
     EXPECT_TRUE(Contents("WORKORDE.rs") == (c.result.empty() ? c.old_contents : c.result)) << c.offset;
@@ -442,18 +443,18 @@ TEST_F(PosixFileSystemTest, ReplaceInsertingPutsTheBytesInAtTheirPlace) {
   }
   EXPECT_EQ(Said(ReplaceInserting(*fs, "MISSING", 0, "++", "MISSING.new")), "File not found");
   // In two halves: nothing changes under the name until the second.
-  ASSERT_TRUE(fs->Replace("WORKORDE.rs", "0123", "WORKORDE.new").ok());
-  ASSERT_TRUE(fs->PrepareInsertion("WORKORDE.rs", 2, "++", "WORKORDE.new").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Replace("WORKORDE.rs", "0123", "WORKORDE.new").ok());
+  ASSERT_TRUE(test_support::Door(*fs).PrepareInsertion("WORKORDE.rs", 2, "++", "WORKORDE.new").ok());
   EXPECT_EQ(Contents("WORKORDE.rs"), "0123");
   EXPECT_EQ(Contents("WORKORDE.new"), "01++23");
-  ASSERT_TRUE(fs->FinishReplacement("WORKORDE.new", "WORKORDE.rs", Durability::kLater).ok());
+  ASSERT_TRUE(test_support::Door(*fs).FinishReplacement("WORKORDE.new", "WORKORDE.rs", Durability::kLater).ok());
   EXPECT_EQ(Contents("WORKORDE.rs"), "01++23");
   EXPECT_FALSE(fs->Exists("WORKORDE.new"));
-  EXPECT_EQ(Said(fs->FinishReplacement("WORKORDE.new", "WORKORDE.rs", Durability::kSynced)),
+  EXPECT_EQ(Said(test_support::Door(*fs).FinishReplacement("WORKORDE.new", "WORKORDE.rs", Durability::kSynced)),
             "File not found");
   EXPECT_EQ(Contents("WORKORDE.rs"), "01++23");
   // The new file cannot be made: the old one stays as it was.
-  ASSERT_TRUE(fs->Replace("WORKORDE.rs", "old", "WORKORDE.new").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Replace("WORKORDE.rs", "old", "WORKORDE.new").ok());
   std::filesystem::create_directory(dir + "/WORKORDE.new");
   EXPECT_FALSE(ReplaceInserting(*fs, "WORKORDE.rs", 1, "++", "WORKORDE.new").ok());
   EXPECT_EQ(Contents("WORKORDE.rs"), "old");
@@ -712,26 +713,26 @@ class NotAFileTest : public PosixFileSystemTest, public ::testing::WithParamInte
 // follows, opens or replaces nothing; a FIFO does not hold the call up.
 TEST_P(NotAFileTest, IsRefusedByEveryCall) {
   Plant("HISTORY");
-  ASSERT_TRUE(fs->Append("WORKORDE.rs", "record").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("WORKORDE.rs", "record").ok());
   EXPECT_EQ(fs->Size("HISTORY"), -1);
   std::string data;
   const std::vector<std::pair<std::string, std::function<Status()>>> calls = {
       {"VetFile", [&] { return fs->VetFile("HISTORY"); }},
       {"ReadAll", [&] { return fs->ReadAll("HISTORY", &data); }},
       {"ReadAt", [&] { return fs->ReadAt("HISTORY", 0, 10, &data); }},
-      {"WriteAt", [&] { return fs->WriteAt("HISTORY", 0, "x"); }},
-      {"WriteAtUnsynced", [&] { return fs->WriteAtUnsynced("HISTORY", 0, "x"); }},
-      {"Truncate", [&] { return fs->Truncate("HISTORY", 0); }},
-      {"Append", [&] { return fs->Append("HISTORY", "entry"); }},
-      {"AppendUnsynced", [&] { return fs->AppendUnsynced("HISTORY", "entry"); }},
-      {"Sync", [&] { return fs->Sync("HISTORY"); }},
-      {"CreateIfMissing", [&] { return fs->CreateIfMissing("HISTORY"); }},
-      {"Replace", [&] { return fs->Replace("HISTORY", "new", "HISTORY.tmp"); }},
-      {"Copy from", [&] { return fs->Copy("HISTORY", "HISTORY.bak"); }},
-      {"Copy to", [&] { return fs->Copy("WORKORDE.rs", "HISTORY"); }},
-      {"Rename to", [&] { return fs->Rename("WORKORDE.rs", "HISTORY"); }},
-      {"Rename from", [&] { return fs->Rename("HISTORY", "HISTORY.old"); }},
-      {"PrepareInsertion", [&] { return fs->PrepareInsertion("HISTORY", 0, "x", "HISTORY.new"); }},
+      {"WriteAt", [&] { return test_support::Door(*fs).WriteAt("HISTORY", 0, "x"); }},
+      {"WriteAtUnsynced", [&] { return test_support::Door(*fs).WriteAtUnsynced("HISTORY", 0, "x"); }},
+      {"Truncate", [&] { return test_support::Door(*fs).Truncate("HISTORY", 0); }},
+      {"Append", [&] { return test_support::Door(*fs).Append("HISTORY", "entry"); }},
+      {"AppendUnsynced", [&] { return test_support::Door(*fs).AppendUnsynced("HISTORY", "entry"); }},
+      {"Sync", [&] { return test_support::Door(*fs).Sync("HISTORY"); }},
+      {"CreateIfMissing", [&] { return test_support::Door(*fs).CreateIfMissing("HISTORY"); }},
+      {"Replace", [&] { return test_support::Door(*fs).Replace("HISTORY", "new", "HISTORY.tmp"); }},
+      {"Copy from", [&] { return test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak"); }},
+      {"Copy to", [&] { return test_support::Door(*fs).Copy("WORKORDE.rs", "HISTORY"); }},
+      {"Rename to", [&] { return test_support::Door(*fs).Rename("WORKORDE.rs", "HISTORY"); }},
+      {"Rename from", [&] { return test_support::Door(*fs).Rename("HISTORY", "HISTORY.old"); }},
+      {"PrepareInsertion", [&] { return test_support::Door(*fs).PrepareInsertion("HISTORY", 0, "x", "HISTORY.new"); }},
   };
   for (const auto& [call, run] : calls) {
     const Status s = run();
@@ -752,17 +753,17 @@ TEST_P(NotAFileTest, IsRefusedByEveryCall) {
 TEST_P(NotAFileTest, TemporaryNamesAreMadeAnew) {
   Plant("HISTORY.tmp");
   Plant("HISTORY.bak.zv-copy");
-  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("HISTORY", "entry").ok());
   if (GetParam().planted == Planted::kFolder) {
     // Not ours to remove: the call fails and names it.
-    EXPECT_TRUE(fs->Replace("HISTORY", "new entry", "HISTORY.tmp").Is(StatusCode::kNotAFile));
-    EXPECT_TRUE(fs->Copy("HISTORY", "HISTORY.bak").Is(StatusCode::kNotAFile));
+    EXPECT_TRUE(test_support::Door(*fs).Replace("HISTORY", "new entry", "HISTORY.tmp").Is(StatusCode::kNotAFile));
+    EXPECT_TRUE(test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak").Is(StatusCode::kNotAFile));
     EXPECT_EQ(Contents("HISTORY"), "entry");
     EXPECT_FALSE(fs->Exists("HISTORY.bak"));
     return;
   }
-  EXPECT_EQ(Said(fs->Replace("HISTORY", "new entry", "HISTORY.tmp")), "ok");
-  EXPECT_EQ(Said(fs->Copy("HISTORY", "HISTORY.bak")), "ok");
+  EXPECT_EQ(Said(test_support::Door(*fs).Replace("HISTORY", "new entry", "HISTORY.tmp")), "ok");
+  EXPECT_EQ(Said(test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak")), "ok");
   EXPECT_EQ(Contents("HISTORY"), "new entry");
   EXPECT_EQ(Contents("HISTORY.bak"), "new entry");
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir + "/HISTORY.tmp")));
@@ -794,14 +795,14 @@ TEST_F(PosixFileSystemTest, ADeviceIsNeverReplaced) {
   }
   struct stat before {};
   ASSERT_EQ(::lstat(node.c_str(), &before), 0);
-  const Status s = fs->Replace(node, "data", node + ".new");
+  const Status s = test_support::Door(*fs).Replace(node, "data", node + ".new");
   EXPECT_TRUE(s.Is(StatusCode::kNotAFile)) << Said(s);
   EXPECT_EQ(s.message(), node + " is " + (S_ISCHR(before.st_mode) ? "a device" : "a FIFO") +
                              ", not a file: it is neither followed nor replaced");
-  EXPECT_TRUE(fs->Copy("HISTORY", node).Is(StatusCode::kNotFound));
-  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
-  EXPECT_TRUE(fs->Copy("HISTORY", node).Is(StatusCode::kNotAFile));
-  EXPECT_TRUE(fs->Rename("HISTORY", node).Is(StatusCode::kNotAFile));
+  EXPECT_TRUE(test_support::Door(*fs).Copy("HISTORY", node).Is(StatusCode::kNotFound));
+  ASSERT_TRUE(test_support::Door(*fs).Append("HISTORY", "entry").ok());
+  EXPECT_TRUE(test_support::Door(*fs).Copy("HISTORY", node).Is(StatusCode::kNotAFile));
+  EXPECT_TRUE(test_support::Door(*fs).Rename("HISTORY", node).Is(StatusCode::kNotAFile));
   struct stat after {};
   ASSERT_EQ(::lstat(node.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode, before.st_mode);
@@ -827,13 +828,13 @@ TEST_F(PosixFileSystemTest, ModesOfNewFilesAndFolders) {
     EXPECT_EQ(::lstat((dir + "/" + name).c_str(), &st), 0) << name;
     return st.st_mode & 07777;
   };
-  ASSERT_TRUE(fs->Append("HISTORY", "entry").ok());
-  ASSERT_TRUE(fs->CreateIfMissing("HOURS").ok());
-  ASSERT_TRUE(fs->Replace("WORKORDE.rs", "record", "WORKORDE.new").ok());
-  ASSERT_TRUE(fs->CreateNew("zvstuff", "settings", "zvstuff.new").ok());
-  ASSERT_TRUE(fs->MakeFolder("aside").ok());
-  ASSERT_TRUE(fs->Copy("zvstuff", "aside/zvstuff.bak").ok());
-  ASSERT_TRUE(fs->Copy("HISTORY", "aside/HISTORY.bak").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Append("HISTORY", "entry").ok());
+  ASSERT_TRUE(test_support::Door(*fs).CreateIfMissing("HOURS").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Replace("WORKORDE.rs", "record", "WORKORDE.new").ok());
+  ASSERT_TRUE(test_support::Door(*fs).CreateNew("zvstuff", "settings", "zvstuff.new").ok());
+  ASSERT_TRUE(test_support::Door(*fs).MakeFolder("aside").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Copy("zvstuff", "aside/zvstuff.bak").ok());
+  ASSERT_TRUE(test_support::Door(*fs).Copy("HISTORY", "aside/HISTORY.bak").ok());
   EXPECT_EQ(mode("HISTORY"), 0640u);
   EXPECT_EQ(mode("HOURS"), 0640u);
   EXPECT_EQ(mode("WORKORDE.rs"), 0640u);
@@ -871,20 +872,20 @@ TEST_F(PosixFileSystemTest, ASparseFileIsNotCopied) {
   EXPECT_TRUE(s.Is(StatusCode::kDamaged)) << Said(s);
   EXPECT_EQ(s.message().substr(0, 86),
             "HISTORY is a sparse or damaged file, not read whole or copied: 2147483648 bytes long, ");
-  s = fs->Copy("HISTORY", "HISTORY.bak");
+  s = test_support::Door(*fs).Copy("HISTORY", "HISTORY.bak");
   EXPECT_TRUE(s.Is(StatusCode::kDamaged)) << Said(s);
   EXPECT_FALSE(fs->Exists("HISTORY.bak"));
   EXPECT_FALSE(fs->Exists("HISTORY.bak.zv-copy"));
   std::string data;
   EXPECT_TRUE(fs->ReadAll("HISTORY", &data).Is(StatusCode::kDamaged));
   EXPECT_TRUE(data.empty());
-  EXPECT_TRUE(fs->PrepareInsertion("HISTORY", 0, "x", "HISTORY.new").Is(StatusCode::kDamaged));
+  EXPECT_TRUE(test_support::Door(*fs).PrepareInsertion("HISTORY", 0, "x", "HISTORY.new").Is(StatusCode::kDamaged));
   ASSERT_TRUE(fs->ReadAt("HISTORY", 0, 11, &data).ok());
   EXPECT_EQ(data, "first entry");
   EXPECT_EQ(fs->Size("HISTORY"), kHuge);
 
   EXPECT_TRUE(fs->VetFile("HOURS").ok());
-  EXPECT_EQ(Said(fs->Copy("HOURS", "HOURS.tmp")), "ok");
+  EXPECT_EQ(Said(test_support::Door(*fs).Copy("HOURS", "HOURS.tmp")), "ok");
   EXPECT_EQ(fs->Size("HOURS.tmp"), int64_t{1} << 20);
 }
 

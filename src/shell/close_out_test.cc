@@ -4,6 +4,7 @@
 
 #include "console/sound_cues.h"
 #include "testing/day_test_fixture.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(CloseOutTest, MissedClockOutsAreSettledOnPaper) {
                    {EmpRecord(33, kEmpInTime), "09:00:00"},
                    {EmpRecord(33, kEmpInDate), "01-10-2027"},
                    {EmpRecord(33, kEmpHours), " 3.25+"}});
-    ASSERT_TRUE(files().Remove(kHistoryFile).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryFile).ok());
     state.Employees[8].clocked_in = true;  // whatever memory held, the file decides
     state.ClockPrintSwitch = print;
     fake.printed.clear();

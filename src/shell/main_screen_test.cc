@@ -23,6 +23,7 @@
 #include "platform/keys.h"
 #include "testing/golden_screen.h"
 #include "testing/installation.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -64,7 +65,7 @@ struct Session {
     }
   }
   void AddWorkOrder(const std::string& record) {
-    ASSERT_TRUE(fake.Files().Append(kWorkOrderFile, record).ok());
+    ASSERT_TRUE(test_support::Door(fake.Files()).Append(kWorkOrderFile, record).ok());
   }
   // The 10 bytes of a settings record as they are on the disc.
   std::string SettingsBytes(int record) {

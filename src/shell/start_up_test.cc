@@ -5,6 +5,7 @@
 #include "console/sound_cues.h"
 #include "platform/keys.h"
 #include "testing/day_test_fixture.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -209,7 +210,7 @@ TEST_F(StartUpTest, SettingsFileOfTheWrongLengthStopsWithCode20) {
   for (int64_t length : {2990, 3010, 0, -1}) {
     SCOPED_TRACE(length);
     if (length < 0) {
-      ASSERT_TRUE(files().Remove(kSettingsFile).ok());
+      ASSERT_TRUE(test_support::Door(files()).Remove(kSettingsFile).ok());
     } else {
       Put(kSettingsFile, Pad(good, static_cast<size_t>(length)));
     }
@@ -382,7 +383,7 @@ TEST_F(StartUpTest, APrinterThatCannotWorkIsNamedOnTheStartScreenOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(files().Remove(kSpoolFile).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kSpoolFile).ok());
     fake.printer_error = "Not ready";
     Console earlier_run(fake);
     for (int i = 0; i < c.lines_waiting; ++i) PrintBytes(earlier_run, yesterday);

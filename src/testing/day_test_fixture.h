@@ -20,6 +20,7 @@
 #include "platform/fake_platform.h"
 #include "testing/installation.h"
 #include "testing/kill_harness.h"
+#include "testing/file_door.h"
 
 namespace zv::testing_day {
 
@@ -65,7 +66,7 @@ class DayTest : public ::testing::Test {
     Put(kSettingsFile, DaySettings(records));
   }
   void SetRecord(int record, const std::string& text) {
-    ASSERT_TRUE(SettingsFile(files()).Write(record, text).ok()) << record;
+    ASSERT_TRUE(test_support::Door(files()).WriteRecord(record, text).ok()) << record;
   }
   std::string Record(int record) {
     std::string text;

@@ -22,11 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "files/work_order_file.h"
 #include "platform/file_system.h"
 
 namespace zv {
 
-inline constexpr const char* kArchiveFile = "WORKORDE.arc";
+// The store does the writing (Store::ArchiveAndRemove, Store::FinishRemoval
+// in files/store_archive.cc); these are ZVb.exe's names for it.
 
 // Finishes a removal that a kill cut short; without one (a blank mark) it
 // writes nothing. An error when the work-order file is damaged or cannot be
@@ -40,8 +42,5 @@ Status FinishRemoval(FileSystem& files);
 // the records are archived, and FinishRemoval takes them out of the file.
 Status ArchiveAndRemove(FileSystem& files, const std::string& data,
                         const std::vector<int>& positions, bool* unfinished);
-
-// The archive's length, and a problem when it is no whole number of records.
-Status CheckArchive(FileSystem& files, int64_t* length);
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "zvb/zvb_test_support.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(ArchiveTest, ArchiveAndRemoveAppendsAndKeepsTheOrder) {
   EXPECT_EQ(Bytes(kWorkOrderFile), a + c);
   EXPECT_TRUE(IsBlank(Record(kArchiveMarkRecord)));
   // A first removal makes the archive.
-  ASSERT_TRUE(files().Remove(kArchiveFile).ok());
+  ASSERT_TRUE(test_support::Door(files()).Remove(kArchiveFile).ok());
   ASSERT_TRUE(ArchiveAndRemove(files(), a + c, {1}, &unfinished).ok());
   EXPECT_EQ(Bytes(kArchiveFile), a);
   EXPECT_EQ(Bytes(kWorkOrderFile), c);

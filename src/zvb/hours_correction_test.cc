@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "testing/kill_harness.h"
 #include "zvb/zvb_test_support.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(HoursCorrectionTest, EveryStopLeavesTheCorrectionWholeOrNotAtAll) {
   const std::string settings = Bytes(kSettingsFile);
   auto lay_out = [&] {
     Put(kSettingsFile, settings);
-    ASSERT_TRUE(files().Remove(kHistoryFile).ok());
+    ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryFile).ok());
   };
   auto work = [&] {
     ZvbSession s(fake);

@@ -197,6 +197,11 @@ TEST_F(RemovalTest, AFailedWriteChangesNothing) {
     TypeIn(2, "Y");
     const FunctionEnd end = Run('F');
     fake.faulty_files().Heal();
+    // A failed write of a data file (the mark, the archive) stops changes
+    // for the rest of the run; a new work-order file that never took the
+    // name (write 3) leaves the disc as it was known.
+    EXPECT_EQ(files().ChangesStopped().ok(), n == 3);
+    fake.faulty_files().ProgramStartsAgain();
     if (n < 4) {
       EXPECT_EQ(end, FunctionEnd::kFailed);
       EXPECT_EQ(Row(20), "  The work orders could not be removed: Disk full.");

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "files/history_file.h"
+#include "files/other_files.h"
 #include "files/settings_file.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
@@ -52,7 +53,7 @@ std::string AsideName(const ClockReading& now, int attempt) {
 Status MakeAsideFolder(FileSystem& files, const ClockReading& now, std::string* folder) {
   for (int attempt = 1; attempt <= 99; ++attempt) {
     *folder = AsideName(now, attempt);
-    Status s = files.MakeFolder(*folder);
+    Status s = OtherFiles(files).MakeFolder(*folder);
     if (!s.Is(StatusCode::kExists)) return s;
   }
   return Status::Error("No new folder for the current files can be made");
@@ -129,7 +130,7 @@ Status RestoreFromBackup(FileSystem& files, const std::string& drive_folder,
   if (!done(s)) return s;
   for (const BackupCopy& copy : kBackupCopies) {
     if (!files.Exists(copy.source)) continue;
-    s = files.Copy(copy.source, *aside + "/" + copy.source);
+    s = OtherFiles(files).Copy(copy.source, *aside + "/" + copy.source);
     if (!done(s)) {
       return Status::Error(s.code(), "The current " + std::string(copy.source) +
                                          " could not be put aside: " + s.message() +

@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "zvb/archive.h"
 #include "zvb/zvb_test_support.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(UseBackupTest, ShowsTheCopiesBesideTheFilesAndRestoresOnY) {
 // A folder of that name is there already (a restore in the same second, or
 // anything else): its files stay, and the next free name is taken.
 TEST_F(UseBackupTest, AnEarlierFolderIsNeverWrittenOver) {
-  ASSERT_TRUE(files().MakeFolder("before-restore-20270111-080001").ok());
+  ASSERT_TRUE(test_support::Door(files()).MakeFolder("before-restore-20270111-080001").ok());
   Put("before-restore-20270111-080001/WORKORDE.rs", "an earlier restore's");
   TypeIn(1, "Y");
   EXPECT_EQ(Run('U'), FunctionEnd::kChanged);

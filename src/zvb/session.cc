@@ -60,14 +60,12 @@ Status SettleDataFiles(FileSystem& files, const std::string& today, bool setting
   Status finished = FinishRestore(files);
   if (!finished.ok()) return finished;
   // A restore copy cut short left its temporary file beside its target.
+  Store store(files);
   for (const BackupCopy& copy : kBackupCopies) {
-    const std::string leftover = std::string(copy.source) + ".zv-copy";
-    if (!files.Exists(leftover)) continue;
-    Status s = files.Remove(leftover);
+    Status s = store.RemoveCopyLeftover(copy.source);
     if (!s.ok()) return s;
   }
   if (!settings_usable) return Status::OK();
-  Store store(files);
   Status s = store.Recover(today);
   if (s.ok()) s = store.RemoveLeftovers();
   if (s.ok()) s = FinishRemoval(files);

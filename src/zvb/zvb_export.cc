@@ -1,6 +1,7 @@
 #include "zvb/zvb_export.h"
 
 #include "files/hours_export.h"
+#include "files/other_files.h"
 
 namespace zv {
 
@@ -18,7 +19,7 @@ Status StreamIntoFile(FileSystem& files, int first, int last, bool summary, cons
   Status s = files.Length(name, &length);
   if (!s.ok() && !s.Is(StatusCode::kNotFound)) return s;
   const std::string temp = name + ".new";
-  s = files.Remove(temp);  // one that an export cut off left
+  s = OtherFiles(files).Remove(temp);  // one that an export cut off left
   if (!s.done()) return s;
   // The header is always one piece, so the file is made even for no rows.
   // A failure of the file asked for names it ("week.csv: Path not found").
@@ -26,12 +27,12 @@ Status StreamIntoFile(FileSystem& files, int first, int last, bool summary, cons
     return status.done() ? status : Status::Error(status.code(), name + ": " + status.message());
   };
   const CsvSink into_temp = [&](std::string_view piece) {
-    return named(files.AppendUnsynced(temp, piece));
+    return named(OtherFiles(files).AppendUnsynced(temp, piece));
   };
   s = summary ? StreamHoursSummary(files, kExportSources, first, last, into_temp)
               : StreamHours(files, kExportSources, first, last, into_temp);
-  if (s.ok()) s = named(files.FinishReplacement(temp, name, Durability::kSynced));
-  if (!s.done()) (void)files.Remove(temp);  // a leftover export at worst; the failure is told
+  if (s.ok()) s = named(OtherFiles(files).FinishReplacement(temp, name, Durability::kSynced));
+  if (!s.done()) (void)OtherFiles(files).Remove(temp);  // a leftover export at worst; the failure is told
   return s;
 }
 

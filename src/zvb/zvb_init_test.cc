@@ -11,6 +11,7 @@
 #include "files/text.h"
 #include "platform/fake_platform.h"
 #include "testing/installation.h"
+#include "testing/file_door.h"
 
 namespace zv {
 namespace {
@@ -225,7 +226,7 @@ TEST(RunSet, ChangesTheRecordsInOneWrite) {
   FakePlatform platform(2027, 1, 5, "08:00:00");
   test_support::NewInstallation(platform, "PW", {{1, "ANNA"}}, "Old Site");
   FaultyFileSystem& files = platform.faulty_files();
-  ASSERT_TRUE(SettingsFile(files).Write(kBackupOptionsRecord, "BX").ok());
+  ASSERT_TRUE(test_support::Door(files).WriteRecord(kBackupOptionsRecord, "BX").ok());
   std::string before;
   ASSERT_TRUE(files.ReadAll(kSettingsFile, &before).ok());
   std::vector<std::string> writes;
