@@ -270,6 +270,11 @@ void ClearHours(State& state, const Report& report, LastClearing* last) {
   }
   *last = {Status::OK(), cleared.time, cleared.date};
   state.PendingKey.clear();
+  // Cleared, but the folder's sync after the rename failed: a power cut may
+  // bring the hours back, and that is said, not a plain success.
+  if (const Status& stopped = state.platform.Files().ChangesStopped(); !stopped.ok()) {
+    ShowTrouble(state, "Cleared, but the disc failed to store it safely: " + stopped.message() + ".");
+  }
   if (state.JournalSwitch == Switch::kOn) {
     PrintBytes(state, std::string("Employees'") + " clocked hours" + " cleared at " +
                           TrimRight(cleared.time) + " on " + cleared.date + "\r\n");
