@@ -33,16 +33,15 @@ constexpr int kStartHistory = 10500;
 class Installation : public BigInstallation {
  public:
   Installation() : BigInstallation("07:30:00", {" 1-04-2027", {1200, 5600, 9900}}) {
-    FileDoor settings(platform.Files());
-    settings.WriteRecord(kLastStartDateRecord, "01-04-2027");
-    settings.WriteRecord(kHistoryLimitRecord, "10000");
-    for (int e = 1; e <= 3; ++e) settings.WriteRecord(EmpRecord(e, kEmpDayTime), " 6.50");
+    std::vector<std::pair<int, std::string>> records = {{kLastStartDateRecord, "01-04-2027"},
+                                                         {kHistoryLimitRecord, "10000"}};
+    for (int e = 1; e <= 3; ++e) records.emplace_back(EmpRecord(e, kEmpDayTime), " 6.50");
     for (int e = 1; e <= 2; ++e) {
-      settings.WriteRecord(EmpRecord(e, kEmpInTime), "08:00:00");
-      settings.WriteRecord(EmpRecord(e, kEmpInDate), "01-04-2027");
+      records.emplace_back(EmpRecord(e, kEmpInTime), "08:00:00");
+      records.emplace_back(EmpRecord(e, kEmpInDate), "01-04-2027");
     }
     // A layout that cannot be written would time something else.
-    const Status written = SettingsFile(platform.Files()).WriteMany(records);
+    const Status written = FileDoor(platform.Files()).WriteRecords(records);
     if (!written.ok()) throw std::runtime_error("the settings could not be laid out: " + written.message());
     settings_ = test_support::FileBytes(platform, kSettingsFile);
     orders_ = Orders(kBigOrders);

@@ -23,11 +23,12 @@ const std::string kOther =
 // An installation at 10:30 with the four macros set in the settings file.
 std::unique_ptr<Installation> NewSite(const std::string& hhmmss = "10:30:00") {
   auto site = std::make_unique<Installation>(hhmmss);
-  FileDoor settings(site->platform.Files());
-  settings.WriteRecord(kMacroUpRecord, "PARTS");
-  settings.WriteRecord(kMacroDownRecord, "ESTIMATE");
-  settings.WriteRecord(kMacroRightRecord, "FINISHED");
-  settings.WriteRecord(kMacroLeftRecord, "SHIPPED   ");
+  EXPECT_TRUE(FileDoor(site->platform.Files())
+                  .WriteRecords({{kMacroUpRecord, "PARTS"},
+                                 {kMacroDownRecord, "ESTIMATE"},
+                                 {kMacroRightRecord, "FINISHED"},
+                                 {kMacroLeftRecord, "SHIPPED   "}})
+                  .ok());
   site->LoadEmployees();
   return site;
 }

@@ -147,7 +147,7 @@ Status Store::ArchiveAndRemove(const std::string& data, const std::vector<int>& 
   if (!s.ok()) return Stopping(s);
   s = files.Append(kArchiveFile, gone);
   if (!s.done()) {
-    ClearArchiveMark(files_);  // nothing was appended; a mark left stands for nothing
+    (void)ClearArchiveMark(files_);  // nothing was appended; a mark left stands for nothing
     return Stopping(s);
   }
   const Status appended = s;
@@ -160,7 +160,7 @@ Status Store::ArchiveAndRemove(const std::string& data, const std::vector<int>& 
     // The records are in both files: take them off the archive again, or
     // leave the mark, so that the next run finishes the removal.
     if (files.Truncate(kArchiveFile, archive_length).ok()) {
-      ClearArchiveMark(files_);
+      (void)ClearArchiveMark(files_);  // one left past the archive's end is cleared by the next run
     } else {
       *unfinished = true;
     }
@@ -171,7 +171,7 @@ Status Store::ArchiveAndRemove(const std::string& data, const std::vector<int>& 
   // A mark that could not be cleared only makes the next run look for
   // records that are gone already; but the disc failed a write.
   Status cleared = ClearArchiveMark(files_);
-  if (!cleared.ok()) Stopping(cleared);
+  if (!cleared.ok()) (void)Stopping(cleared);  // the removal stands; the stop is what matters
   return Status::OK();
 }
 
