@@ -8,6 +8,7 @@
 // (the report filed twice); and a run that got to its end must have said
 // on the screen what the files then hold.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -60,7 +61,10 @@ class BesideTheLogSweep : public DayTest {
     std::function<Verdict(const Files&)> judge;
   };
 
-  BesideTheLogSweep() { said_ = ::testing::TempDir() + "beside-the-log-said"; }
+  // One file per test process: ctest runs the sweeps side by side.
+  BesideTheLogSweep() {
+    said_ = ::testing::TempDir() + "beside-the-log-said-" + std::to_string(::getpid());
+  }
 
   // ANNA 12.50 and BOB 3.25 hours, last cleared on 1-04; an older report
   // filed; a history of `entries` entries, all settled.
