@@ -269,6 +269,12 @@ class Store {
   // What every change beside the log checks first: changes not stopped, the
   // last change settled.
   Status ReadyBesideTheLog(const std::string& today);
+  // ReadyBesideTheLog, then the settings file read into `data` and checked
+  // to hold `expected`.
+  Status SettledSettingsHolding(const std::string& today,
+                                const std::vector<std::pair<int, std::string>>& expected,
+                                std::string* data);
+  Status DoneButStopping(const Status& replaced);
   // A failed write of a data file: changes stop, `s` is returned.
   Status Stopping(const Status& s);
   static Status ReadArchiveMark(FileSystem& files, bool* set, int64_t* length);

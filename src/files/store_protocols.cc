@@ -38,6 +38,23 @@ Status Store::StillHolds(const std::string& data,
   return Status::OK();
 }
 
+Status Store::SettledSettingsHolding(const std::string& today,
+                                     const std::vector<std::pair<int, std::string>>& expected,
+                                     std::string* data) {
+  Status s = ReadyBesideTheLog(today);
+  if (!s.ok()) return s;
+  s = SettingsFile(files_).ReadAll(data);
+  return s.ok() ? StillHolds(*data, expected) : s;
+}
+
+// A replacement that stands under its name is done, though a power cut may
+// take the rename back: no more changes are made on it.
+Status Store::DoneButStopping(const Status& replaced) {
+  if (!replaced.Is(StatusCode::kNotDurable)) return replaced;
+  files_.StopChanges(replaced);
+  return Status::OK();
+}
+
 Status Store::WriteSettings(const std::vector<std::pair<int, std::string>>& records,
                             const std::string& today) {
   Status s = ReadyBesideTheLog(today);
@@ -53,11 +70,8 @@ Status Store::WriteSettings(const std::vector<std::pair<int, std::string>>& reco
 Status Store::ReplaceSettings(const std::vector<std::pair<int, std::string>>& records,
                               const std::string& today,
                               const std::vector<std::pair<int, std::string>>& expected) {
-  Status s = ReadyBesideTheLog(today);
-  if (!s.ok()) return s;
   std::string data;
-  s = SettingsFile(files_).ReadAll(&data);
-  if (s.ok()) s = StillHolds(data, expected);
+  Status s = SettledSettingsHolding(today, expected, &data);
   if (!s.ok()) return s;
   for (const auto& [record, text] : records) {
     if (record < 1 || record > kSettingsRecords) {
@@ -66,31 +80,16 @@ Status Store::ReplaceSettings(const std::vector<std::pair<int, std::string>>& re
     SetField(data, static_cast<size_t>(record - 1) * kSettingsRecordLength, kSettingsRecordLength,
              text);
   }
-  s = files_.Replace(kSettingsFile, data, kSettingsNew);
-  // The new file stands under its name: done, though a power cut may take
-  // the rename back, so no more changes are made on it.
-  if (s.Is(StatusCode::kNotDurable)) {
-    files_.StopChanges(s);
-    return Status::OK();
-  }
-  return s;
+  return DoneButStopping(files_.Replace(kSettingsFile, data, kSettingsNew));
 }
 
 Status Store::FileHoursReport(const std::vector<std::string>& block,
                               const std::vector<std::pair<int, std::string>>& expected,
                               const std::string& today) {
-  Status s = ReadyBesideTheLog(today);
-  if (!s.ok()) return s;
   std::string data;
-  s = SettingsFile(files_).ReadAll(&data);
-  if (s.ok()) s = StillHolds(data, expected);
+  Status s = SettledSettingsHolding(today, expected, &data);
   if (!s.ok()) return s;
-  s = HistoryWrites::FileHoursReport(files_, block);
-  if (s.Is(StatusCode::kNotDurable)) {
-    files_.StopChanges(s);
-    return Status::OK();
-  }
-  return s;
+  return DoneButStopping(HistoryWrites::FileHoursReport(files_, block));
 }
 
 namespace {
