@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "files/history_file.h"
@@ -161,16 +163,20 @@ TEST_F(HoursCorrectionTest, TheEntryCarriesTheCorrectionAndTheExportTellsIt) {
 // entry, whatever the screen got to say.
 TEST_F(HoursCorrectionTest, EveryStopLeavesTheCorrectionWholeOrNotAtAll) {
   const std::string settings = Bytes(kSettingsFile);
+  // The paper outlives a killed child: the journal never tells a
+  // correction that the history does not hold, and tells it at most once.
+  fake.printer_file = fake.DataPath("journal-paper");
   auto lay_out = [&] {
     Put(kSettingsFile, settings);
     ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryFile).ok());
+    std::remove(fake.printer_file.c_str());
   };
   auto work = [&] {
     ZvbSession s(fake);
     Correct("12.5", "");
     RunFunction(s, *FunctionNamed("hours"));
   };
-  int old_hours = 0, new_hours = 0;
+  int old_hours = 0, new_hours = 0, printed = 0;
   auto check = [&](const std::string& when) {
     SCOPED_TRACE(when);
     ASSERT_TRUE(Store(files()).Recover(kToday).ok());
@@ -185,6 +191,13 @@ TEST_F(HoursCorrectionTest, EveryStopLeavesTheCorrectionWholeOrNotAtAll) {
       ++new_hours;
     }
     EXPECT_EQ(DayTime(1), " 1.50     ");
+    const std::string paper = test_support::FileBytes(fake, fake.printer_file);
+    const size_t lines = paper.empty() ? 0 : std::count(paper.begin(), paper.end(), '\n');
+    EXPECT_LE(lines, history.size() == kHistoryEntryLength ? 1u : 0u) << paper;
+    if (lines == 1) {
+      EXPECT_NE(paper.find("Corrected"), std::string::npos) << paper;
+      ++printed;
+    }
   };
   FaultyFileSystem& faulty = fake.faulty_files();
   const test_support::SweepRuns killed = test_support::KillAtEveryWrite(faulty, lay_out, work, check, 50);
@@ -206,6 +219,7 @@ TEST_F(HoursCorrectionTest, EveryStopLeavesTheCorrectionWholeOrNotAtAll) {
   // Both outcomes were reached: the sweeps stopped the change on both sides.
   EXPECT_GT(old_hours, 0);
   EXPECT_GT(new_hours, 0);
+  EXPECT_GT(printed, 0);
 }
 
 }  // namespace
