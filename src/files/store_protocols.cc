@@ -184,8 +184,14 @@ Status Store::ReplaceHistory(int64_t keep, const std::string& today) {
   // The mark follows the new length and the archive mark goes, in one
   // write; a kill before it leaves the mark past the end, which the next
   // start proves to be this replacement's.
+  // The new history stands whatever becomes of the mark: the next start
+  // proves it from the copy and writes the mark. So it is told as done, with
+  // the disc's failure, and changes stop.
   Status marked = MarkHistoryReplacedAndArchived();
-  if (!marked.ok()) return Stopping(marked);
+  if (!marked.ok()) {
+    (void)Stopping(marked);  // the stop is recorded; the answer says it happened
+    return Status::Error(StatusCode::kNotDurable, marked.message());
+  }
   return Status::OK();
 }
 

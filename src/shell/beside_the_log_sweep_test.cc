@@ -1,5 +1,6 @@
 // The changes beside the log (a name, the password, the clearing and the
-// filing of the clocked hours, the half-hour save) stopped at every write as a kill and as a power cut stops them, cut
+// filing of the clocked hours, the half-hour save, the history shortening)
+// stopped at every write as a kill and as a power cut stops them, cut
 // inside every write a sector at a time, and with the sync of every write
 // failing (once, EIO once, EIO from then on; each with and without a power
 // cut after the run). After the restart that follows, the files must hold
@@ -307,6 +308,32 @@ TEST_F(HoursSweep, TheFiling) {
     ASSERT_TRUE(op.work(s));
   }
   filed_ = Bytes(kHoursFile);
+  Sweep(op);
+}
+
+TEST_F(BesideTheLogSweep, TheShortening) {
+  const std::string whole = test_support::History(1, 120);
+  const std::string kept = whole.substr(whole.size() - 90 * kHistoryEntryLength);
+  Operation op{"the shortening", [this] { LayOut(120, {{kHistoryLimitRecord, "100"}}); },
+               [this](State& s) {
+                 ShortenHistory(s);
+                 return screen.RowTrimmed(20).find("not shortened") == std::string::npos;
+               },
+               [&](const Files& f) {
+                 if (!f.settled) return Verdict::kOther;
+                 if (f.history == whole) return Verdict::kBefore;
+                 if (f.history == kept && f.backup == whole) {
+                   return Verdict::kAfter;
+                 }
+                 return Verdict::kOther;
+               }};
+  op.lay_out();
+  {
+    State s(fake);
+    LoadEmployees(s);
+    ASSERT_TRUE(op.work(s));
+    ASSERT_EQ(Bytes(kHistoryFile), kept);
+  }
   Sweep(op);
 }
 
