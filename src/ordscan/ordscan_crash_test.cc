@@ -23,6 +23,7 @@
 #include "platform/fake_platform.h"
 #include "platform/keys.h"
 #include "testing/installation.h"
+#include "testing/kill_harness.h"
 
 namespace zv {
 namespace {
@@ -160,6 +161,25 @@ class OrdscanCrashTest : public ::testing::Test {
 };
 
 TEST_F(OrdscanCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(10); }
+
+// Each write's sync failed as Linux fails it (once, EIO once, EIO from then
+// on), with and without a power cut after the run: the work-order file is
+// the old one or the new one, and a run on a sound disc then does the job.
+TEST_F(OrdscanCrashTest, EverySyncThatFails) {
+  for (test_support::SyncFault fault : test_support::kSyncFaults) {
+    const test_support::SweepRuns runs = test_support::FailSyncAtEveryWrite(
+        fake.faulty_files(), fault, [&] { LayOut(10); }, [&] { (void)Session(fake); },
+        [&](const std::string& when) {
+          fake.faulty_files().Heal();
+          fake.faulty_files().ProgramStartsAgain();
+          CheckAfterCrash(when);
+        },
+        60);
+    EXPECT_TRUE(runs.finished) << test_support::SyncFaultName(fault);
+    EXPECT_EQ(runs.broken, "") << test_support::SyncFaultName(fault);
+    EXPECT_GT(runs.kill_points, 0) << test_support::SyncFaultName(fault);
+  }
+}
 
 TEST_F(OrdscanCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
 
