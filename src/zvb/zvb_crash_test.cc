@@ -140,6 +140,81 @@ TEST_P(RemovalCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(9999); }
 
 INSTANTIATE_TEST_SUITE_P(ShippedAndForgotten, RemovalCrashTest, ::testing::Values('S', 'F'));
 
+// --- M and D: one settings record each, through the store's settings write
+
+class SettingsFunctionCrashTest : public zvb_test::ZvbTest, public ::testing::WithParamInterface<char> {
+ protected:
+  void LayOut() {
+    Put(kSettingsFile, settings_);
+    Put(kHistoryFile, History(1, 4));
+  }
+  void Work() {
+    ZvbSession s(fake);
+    if (GetParam() == 'M') {
+      fake.Press(keys::kUp, fake.Epoch() + 1);
+      fake.Type("PARTS IN" + keys::kEnter, fake.Epoch() + 2);
+      fake.Type("Y", fake.Epoch() + 3);
+      fake.Press(keys::kEsc, fake.Epoch() + 4);
+    } else {
+      fake.Type("c", fake.Epoch() + 1);
+      fake.Type("Y", fake.Epoch() + 2);
+      fake.Press(keys::kEsc, fake.Epoch() + 3);
+    }
+    RunFunction(s, *FunctionForKey(GetParam()));
+  }
+  // The settings file is as it was, or as it was with the one record
+  // changed; nothing else of the folder moves.
+  void Check(const std::string& when) {
+    SCOPED_TRACE(when);
+    const std::string now = Bytes(kSettingsFile);
+    std::string changed = laid_out_;
+    if (GetParam() == 'M') {
+      SetField(changed, (kMacroUpRecord - 1) * 10, 10, "PARTS IN");
+    } else {
+      SetField(changed, (kBackupOptionsRecord - 1) * 10, 1, "C");
+    }
+    EXPECT_TRUE(now == laid_out_ || now == changed) << now.substr(80, 80);
+    (now == laid_out_ ? as_was_ : changed_) += 1;
+    EXPECT_EQ(Bytes(kHistoryFile), History(1, 4));
+  }
+  std::string settings_ = Bytes(kSettingsFile);
+  std::string laid_out_;  // the settings as laid out, the history's mark in them
+  int as_was_ = 0, changed_ = 0;
+};
+
+// Killed, cut by the power (what was not synced taken back) or with each
+// write's sync failing (once, EIO once, EIO from then on; with and without
+// a power cut after it).
+TEST_P(SettingsFunctionCrashTest, EveryStopLeavesTheRecordOldOrNew) {
+  LayOut();
+  laid_out_ = Bytes(kSettingsFile);
+  FaultyFileSystem& faulty = fake.faulty_files();
+  for (test_support::Stop stop : {test_support::Stop::kKill, test_support::Stop::kPowerCut}) {
+    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
+        faulty, [&] { LayOut(); }, [&] { Work(); }, [&](const std::string& when) { Check(when); }, 20,
+        stop);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_GT(runs.kill_points, 0);
+  }
+  for (test_support::SyncFault fault : test_support::kSyncFaults) {
+    const test_support::SweepRuns runs = test_support::FailSyncAtEveryWrite(
+        faulty, fault, [&] { LayOut(); }, [&] { Work(); },
+        [&](const std::string& when) {
+          faulty.Heal();
+          faulty.ProgramStartsAgain();
+          Check(when);
+        },
+        20);
+    EXPECT_TRUE(runs.finished) << test_support::SyncFaultName(fault);
+    EXPECT_GT(runs.kill_points, 0) << test_support::SyncFaultName(fault);
+  }
+  EXPECT_GT(as_was_, 0);
+  EXPECT_GT(changed_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MacrosAndDrive, SettingsFunctionCrashTest, ::testing::Values('M', 'D'));
+
 // --- U
 
 class RestoreCrashTest : public ZvbCrashTest {
