@@ -159,6 +159,31 @@ RUN
   e2e_wait_until 5 "$E2E_PROGRAM did not start" test -s "$E2E_PID_FILE"
 }
 
+# The clock started with ARGS at 08:00 of DATE (YYYY-MM-DD), on its main
+# screen.
+e2e_clock_on_main_screen() {
+  local date=$1
+  shift
+  e2e_set_time "$date 08:00:00"
+  e2e_stop
+  e2e_start "$@"
+  e2e_wait_for "EMPLOYEES CLOCKED IN" 30
+  e2e_keys Space
+  e2e_wait_for "OPEN WORK ORDERS" 20
+}
+
+# The employee of KEY (F1 ...) clocks in with Home at the work-order prompt;
+# back on the main screen after the who-is-in display.
+e2e_clock_in() {
+  e2e_keys "$1"
+  e2e_wait_for "Which work order?"
+  e2e_keys Home
+  e2e_wait_for "CLOCKING IN."
+  e2e_wait_for "EMPLOYEES CLOCKED IN" 10
+  e2e_keys Space
+  e2e_wait_for "OPEN WORK ORDERS" 10
+}
+
 # Ends the pane (and the program, with SIGTERM, if it still runs), so that the
 # test can start another one.
 e2e_stop() {

@@ -55,18 +55,8 @@ e2e_write_settings_record 16 "$(printf '%-10s' "$(stat -c %s "$E2E_DATA/HISTORY"
 printf 'office password 1\n' | (cd "$E2E_DATA" && "$E2E_BUILD/ZVb.exe" set --office-password) >/dev/null ||
   e2e_fail "ZVb.exe set --office-password"
 
-e2e_set_time "2027-01-05 08:00:00"
-e2e_start /q
-e2e_wait_for "EMPLOYEES CLOCKED IN" 30
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 20
-e2e_keys F1
-e2e_wait_for "Which work order?"
-e2e_keys Home
-e2e_wait_for "CLOCKING IN."
-e2e_wait_for "EMPLOYEES CLOCKED IN" 10
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 10
+e2e_clock_on_main_screen 2027-01-05 /q
+e2e_clock_in F1
 e2e_keys F1
 e2e_wait_for "Which work order?"
 e2e_type 642123

@@ -23,18 +23,8 @@ out=$(cd "$E2E_DATA" && "$OFFICE" --listen 127.0.0.1:0 --cert /nonexistent.pem -
   e2e_fail "it started with a certificate that is not there"
 grep -qF "could not be read" <<<"$out" || e2e_fail "no plain message for a missing certificate: $out"
 
-e2e_set_time "2027-01-05 08:00:00"
-e2e_start /q
-e2e_wait_for "EMPLOYEES CLOCKED IN" 30
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 20
-e2e_keys F1
-e2e_wait_for "Which work order?"
-e2e_keys Home
-e2e_wait_for "CLOCKING IN."
-e2e_wait_for "EMPLOYEES CLOCKED IN" 10
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 10
+e2e_clock_on_main_screen 2027-01-05 /q
+e2e_clock_in F1
 e2e_wait_row 1 '^ +[0-9]+:[0-9]{2}:[0-9]{2}  ' 10
 
 listing() { (cd "$E2E_DATA" && find . -printf '%p %s %m %T@\n' | sort && sha256sum -- * | sort); }

@@ -64,15 +64,3 @@ e2e_open_menu() {
   e2e_wait_for "Hit any other key to leave Maintenance."
 }
 
-# The clock started with ARGS at 08:00 of DATE (YYYY-MM-DD), on its main
-# screen.
-e2e_clock_on_main_screen() {
-  local date=$1
-  shift
-  e2e_set_time "$date 08:00:00"
-  e2e_stop
-  e2e_start "$@"
-  e2e_wait_for "EMPLOYEES CLOCKED IN" 30
-  e2e_keys Space
-  e2e_wait_for "OPEN WORK ORDERS" 20
-}
