@@ -3,7 +3,9 @@
 # SRC/LAYERS: a file may include from its own folder and from the folders
 # its line names. Prints each include that breaks the rule and exits 1; an
 # exception that no longer matches an include is reported too, so that the
-# list shrinks as the knots are untied.
+# list shrinks as the knots are untied. Tests (*_test.cc) may include
+# testing/ as well; test support outside testing/ (*_test_support.h) is
+# reported, it belongs in testing/.
 set -euo pipefail
 src=${1:-$(dirname "$0")/../src}
 rules=$src/LAYERS
@@ -29,8 +31,12 @@ while IFS= read -r -d '' path; do
     status=1
     continue
   fi
+  if [ "$folder" != testing ] && [[ $file == *_test_support.h ]]; then
+    echo "$file: test support belongs in testing/"
+    status=1
+  fi
   may=${allowed[$folder]}
-  case $file in *_test.cc|*_test_support.h) may="$may testing " ;; esac
+  case $file in *_test.cc) may="$may testing " ;; esac
   while IFS= read -r include; do
     target=${include%%/*}
     [[ $may == *" $target "* ]] && continue

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "clocking/clocking_test_support.h"
 #include "clocking/work_order_prompt.h"
 #include "platform/keys.h"
+#include "testing/clocking_installation.h"
 
 namespace zv {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "clocking/clocking_test_support.h"
 #include "files/store.h"
 #include "platform/keys.h"
+#include "testing/clocking_installation.h"
 #include "testing/file_door.h"
 
 namespace zv {

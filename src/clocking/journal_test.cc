@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "clocking/clocking_test_support.h"
+#include "testing/clocking_installation.h"
 
 namespace zv {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "clocking/clocking_test_support.h"
 #include "platform/keys.h"
+#include "testing/clocking_installation.h"
 
 namespace zv {
 namespace {

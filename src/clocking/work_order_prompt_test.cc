@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "clocking/clocking_test_support.h"
 #include "platform/keys.h"
+#include "testing/clocking_installation.h"
 
 namespace zv {
 namespace {

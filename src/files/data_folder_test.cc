@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/temp_dir_test_support.h"
+#include "testing/temp_dir.h"
 
 namespace zv {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/temp_dir_test_support.h"
 #include "testing/file_door.h"
+#include "testing/temp_dir.h"
 
 namespace zv {
 namespace {

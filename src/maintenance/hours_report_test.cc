@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "clocking/clocking_test_support.h"
 #include "console/sound_cues.h"
 #include "files/history_file.h"
 #include "platform/keys.h"
-#include "testing/golden_screen.h"
+#include "testing/clocking_installation.h"
 #include "testing/file_door.h"
+#include "testing/golden_screen.h"
 
 namespace zv {
 namespace {

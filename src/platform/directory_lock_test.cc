@@ -17,8 +17,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/child_process_test_support.h"
-#include "platform/temp_dir_test_support.h"
+#include "testing/child_process.h"
+#include "testing/temp_dir.h"
 
 namespace zv {
 namespace {

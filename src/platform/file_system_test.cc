@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process_test_support.h"
 #include "platform/faulty_file_system.h"
 #include "platform/process.h"
-#include "platform/temp_dir_test_support.h"
+#include "testing/child_process.h"
 #include "testing/file_door.h"
+#include "testing/temp_dir.h"
 
 namespace zv {
 namespace {

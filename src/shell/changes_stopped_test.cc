@@ -7,7 +7,7 @@
 
 #include "files/store.h"
 #include "shell/main_screen.h"
-#include "shell/store_operations_test_support.h"
+#include "testing/store_operations.h"
 
 namespace zv::store_test {
 namespace {

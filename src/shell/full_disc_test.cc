@@ -7,9 +7,9 @@
 // with room on the disc again, finishes what the day left.
 #include <gtest/gtest.h>
 
-#include "platform/child_process_test_support.h"
 #include "shell/main_screen.h"
-#include "shell/store_operations_test_support.h"
+#include "testing/child_process.h"
+#include "testing/store_operations.h"
 
 namespace zv::store_test {
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "shell/main_screen.h"
-#include "shell/store_operations_test_support.h"
+#include "testing/store_operations.h"
 
 namespace zv::store_test {
 namespace {

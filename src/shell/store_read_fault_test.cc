@@ -8,8 +8,8 @@
 
 #include "clocking/time_text.h"
 #include "files/store.h"
-#include "platform/child_process_test_support.h"
-#include "shell/store_operations_test_support.h"
+#include "testing/child_process.h"
+#include "testing/store_operations.h"
 
 namespace zv::store_test {
 namespace {

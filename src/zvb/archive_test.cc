@@ -4,8 +4,8 @@
 
 #include "files/settings_file.h"
 #include "files/text.h"
-#include "zvb/zvb_test_support.h"
 #include "testing/file_door.h"
+#include "testing/zvb_test_fixture.h"
 
 namespace zv {
 namespace {

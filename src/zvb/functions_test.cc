@@ -6,8 +6,8 @@
 
 #include "files/settings_file.h"
 #include "platform/keys.h"
+#include "testing/zvb_test_fixture.h"
 #include "zvb/zvb_help.h"
-#include "zvb/zvb_test_support.h"
 
 namespace zv {
 namespace {

@@ -12,9 +12,9 @@
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "platform/keys.h"
-#include "testing/kill_harness.h"
-#include "zvb/zvb_test_support.h"
 #include "testing/file_door.h"
+#include "testing/kill_harness.h"
+#include "testing/zvb_test_fixture.h"
 
 namespace zv {
 namespace {

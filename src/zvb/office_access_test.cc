@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "files/office_password.h"
-#include "platform/temp_dir_test_support.h"
+#include "testing/temp_dir.h"
 
 namespace zv {
 namespace {

@@ -5,8 +5,8 @@
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "platform/keys.h"
+#include "testing/zvb_test_fixture.h"
 #include "zvb/archive.h"
-#include "zvb/zvb_test_support.h"
 
 namespace zv {
 namespace {

@@ -7,8 +7,8 @@
 #include "ordscan/ordscan.h"
 #include "platform/keys.h"
 #include "shell/start_up.h"
+#include "testing/zvb_test_fixture.h"
 #include "zvb/restore.h"
-#include "zvb/zvb_test_support.h"
 
 namespace zv {
 namespace {

@@ -10,9 +10,9 @@
 #include "files/store.h"
 #include "maintenance/backup.h"
 #include "platform/keys.h"
-#include "zvb/archive.h"
-#include "zvb/zvb_test_support.h"
 #include "testing/file_door.h"
+#include "testing/zvb_test_fixture.h"
+#include "zvb/archive.h"
 
 namespace zv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "files/settings_file.h"
 #include "platform/keys.h"
-#include "zvb/zvb_test_support.h"
+#include "testing/zvb_test_fixture.h"
 
 namespace zv {
 namespace {

@@ -15,9 +15,9 @@
 #include "files/store.h"
 #include "platform/keys.h"
 #include "testing/kill_harness.h"
+#include "testing/zvb_test_fixture.h"
 #include "zvb/archive.h"
 #include "zvb/restore.h"
-#include "zvb/zvb_test_support.h"
 
 namespace zv {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "files/history_file.h"
 #include "platform/fake_platform.h"
-#include "platform/temp_dir_test_support.h"
 #include "testing/installation.h"
+#include "testing/temp_dir.h"
 
 namespace zv {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/temp_dir_test_support.h"
+#include "testing/temp_dir.h"
 
 namespace zv {
 namespace {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/directory_lock.h"
-#include "platform/temp_dir_test_support.h"
-#include "platform/terminal/terminal_test_support.h"
+#include "testing/temp_dir.h"
+#include "testing/terminal_model.h"
 
 namespace zv {
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/cp437.h"
 #include "platform/screen_grid.h"
 #include "platform/terminal/terminal_screen.h"
-#include "platform/terminal/terminal_test_support.h"
+#include "testing/terminal_model.h"
 
 namespace zv {
 namespace {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/terminal/terminal_test_support.h"
+#include "testing/terminal_model.h"
 
 namespace zv {
 namespace {

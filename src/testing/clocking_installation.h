@@ -16,8 +16,8 @@
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "platform/fake_platform.h"
-#include "testing/installation.h"
 #include "testing/file_door.h"
+#include "testing/installation.h"
 
 namespace zv::clocking_test {
 
