@@ -9,10 +9,10 @@
 #include <string>
 
 #include "big_installation.h"
-#include "clocking/corrections.h"
 #include "console/program_state.h"
 #include "files/history_file.h"
 #include "files/work_order_file.h"
+#include "maintenance/corrections.h"
 #include "platform/keys.h"
 
 namespace zv {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "clocking/time_text.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "fuzz_support.h"
 #include "hours_forms.h"
 

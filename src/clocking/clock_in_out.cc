@@ -3,13 +3,13 @@
 #include <string>
 
 #include "clocking/journal.h"
-#include "clocking/time_text.h"
 #include "clocking/who_is_in.h"
 #include "console/console.h"
 #include "files/history_file.h"
-#include "files/store.h"
 #include "files/settings_file.h"
+#include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 
 namespace zv {
 

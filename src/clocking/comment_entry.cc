@@ -5,10 +5,10 @@
 #include <string>
 
 #include "clocking/journal.h"
-#include "clocking/time_text.h"
 #include "console/console.h"
 #include "console/sound_cues.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "files/work_order_file.h"
 #include "platform/keys.h"
 

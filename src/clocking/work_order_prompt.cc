@@ -25,12 +25,12 @@
 #include "clocking/clock_in_out.h"
 #include "clocking/comment_entry.h"
 #include "clocking/journal.h"
-#include "clocking/time_text.h"
 #include "clocking/work_order_list.h"
 #include "console/console.h"
 #include "console/sound_cues.h"
 #include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "files/work_order_file.h"
 #include "platform/keys.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "clocking/time_text.h"
 #include "console/console.h"
 #include "console/sound_cues.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "platform/keys.h"
 
 namespace zv {

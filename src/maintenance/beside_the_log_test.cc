@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "clocking/time_text.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "maintenance/maintenance_menu.h"
 #include "platform/keys.h"
 #include "testing/day_test_fixture.h"

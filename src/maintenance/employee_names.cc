@@ -7,10 +7,10 @@
 
 #include "console/console.h"
 #include "console/sound_cues.h"
-#include "clocking/time_text.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "maintenance/slot_grid.h"
 #include "platform/keys.h"
 

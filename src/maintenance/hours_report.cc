@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "clocking/time_text.h"
 #include "console/console.h"
 #include "console/sound_cues.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "maintenance/slot_grid.h"
 
 namespace zv {

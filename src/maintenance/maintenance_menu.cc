@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "clocking/corrections.h"
-#include "clocking/time_text.h"
 #include "clocking/who_is_in.h"
 #include "console/console.h"
 #include "console/key_table.h"
@@ -16,8 +14,10 @@
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "files/work_order_file.h"
 #include "maintenance/backup.h"
+#include "maintenance/corrections.h"
 #include "maintenance/employee_names.h"
 #include "maintenance/history_browser.h"
 #include "maintenance/hours_report.h"

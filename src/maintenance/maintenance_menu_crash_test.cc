@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "clocking/corrections.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
+#include "maintenance/corrections.h"
 #include "maintenance/maintenance_menu.h"
 #include "platform/keys.h"
 #include "testing/day_test_fixture.h"
-#include "testing/kill_harness.h"
 #include "testing/file_door.h"
+#include "testing/kill_harness.h"
 
 namespace zv {
 namespace {

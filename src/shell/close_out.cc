@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "clocking/journal.h"
-#include "clocking/time_text.h"
 #include "console/console.h"
 #include "console/sound_cues.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "files/work_order_file.h"
 
 namespace zv {

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "clocking/time_text.h"
 #include "clocking/who_is_in.h"
 #include "clocking/work_order_list.h"
 #include "clocking/work_order_prompt.h"
@@ -24,6 +23,7 @@
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "maintenance/history_browser.h"
 #include "maintenance/maintenance_menu.h"
 #include "platform/keys.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "clocking/time_text.h"
 #include "console/console.h"
 #include "files/backup_set.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "files/work_order_file.h"
 #include "maintenance/backup.h"
 #include "maintenance/shorten_history.h"

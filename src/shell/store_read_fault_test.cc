@@ -6,8 +6,8 @@
 // plain words on row 3. The next start then finds nothing to undo.
 #include <gtest/gtest.h>
 
-#include "clocking/time_text.h"
 #include "files/store.h"
+#include "files/time_text.h"
 #include "testing/child_process.h"
 #include "testing/store_operations.h"
 

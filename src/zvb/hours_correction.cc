@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "clocking/time_text.h"
 #include "console/console.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "zvb/screen.h"
 
 namespace zv {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "clocking/time_text.h"
+#include "files/time_text.h"
 #include "zvb/functions.h"
 #include "zvb/session.h"
 

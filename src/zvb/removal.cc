@@ -1,7 +1,7 @@
 #include "zvb/removal.h"
 
-#include "clocking/time_text.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "zvb/archive.h"
 #include "zvb/screen.h"
 

@@ -1,10 +1,10 @@
 #include "zvb/session.h"
 
-#include "clocking/time_text.h"
+#include "files/backup_set.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
-#include "files/backup_set.h"
+#include "files/time_text.h"
 #include "zvb/archive.h"
 
 namespace zv {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "clocking/time_text.h"
 #include "console/printer_spool.h"
 #include "files/data_folder.h"
+#include "files/time_text.h"
 #include "platform/cp437.h"
 #include "platform/directory_lock.h"
 #include "platform/file_system.h"
@@ -19,8 +19,8 @@
 #include "platform/terminal/terminal_platform.h"
 #include "zvb/archive.h"
 #include "zvb/functions.h"
-#include "zvb/session.h"
 #include "zvb/office_access.h"
+#include "zvb/session.h"
 #include "zvb/zvb_export.h"
 #include "zvb/zvb_help.h"
 #include "zvb/zvb_init.h"

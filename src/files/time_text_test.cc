@@ -1,4 +1,4 @@
-#include "clocking/time_text.h"
+#include "files/time_text.h"
 
 #include <gtest/gtest.h>
 

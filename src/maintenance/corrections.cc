@@ -1,4 +1,4 @@
-#include "clocking/corrections.h"
+#include "maintenance/corrections.h"
 
 #include <cmath>
 #include <optional>
@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "clocking/journal.h"
-#include "clocking/time_text.h"
 #include "console/console.h"
 #include "console/sound_cues.h"
 #include "files/store.h"
 #include "files/text.h"
+#include "files/time_text.h"
 #include "files/work_order_file.h"
 
 namespace zv {

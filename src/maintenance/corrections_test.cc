@@ -1,4 +1,4 @@
-#include "clocking/corrections.h"
+#include "maintenance/corrections.h"
 
 #include <gtest/gtest.h>
 
