@@ -110,8 +110,8 @@ void LookUpWorkOrder(State& state) {
   // The field offers the number searched for last.
   const LineEntry entry = InputLine(state, state.LastEntry[-3], Echo::kShow);
 
-  if (!entry.abandoned()) {
-    state.LastEntry[-3] = entry.text;
+  if (entry.text) {
+    state.LastEntry[-3] = *entry.text;
     PlayCue(state, Cue::kPip);
     screen.Locate(2, 52);
     screen.SetColor(31);
@@ -120,7 +120,7 @@ void LookUpWorkOrder(State& state) {
     WorkOrderFile file(state.platform.Files());
     if (file.CountWorkOrders() > 0) {
       FindResult found;
-      Status status = file.FindWorkOrder(entry.text, &found);
+      Status status = file.FindWorkOrder(*entry.text, &found);
       if (!status.ok()) {
         ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
       } else if (found.found) {

@@ -214,7 +214,7 @@ void WorkOrderPrompt(State& state, int employee) {
   screen.Write(" " + who.name + "  Which " + state.ItemWord + "? ");
   // The field offers this employee's last number.
   const LineEntry entry = InputLine(state, state.LastEntry[employee], Echo::kShow);
-  if (entry.abandoned()) {
+  if (!entry.text) {
     if (state.PendingKey == keys::kHome) {
       BlankRow(screen, 2);
       ClockInOut(state, employee);
@@ -227,9 +227,9 @@ void WorkOrderPrompt(State& state, int employee) {
   screen.Write("Searching ...");
   screen.SetColor(2);
   PlayCue(state, Cue::kPip);
-  state.LastEntry[employee] = entry.text;
+  state.LastEntry[employee] = *entry.text;
   FindResult found;
-  Status status = WorkOrderFile(state.platform.Files()).FindWorkOrder(entry.text, &found);
+  Status status = WorkOrderFile(state.platform.Files()).FindWorkOrder(*entry.text, &found);
 
   Outcome outcome = Outcome::kShown;
   double comment_began = 0;
@@ -238,7 +238,7 @@ void WorkOrderPrompt(State& state, int employee) {
     ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
     outcome = Outcome::kFailed;
   } else if (!found.found) {
-    outcome = OpenNew(state, employee, position, entry.text);
+    outcome = OpenNew(state, employee, position, *entry.text);
   } else {
     BlankRow(screen, 2);
     WorkOrder order;

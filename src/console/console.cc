@@ -195,18 +195,18 @@ LineEntry InputLine(Console& console, std::string_view prefill, Echo mode) {
     screen.Locate(1, 75);
     screen.Write("   ");
 
-    if (key.empty() || EpochNow(console) > deadline) return {"bad", ""};
+    if (key.empty() || EpochNow(console) > deadline) return {std::nullopt, ""};
     if (keys::IsExtended(key)) {
       PlayCue(console, Cue::kPip);
       console.PendingKey = key;
-      return {"bad", key};
+      return {std::nullopt, key};
     }
-    if (key == keys::kEsc) return {"bad", key};
+    if (key == keys::kEsc) return {std::nullopt, key};
     if (key == keys::kEnter) {
       screen.SetColor(15);
       screen.Locate(row, col);
       screen.Write(shown() + std::string(8, ' '));
-      if (working.empty()) return {"bad", key};
+      if (working.empty()) return {std::nullopt, key};
       return {working.size() < 10 ? Pad(working, 10) : working, key};
     }
     const char c = Upper(key)[0];

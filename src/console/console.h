@@ -72,13 +72,11 @@ enum class Echo {
 
 // What InputLine gives back.
 struct LineEntry {
-  // The entry padded to 10 characters (a longer one as it is), or "bad" when
-  // it was abandoned (time-out, Esc, Enter on an empty field, an extended
-  // key). Entries are upper case, so no entry equals "bad".
-  std::string text;
+  // The entry padded to 10 characters (a longer one as it is); none when it
+  // was abandoned (time-out, Esc, Enter on an empty field, an extended key).
+  std::optional<std::string> text;
   // The key that ended it: Enter, Esc, the extended key; "" at the time-out.
   std::string key;
-  bool abandoned() const { return text == "bad"; }
 };
 
 // One-line entry at the cursor, pre-filled with `prefill`, 30 seconds for the

@@ -159,7 +159,7 @@ TEST_F(ConsoleTest, InputLineEditsThePrefilledText) {
   struct Case {
     const char* prefill;
     std::string keys;
-    const char* result;
+    const char* result;  // nullptr: abandoned
   } cases[] = {
       {"1234", "\r", "1234      "},
       {"1234", "5\r", "5         "},
@@ -174,9 +174,9 @@ TEST_F(ConsoleTest, InputLineEditsThePrefilledText) {
       {"", "1234567890\r", "123456789 "},  // a tenth character is refused
       {"77", ".4\r", "4         "},   // "." is never taken, but clears the text
       {"77", "\b\r", "7         "},   // Backspace keeps the rest
-      {"77", "\b\b\r", "bad"},        // an empty entry is abandoned
-      {"77", "\x1b", "bad"},
-      {"", "\r", "bad"},
+      {"77", "\b\b\r", nullptr},      // an empty entry is abandoned
+      {"77", "\x1b", nullptr},
+      {"", "\r", nullptr},
       {"1234567890AB", "\r", "1234567890AB"},  // already 10 long: unchanged
       // "+" and "-" count a whole number exactly, however many digits it has.
       {"12345678", "+\r", "12345679  "},
@@ -194,7 +194,9 @@ TEST_F(ConsoleTest, InputLineEditsThePrefilledText) {
   };
   for (const Case& c : cases) {
     fake.Type(c.keys, fake.Epoch());
-    EXPECT_EQ(StartField(c.prefill).text, c.result) << c.prefill << " + " << c.keys;
+    const std::optional<std::string> expected =
+        c.result ? std::optional<std::string>(c.result) : std::nullopt;
+    EXPECT_EQ(StartField(c.prefill).text, expected) << c.prefill << " + " << c.keys;
   }
 }
 
@@ -202,23 +204,22 @@ TEST_F(ConsoleTest, InputLineTellsTheKeyThatEndedIt) {
   struct Case {
     const char* name;
     std::vector<std::string> keys;  // typed at once
-    const char* text;
+    const char* text;  // nullptr: abandoned
     std::string key;
     std::string pending;  // PendingKey afterwards
   } cases[] = {
       {"Enter", {"7", keys::kEnter}, "7         ", keys::kEnter, ""},
-      {"Enter on nothing", {keys::kBackspace, keys::kEnter}, "bad", keys::kEnter, ""},
-      {"Esc", {"7", keys::kEsc}, "bad", keys::kEsc, ""},
-      {"Ctrl+PgDn", {keys::kCtrlPgDn}, "bad", keys::kCtrlPgDn, keys::kCtrlPgDn},
-      {"Home after a digit", {"3", keys::kHome}, "bad", keys::kHome, keys::kHome},
-      {"time-out", {}, "bad", "", ""},
+      {"Enter on nothing", {keys::kBackspace, keys::kEnter}, nullptr, keys::kEnter, ""},
+      {"Esc", {"7", keys::kEsc}, nullptr, keys::kEsc, ""},
+      {"Ctrl+PgDn", {keys::kCtrlPgDn}, nullptr, keys::kCtrlPgDn, keys::kCtrlPgDn},
+      {"Home after a digit", {"3", keys::kHome}, nullptr, keys::kHome, keys::kHome},
+      {"time-out", {}, nullptr, "", ""},
   };
   for (const Case& c : cases) {
     console.PendingKey.clear();
     for (const std::string& key : c.keys) fake.PressNow(key);
     const LineEntry entry = StartField("1");
-    EXPECT_EQ(entry.text, c.text) << c.name;
-    EXPECT_EQ(entry.abandoned(), std::string(c.text) == "bad") << c.name;
+    EXPECT_EQ(entry.text, c.text ? std::optional<std::string>(c.text) : std::nullopt) << c.name;
     EXPECT_EQ(entry.key, c.key) << c.name;
     EXPECT_EQ(console.PendingKey, c.pending) << c.name;
   }
@@ -252,19 +253,19 @@ TEST_F(ConsoleTest, InputLineHidesAPassword) {
 TEST_F(ConsoleTest, InputLineGivesUpThirtySecondsAfterItStarts) {
   // Typing does not extend the deadline.
   for (int s = 5; s <= 40; s += 5) fake.Press("1", fake.At("08:00:00") + s);
-  EXPECT_EQ(StartField("").text, "bad");
+  EXPECT_EQ(StartField("").text, std::nullopt);
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:30"), 0.01);
 }
 
 TEST_F(ConsoleTest, InputLineStartedJustBeforeMidnightStillEnds) {
   fake.SetEpoch(fake.At("23:59:45"));
-  EXPECT_EQ(StartField("12").text, "bad");
+  EXPECT_EQ(StartField("12").text, std::nullopt);
   EXPECT_NEAR(fake.Epoch(), fake.At("00:00:15", 1), 0.01);
 }
 
 TEST_F(ConsoleTest, InputLineLeavesAnExtendedKeyPending) {
   fake.PressNow(keys::F(3));
-  EXPECT_EQ(StartField("12").text, "bad");
+  EXPECT_EQ(StartField("12").text, std::nullopt);
   EXPECT_EQ(console.PendingKey, keys::F(3));
   EXPECT_EQ(fake.tones, (std::vector<std::pair<int, int>>{{1000, 1}}));  // "pip"
 }

@@ -66,7 +66,7 @@ bool ChangeTotalTime(State& state) {
   screen.Locate(7, 15);
   screen.Write("Change the Total Time for which " + state.ItemWord + "? ");
   const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kShow);
-  if (entry.abandoned()) {
+  if (!entry.text) {
     screen.Locate(9, 34);
     screen.Write("BAD NUMBER!");
     return true;
@@ -86,7 +86,7 @@ bool ChangeTotalTime(State& state) {
   // The first record that holds the number, from the top.
   const int count = RecordCount(data);
   int r = 1;
-  while (r <= count && NumberAt(data, r) != entry.text) ++r;
+  while (r <= count && NumberAt(data, r) != *entry.text) ++r;
   if (r > count) {
     PlayCue(state, Cue::kBad);
     screen.SetColor(28);
@@ -148,7 +148,7 @@ void WipeOutWorkOrder(State& state) {
   screen.Locate(10, 20);
   screen.Write("Wipe out which " + state.ItemWord + "? ");
   const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kShow);
-  if (entry.abandoned()) return;
+  if (!entry.text) return;
 
   screen.SetColor(23);
   screen.Locate(12, 25);
@@ -168,7 +168,7 @@ void WipeOutWorkOrder(State& state) {
 
   // From the end, where the newest numbers are.
   int r = n;
-  while (r >= 1 && NumberAt(data, r) != entry.text) --r;
+  while (r >= 1 && NumberAt(data, r) != *entry.text) --r;
   if (r < 1) {
     screen.SetColor(31);
     screen.Locate(12, 25);
@@ -180,7 +180,7 @@ void WipeOutWorkOrder(State& state) {
   }
   int saved = 0;
   for (int i = 1; i <= n; ++i) {
-    if (NumberAt(data, i) != entry.text) ++saved;
+    if (NumberAt(data, i) != *entry.text) ++saved;
   }
 
   // The cancelled record is the change: the store files it, keeps the file

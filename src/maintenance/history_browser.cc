@@ -174,7 +174,7 @@ std::string AskSearch(State& state) {
   screen.Locate(1, 1);
   screen.Write("          Show which history? ");
   const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kShow);
-  if (!entry.abandoned()) return entry.text;
+  if (entry.text) return *entry.text;
   if (!keys::IsExtended(entry.key)) return "";
   std::string search = EmployeeSearch(state, entry.key);
   // The key chose (or failed to choose) what to look for; it is no command.

@@ -108,7 +108,7 @@ bool PasswordAccepted(State& state) {
   screen.Locate(1, 1);
   screen.Write("   Enter maintanance password: ");
   const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kHide);
-  if (!entry.abandoned() && entry.text == state.Password) return true;
+  if (entry.text == state.Password) return true;
 
   // Under the entry, on the line it ended.
   screen.SetColor(26);
@@ -285,17 +285,17 @@ void ChangeMaintenancePassword(State& state) {
   screen.Write("Enter new password: ");
   const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kHide);
   // One line below the entry's own.
-  if (entry.abandoned()) {
+  if (!entry.text) {
     screen.SetColor(26);
     screen.Locate(12, 20);
     screen.Write("New password is not good, nothing done.");
     PlayCue(state, Cue::kPip);
   } else {
     Status status = Store(state.platform.Files())
-                        .WriteSettings({{kPasswordRecord, StoredPassword(entry.text)}},
+                        .WriteSettings({{kPasswordRecord, StoredPassword(*entry.text)}},
                                        SystemDate(state.platform.Now()));
     if (status.ok()) {
-      state.Password = entry.text;
+      state.Password = *entry.text;
       screen.SetColor(15);
       screen.Locate(12, 17);
       screen.Write("New password is entered, hope you remember it!");
