@@ -8,7 +8,6 @@
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
-#include "maintenance/backup.h"
 #include "platform/keys.h"
 #include "testing/file_door.h"
 #include "testing/zvb_test_fixture.h"
