@@ -9,11 +9,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "files/settings_file.h"
 #include "platform/platform.h"
 
 namespace zv {
-
-constexpr int kEmployees = 33;
 
 // LastEntry is indexed by command code, -3 ... 33.
 class LastEntryTable {

@@ -19,6 +19,8 @@ inline constexpr const char* kSettingsNew = "zvstuff.new";
 inline constexpr int kSettingsRecordLength = 10;
 inline constexpr int kSettingsRecords = 300;
 inline constexpr int64_t kSettingsLength = 3000;
+// The employee slots 1 ... 33, seven records each from record 14.
+inline constexpr int kEmployees = 33;
 
 enum SettingsRecord {
   kItemWordRecord = 1,

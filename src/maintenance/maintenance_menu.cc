@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/key_table.h"
 #include "console/sound_cues.h"
+#include "files/settings.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -141,8 +142,8 @@ void DrawMenu(State& state) {
 // The backup drive and the four macros, read as start-up reads them: what
 // ZVb.exe may have changed besides the work-order file.
 void RereadSharedSettings(State& state) {
-  std::string data;
-  Status status = SettingsFile(state.platform.Files()).ReadAll(&data);
+  Settings settings;
+  Status status = LoadSettings(state.platform.Files(), &settings);
   if (!status.ok()) {
     // The values in memory stay; the owner is told before the menu comes
     // back over the message.
@@ -154,11 +155,8 @@ void RereadSharedSettings(State& state) {
     WaitForKey(state, 10, WaitMode::kClear);
     return;
   }
-  state.BackupDrive = DeriveBackupDrive(SettingsRecordOf(data, kBackupOptionsRecord));
-  state.Macros[0] = DeriveMacro(SettingsRecordOf(data, kMacroUpRecord));
-  state.Macros[1] = DeriveMacro(SettingsRecordOf(data, kMacroDownRecord));
-  state.Macros[2] = DeriveMacro(SettingsRecordOf(data, kMacroRightRecord));
-  state.Macros[3] = DeriveMacro(SettingsRecordOf(data, kMacroLeftRecord));
+  state.BackupDrive = settings.BackupDrive;
+  state.Macros = settings.Macros;
 }
 
 // Runs ZVb.exe's function for the key as typed and waits for it, then

@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "files/backup_set.h"
 #include "files/history_file.h"
+#include "files/settings.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -33,7 +34,6 @@ constexpr const char* kMaintenanceProgram = "ZVb.exe";
 // on top of its own size to run.
 constexpr int64_t kMaintenanceProgramMinSize = 30000;
 constexpr int64_t kMaintenanceProgramMemory = 50000;
-constexpr const char* kColumnTitles = "  EMPLOYEE     DATE       TIME   TOTAL    COMMENTS";
 constexpr const char* kLineBreak = "\r\n";
 
 struct Options {
@@ -361,39 +361,27 @@ void ShowErrorCode(State& state, int code) {
 }
 
 void LoadSettings(State& state) {
-  std::string data;
-  Status status = SettingsFile(state.platform.Files()).ReadAll(&data);
+  Settings settings;
+  Status status = LoadSettings(state.platform.Files(), &settings);
   if (!status.ok()) {
     // Blank names and numbers read on a guess would be written over the
     // real ones by the next save.
     RefuseConfiguration(state, {std::string("ERROR: The configuration file ") + kSettingsFile +
                                 " cannot be read: " + status.message() + "."});
   }
-  auto record = [&data](int n) { return SettingsRecordOf(data, n); };
-
-  state.Macros[0] = DeriveMacro(record(kMacroUpRecord));
-  state.Macros[1] = DeriveMacro(record(kMacroDownRecord));
-  state.Macros[2] = DeriveMacro(record(kMacroRightRecord));
-  state.Macros[3] = DeriveMacro(record(kMacroLeftRecord));
-
-  const std::string backup_options = record(kBackupOptionsRecord);
-  state.BackupDrive = DeriveBackupDrive(backup_options);
-  if (DeriveShellAllowed(backup_options)) state.ShellAllowed = true;
-
+  state.Macros = settings.Macros;
+  state.BackupDrive = settings.BackupDrive;
+  if (settings.ShellAllowed) state.ShellAllowed = true;
   for (int e = 1; e <= kEmployees; ++e) {
-    state.Employees[e].name = record(EmpRecord(e, kEmpName));
-    state.LastEntry[e] = record(EmpRecord(e, kEmpLastOrder));
+    state.Employees[e].name = settings.EmpName[e];
+    state.LastEntry[e] = settings.EmpLastOrder[e];
   }
-
-  state.Password = PasswordFromStored(record(kPasswordRecord));
-
-  state.ItemWord = DeriveItemWord(record(kItemWordRecord));
+  state.Password = settings.Password;
+  state.ItemWord = settings.ItemWord;
   state.ItemFileText = " " + state.ItemWord + " file ";
-  state.ColumnWord = DeriveColumnWord(record(kHeaderWordRecord));
-  state.JournalColumnHeader = state.ColumnWord + kColumnTitles;
-
-  state.SiteName = DeriveSiteName(
-      Field(data, static_cast<size_t>((kSiteNameRecord - 1) * kSettingsRecordLength), 35));
+  state.ColumnWord = settings.ColumnWord;
+  state.JournalColumnHeader = settings.JournalColumnHeader;
+  state.SiteName = settings.SiteName;
 }
 
 void TakeUpRestoredFiles(State& state) {

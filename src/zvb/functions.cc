@@ -41,7 +41,7 @@ const MaintenanceFunction* FunctionNamed(std::string_view name) {
 }
 
 std::string FunctionTitle(const ZvbSession& session, char key) {
-  const std::string items = Upper(session.ItemWord) + "S";
+  const std::string items = Upper(session.Installation.ItemWord) + "S";
   switch (key) {
     case 'U':
       return "USE THE BACKUP DATA FILES";
@@ -50,7 +50,7 @@ std::string FunctionTitle(const ZvbSession& session, char key) {
     case 'F':
       return "REMOVE FORGOTTEN " + items;
     case 'P':
-      return "PRINT CURRENT " + Upper(session.ItemWord) + " FILE";
+      return "PRINT CURRENT " + Upper(session.Installation.ItemWord) + " FILE";
     case 'M':
       return "MACRO KEY SETUP";
     case 'D':

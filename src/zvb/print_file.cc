@@ -19,12 +19,12 @@ constexpr int kBlockLines = 100;
 }  // namespace
 
 std::string PrintHeading(const ZvbSession& session, int count, const Stamp& stamp) {
-  std::string bytes = Pad(session.SiteName, 35) + "     " + stamp.date + " " +
-                      stamp.time.substr(0, 5) + "  " + ConsoleNumber(count) + session.ItemWord +
+  std::string bytes = Pad(session.Installation.SiteName, 35) + "     " + stamp.date + " " +
+                      stamp.time.substr(0, 5) + "  " + ConsoleNumber(count) + session.Installation.ItemWord +
                       "s in the file." + kLineBreak;
   bytes += kLineBreak;
   // The underscores are printed over the header, which comes out underlined.
-  bytes += session.JournalColumnHeader + "\r" + std::string(75, '_') + kLineBreak;
+  bytes += session.Installation.JournalColumnHeader + "\r" + std::string(75, '_') + kLineBreak;
   bytes += kLineBreak;
   return bytes;
 }
@@ -46,7 +46,7 @@ FunctionEnd PrintWorkOrderFile(ZvbSession& session) {
     return FunctionEnd::kRefused;
   }
   const int count = static_cast<int>(data.size() / kWorkOrderRecordLength);
-  Say(session, 5, 3, "The file holds " + std::to_string(count) + " " + session.ItemWord +
+  Say(session, 5, 3, "The file holds " + std::to_string(count) + " " + session.Installation.ItemWord +
                          (count == 1 ? "" : "s") + "; each is printed on one line, as in the journal.");
   Say(session, 8, 3, "Set the printer to the top of the page and hit 'G' to go.", 15);
   Say(session, kKeysRow, 3, "G prints; any other key, Esc or 60 seconds without a key leave.");
@@ -79,10 +79,10 @@ FunctionEnd PrintWorkOrderFile(ZvbSession& session) {
   if (!ok) {
     ShowRefusal(session, {"The printer is not ready: " + reason + ".",
                           std::to_string(printed) + " of the " + std::to_string(count) + " " +
-                              session.ItemWord + "s were printed before it stopped."});
+                              session.Installation.ItemWord + "s were printed before it stopped."});
     return FunctionEnd::kFailed;
   }
-  ShowOutcome(session, {"Printed: the heading, " + std::to_string(count) + " " + session.ItemWord +
+  ShowOutcome(session, {"Printed: the heading, " + std::to_string(count) + " " + session.Installation.ItemWord +
                         (count == 1 ? "" : "s") + " and a form feed."});
   return FunctionEnd::kNoChange;
 }

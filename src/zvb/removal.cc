@@ -19,11 +19,11 @@ CivilDate Today(Platform& platform) {
 }
 
 std::string Plural(const ZvbSession& session, int n) {
-  return std::to_string(n) + " " + session.ItemWord + (n == 1 ? "" : "s");
+  return std::to_string(n) + " " + session.Installation.ItemWord + (n == 1 ? "" : "s");
 }
 
 void ShowRule(ZvbSession& session, RemovalRule rule) {
-  const std::string& item = session.ItemWord;
+  const std::string& item = session.Installation.ItemWord;
   if (rule == RemovalRule::kShipped) {
     Say(session, 5, 3, "Shipped " + item + "s: the first status word in the comment is SHIPPE(D),");
     Say(session, 6, 3, "so the list shows them in red (\"Finished, shipped\" is finished).");
@@ -76,7 +76,7 @@ FunctionEnd RunRemoval(ZvbSession& session, RemovalRule rule, char key) {
   }
   Say(session, 13, 3, Plural(session, going) + " of the " + std::to_string(plan.count) +
                           (going == 1 ? " in the file goes:" : " in the file go, the first of them:"));
-  Say(session, 14, 1, " " + session.JournalColumnHeader);
+  Say(session, 14, 1, " " + session.Installation.JournalColumnHeader);
   const size_t first = static_cast<size_t>(plan.positions.front() - 1) * kWorkOrderRecordLength;
   Say(session, 15, 1, ScreenLine(std::string_view(plan.data).substr(first, kWorkOrderRecordLength)));
   if (!AskYes(session, "Hit Y to move them to " + std::string(kArchiveFile) + " and out of the file.")) {
@@ -97,7 +97,7 @@ FunctionEnd RunRemoval(ZvbSession& session, RemovalRule rule, char key) {
     return FunctionEnd::kFailed;
   }
   if (!s.ok()) {
-    ShowRefusal(session, {"The " + session.ItemWord + "s could not be removed: " + s.message() + ".",
+    ShowRefusal(session, {"The " + session.Installation.ItemWord + "s could not be removed: " + s.message() + ".",
                           unfinished ? "They are in " + std::string(kArchiveFile) +
                                            " already; ZVb.exe takes them out of the file when it "
                                            "next starts."

@@ -172,7 +172,7 @@ std::string DayOfTopSet(FileSystem& files, const std::string& folder) {
 bool PickSet(ZvbSession& session, const std::string& top, const std::vector<std::string>& dated,
              std::string* folder, std::string* day) {
   FileSystem& files = session.platform.Files();
-  Say(session, 5, 3, std::string("Backup sets on drive ") + session.BackupDrive + " (" + top +
+  Say(session, 5, 3, std::string("Backup sets on drive ") + session.Installation.BackupDrive + " (" + top +
                          "), newest first:");
   Say(session, 7, 3, Pad("   set", 28) + Right("work orders", 12) + Right("history", 10) +
                          Right("hours", 8) + Right("settings", 10));
@@ -216,7 +216,7 @@ bool PickSet(ZvbSession& session, const std::string& top, const std::vector<std:
 
 FunctionEnd UseBackupFiles(ZvbSession& session) {
   FileSystem& files = session.platform.Files();
-  const char drive = session.BackupDrive;
+  const char drive = session.Installation.BackupDrive;
   const std::string top = session.platform.DriveFolder(drive);
   DrawFunctionScreen(session, FunctionTitle(session, 'U'));
   // With the days' sets there, the one to use is picked first; a drive that

@@ -1,6 +1,7 @@
 #include "zvb/session.h"
 
 #include "files/backup_set.h"
+#include "files/settings.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -11,42 +12,33 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kColumnTitles = "  EMPLOYEE     DATE       TIME   TOTAL    COMMENTS";
-
 void ReadSettings(ZvbSession& session) {
-  SettingsFile settings(session.platform.Files());
-  std::string data;
-  Status s = settings.ReadAll(&data);
-  if (!s.ok()) {
-    const int64_t length = settings.Length();
-    session.settings_problem =
-        length < 0 ? "The settings file zvstuff is missing"
-        : length != kSettingsLength
-            ? "The settings file zvstuff is damaged: " + std::to_string(length) + " bytes, not " +
-                  std::to_string(kSettingsLength)
-            : "The settings file zvstuff cannot be read: " + s.message();
-    // The drive of the backup may still be readable from a short file.
-    std::string record;
-    if (settings.Read(kBackupOptionsRecord, &record).ok()) {
-      session.BackupOptions = record;
-      session.BackupDrive = DeriveBackupDrive(record);
-    }
+  Status s = LoadSettings(session.platform.Files(), &session.Installation);
+  if (s.ok()) {
+    session.settings_problem.clear();
     return;
   }
-  session.settings_problem.clear();
-  session.ItemWord = DeriveItemWord(SettingsRecordOf(data, kItemWordRecord));
-  session.JournalColumnHeader =
-      DeriveColumnWord(SettingsRecordOf(data, kHeaderWordRecord)) + kColumnTitles;
-  session.BackupOptions = SettingsRecordOf(data, kBackupOptionsRecord);
-  session.BackupDrive = DeriveBackupDrive(session.BackupOptions);
-  session.SiteName = DeriveSiteName(Field(data, (kSiteNameRecord - 1) * kSettingsRecordLength, 35));
+  SettingsFile settings(session.platform.Files());
+  const int64_t length = settings.Length();
+  session.settings_problem =
+      length < 0 ? "The settings file zvstuff is missing"
+      : length != kSettingsLength
+          ? "The settings file zvstuff is damaged: " + std::to_string(length) + " bytes, not " +
+                std::to_string(kSettingsLength)
+          : "The settings file zvstuff cannot be read: " + s.message();
+  // The drive of the backup may still be readable from a short file.
+  std::string record;
+  if (settings.Read(kBackupOptionsRecord, &record).ok()) {
+    session.Installation.BackupOptions = record;
+    session.Installation.BackupDrive = DeriveBackupDrive(record);
+  }
 }
 
 }  // namespace
 
 void LoadSession(ZvbSession& session) {
   ReadSettings(session);
-  if (session.drive_override != 0) session.BackupDrive = session.drive_override;
+  if (session.drive_override != 0) session.Installation.BackupDrive = session.drive_override;
 }
 
 std::string SessionToday(ZvbSession& session) { return SystemDate(session.platform.Now()); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "files/settings.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -15,19 +16,14 @@ namespace zv {
 struct ZvbSession : Console {
   explicit ZvbSession(Platform& p) : Console(p) {}
 
-  // From the settings file, with the time clock's defaults.
   std::string MaintenanceTitle = "Zentrova Maintenance";
-  std::string ItemWord = "work order";
-  std::string SiteName = std::string(35, ' ');
-  std::string JournalColumnHeader =
-      "W.ORDER   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS";
-  std::string BackupOptions = std::string(10, ' ');  // record 9 as stored
-  char BackupDrive = 'B';
+  // From the settings file, with the time clock's defaults.
+  Settings Installation;
   // Why the settings file cannot be used ("" when it is whole). Only the
   // restore works without it.
   std::string settings_problem;
   // A drive named on the command line ("ZVb.exe restore C"), which stands
-  // in for BackupOptions; 0: none.
+  // in for Installation.BackupOptions; 0: none.
   char drive_override = 0;
 
   // Why this run may not change any file, "" when it may: another program

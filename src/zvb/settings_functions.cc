@@ -157,8 +157,8 @@ FunctionEnd SelectBackupDrive(ZvbSession& session) {
     ShowRefusal(session, {"The backup drive could not be changed: " + s.message() + "."});
     return FunctionEnd::kFailed;
   }
-  session.BackupOptions = options;
-  session.BackupDrive = chosen;
+  session.Installation.BackupOptions = options;
+  session.Installation.BackupDrive = chosen;
   ShowOutcome(session, {std::string("Backups go to drive ") + chosen + " from now on."});
   return FunctionEnd::kChanged;
 }
