@@ -7,6 +7,7 @@
 
 #include "files/store.h"
 #include "shell/main_screen.h"
+#include "shell/start_up.h"
 #include "testing/store_operations.h"
 
 namespace zv::store_test {

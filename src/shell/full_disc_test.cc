@@ -7,7 +7,10 @@
 // with room on the disc again, finishes what the day left.
 #include <gtest/gtest.h>
 
+#include "clocking/work_order_prompt.h"
+#include "platform/keys.h"
 #include "shell/main_screen.h"
+#include "shell/start_up.h"
 #include "testing/child_process.h"
 #include "testing/store_operations.h"
 

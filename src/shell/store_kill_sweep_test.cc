@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "shell/main_screen.h"
+#include "shell/start_up.h"
 #include "testing/store_operations.h"
 
 namespace zv::store_test {

@@ -6,8 +6,12 @@
 // plain words on row 3. The next start then finds nothing to undo.
 #include <gtest/gtest.h>
 
+#include "clocking/work_order_prompt.h"
 #include "files/store.h"
 #include "files/time_text.h"
+#include "platform/keys.h"
+#include "shell/close_out.h"
+#include "shell/start_up.h"
 #include "testing/child_process.h"
 #include "testing/store_operations.h"
 

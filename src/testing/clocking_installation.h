@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,63 +27,28 @@ class Installation {
  public:
   // 5 January 2027 at `hhmmss`; journal and clock lines printed (option J).
   explicit Installation(const std::string& hhmmss = "08:00:00",
-                        const std::map<int, std::string>& names = kStaff)
-      : platform(2027, 1, 5, hhmmss), state(platform) {
-    test_support::NewInstallation(platform, "SECRET", names, "Test Works");
-    state.JournalSwitch = Switch::kOn;
-    state.ClockPrintSwitch = Switch::kOn;
-    LoadEmployees();
-  }
+                        const std::map<int, std::string>& names = kStaff);
   // A CallAt check still waiting was due after the code under test returned.
   ~Installation() { EXPECT_EQ(platform.ChecksLeft(), 0u) << "a CallAt check never ran"; }
   Installation(const Installation&) = delete;
   Installation& operator=(const Installation&) = delete;
 
   // Names, last numbers, clock status and macros, as start-up takes them.
-  void LoadEmployees() {
-    std::string data;
-    if (!SettingsFile(platform.Files()).ReadAll(&data).ok()) throw std::runtime_error("settings");
-    for (int e = 1; e <= kEmployees; ++e) {
-      state.Employees[e].name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
-      state.Employees[e].clocked_in = !IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)));
-      state.LastEntry[e] = SettingsRecordOf(data, EmpRecord(e, kEmpLastOrder));
-    }
-    for (int m = 0; m < 4; ++m) {
-      state.Macros[static_cast<size_t>(m)] = DeriveMacro(SettingsRecordOf(data, kMacroUpRecord + m));
-    }
-  }
+  void LoadEmployees();
 
-  std::string Setting(int employee, EmployeeField field) {
-    std::string text;
-    if (!SettingsFile(platform.Files()).Read(EmpRecord(employee, field), &text).ok()) {
-      throw std::runtime_error("settings read");
-    }
-    return text;
-  }
-  void SetSetting(int employee, EmployeeField field, const std::string& text) {
-    if (!test_support::Door(platform.Files()).WriteRecord(EmpRecord(employee, field), text).ok()) {
-      throw std::runtime_error("settings write");
-    }
-  }
+  std::string Setting(int employee, EmployeeField field);
+  void SetSetting(int employee, EmployeeField field, const std::string& text);
 
   // Replaces the work-order file with these records (as a test's starting
   // point) and sets WorkOrderCount and ListPosition as start-up does.
-  void WriteWorkOrders(const std::vector<std::string>& records) {
-    std::string data;
-    for (const std::string& r : records) data += r;
-    test_support::WriteWorkOrders(platform, state, data);
-  }
-  void WriteFile(const std::string& name, const std::string& data) {
-    test_support::PutFile(platform, name, data);
-  }
+  void WriteWorkOrders(const std::vector<std::string>& records);
+  void WriteFile(const std::string& name, const std::string& data);
 
   // Every byte of a data file; "" when it is missing.
   std::string Bytes(const std::string& name) { return test_support::FileBytes(platform, name); }
   std::string WorkOrders() { return Bytes(kWorkOrderFile); }
   std::string History() { return Bytes(kHistoryFile); }
-  std::string WorkOrderAt(int position) {
-    return WorkOrders().substr(static_cast<size_t>(position - 1) * 76, 76);
-  }
+  std::string WorkOrderAt(int position);
 
   // A time of day on the test's day, as an epoch for scripting keys.
   double At(const std::string& hhmmss) const { return platform.At(hhmmss); }

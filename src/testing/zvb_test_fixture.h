@@ -31,20 +31,11 @@ class ZvbTest : public testing_day::DayTest {
   // A closed work order of Anna's stamped on `date` (a date text) with
   // `comment`, coloured as the clock colours it.
   static std::string Order(const std::string& number, const std::string& date,
-                           const std::string& comment) {
-    WorkOrder order = WorkOrder::FromRecord(
-        test_support::WorkOrderRecord(number, "ANNA", date, " 9:00", "", " 1.50", comment));
-    ClassifyWorkOrder(order);
-    return order.Record();
-  }
+                           const std::string& comment);
 
   std::string Row(int row) { return screen.RowTrimmed(row); }
   // Every row of the screen, for a failure message.
-  std::string ScreenText() {
-    std::string text;
-    for (int r = 1; r <= ScreenGrid::kRows; ++r) text += screen.RowTrimmed(r) + "\n";
-    return text;
-  }
+  std::string ScreenText();
   bool ScreenHas(const std::string& text) { return ScreenText().find(text) != std::string::npos; }
 
   ZvbSession session{fake};
