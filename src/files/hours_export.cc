@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "files/history_file.h"
+#include "files/history_sequence.h"
 #include "files/store.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
@@ -21,17 +22,6 @@ namespace {
 constexpr const char* kHeader =
     "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n";
 constexpr const char* kSummaryHeader = "employee,date,clocked hours,chargeable time,mark\r\n";
-
-// " 1-05-2027" (a history date) as "2027-01-05"; "" when it is none.
-std::string IsoDate(std::string_view date_text) {
-  std::string d = Pad(date_text, 10);
-  if (d[0] == ' ') d[0] = '0';
-  for (int i : {0, 1, 3, 4, 6, 7, 8, 9}) {
-    if (d[static_cast<size_t>(i)] < '0' || d[static_cast<size_t>(i)] > '9') return "";
-  }
-  if (d[2] != '-' || d[5] != '-') return "";
-  return d.substr(6, 4) + "-" + d.substr(0, 2) + "-" + d.substr(3, 2);
-}
 
 }  // namespace
 
@@ -154,9 +144,39 @@ bool ParseExportDate(std::string_view text, int* yyyymmdd) {
 
 namespace {
 
+// A history date (" 1-05-2027") as the export tells it: the ISO date
+// ("2027-01-05", "" when the field is none) and the day it stands for
+// (20270105; 0 when that is no day of the calendar the export takes).
+struct DateOf {
+  explicit DateOf(std::string_view field) {
+    char d[10];
+    for (size_t i = 0; i < 10; ++i) d[i] = i < field.size() ? field[i] : ' ';
+    if (d[0] == ' ') d[0] = '0';
+    if (d[2] != '-' || d[5] != '-') return;
+    int value = 0;
+    for (size_t i : {6u, 7u, 8u, 9u, 0u, 1u, 3u, 4u}) {
+      if (d[i] < '0' || d[i] > '9') return;
+      value = value * 10 + (d[i] - '0');
+    }
+    valid = true;
+    const char iso[10] = {d[6], d[7], d[8], d[9], '-', d[0], d[1], '-', d[3], d[4]};
+    std::copy(iso, iso + 10, text);
+    const int month = value / 100 % 100, day_of_month = value % 100;
+    if (month >= 1 && month <= 12 && day_of_month >= 1 && day_of_month <= 31) day = value;
+  }
+  DateOf() = default;
+  std::string_view Iso() const { return valid ? std::string_view(text, 10) : std::string_view(); }
+  bool valid = false;
+  int day = 0;
+  char text[10] = {};
+};
+
 // The CSV lines of a history, entry by entry in the order things happened:
-// what each needs of the entries before it (an employee's clock-in, the
-// last date) is kept here between blocks.
+// what each needs of the entries before it (an employee's clock-in, a work
+// order's holder, the last date) is kept here between blocks. Every entry
+// is looked at in place; only one whose line falls in the span is made a
+// line, so that a span at the end of years of history costs a pass over
+// their bytes and little more.
 class HoursCsv {
  public:
   HoursCsv(int first, int last) : first_(first), last_(last) {}
@@ -171,98 +191,117 @@ class HoursCsv {
   }
 
  private:
+  bool InSpan(int day) const { return day != 0 && day >= first_ && day <= last_; }
+
   template <typename Emit>
   void AddEntry(std::string_view entry, Emit& emit) {
-    const Event::Kind kind = EventOfEntry(entry).kind;
+    const Event::Kind kind = KindOfEntry(entry);
+    const DateOf date(DateField(entry));
+    if (date.valid) last_date_ = date;
+    if (kind == Event::Kind::kOther) return;
     const std::string_view name = Trim(Number(entry));
-    const std::string date = IsoDate(DateField(entry));
-    const std::string_view time = Trim(TimeField(entry));
-    if (!date.empty()) last_date_ = date;
     Row row;
-    std::pair<std::string, std::string> in;  // the clock-in a clock-out ends
-    std::string was;                         // what a correction changed
+    row.employee = name;
+    row.date = date.Iso();
     switch (kind) {
       case Event::Kind::kClockIn: {
-        auto [at, made] = clocked_in_.try_emplace(std::string(name));
-        at->second = {date, std::string(time)};
+        auto found = clocked_in_.find(name);
+        if (found == clocked_in_.end()) found = clocked_in_.emplace(std::string(name), ClockIn{}).first;
+        found->second.date = date;
+        found->second.time.assign(Trim(TimeField(entry)));
         return;
       }
       case Event::Kind::kClockOut:
       case Event::Kind::kMissedClockOut: {
         const bool missed = kind == Event::Kind::kMissedClockOut;
-        row.kind = missed ? "missed clock-out" : "clocked";
-        row.employee = name;
-        row.date = date;
-        row.out = missed ? "" : time;
-        row.hours = missed ? "" : PeriodHours(TextField(entry));
-        if (auto found = clocked_in_.find(name); found != clocked_in_.end()) {
+        auto found = clocked_in_.find(name);
+        ClockIn in;
+        const bool paired = found != clocked_in_.end();
+        if (paired) {
           in = std::move(found->second);
           clocked_in_.erase(found);
-          row.date = in.first;
-          row.in = in.second;
+        }
+        if (!InSpan(paired ? in.date.day : date.day)) return;
+        row.kind = missed ? "missed clock-out" : "clocked";
+        row.out = missed ? "" : Trim(TimeField(entry));
+        row.hours = missed ? "" : PeriodHours(TextField(entry));
+        if (paired) {
+          row.date = in.date.Iso();
+          row.in = in.time;
         }
         if (missed) {
           row.mark = "short";
           row.comment = "Was not clocked out";
         }
-        break;
+        emit(row);
+        return;
       }
       case Event::Kind::kDailyTime:
+        if (!InSpan(date.day)) return;
         row.kind = "daily time";
-        row.employee = name;
-        row.date = date;
         row.hours = Trim(TotalField(entry));
-        break;
+        emit(row);
+        return;
       case Event::Kind::kHoursCorrected:
       case Event::Kind::kDayTimeCorrected: {
+        if (!InSpan(date.day)) return;
         // A correction by hand is told as one: the new value, and in the
         // comment what it was.
         const bool hours = kind == Event::Kind::kHoursCorrected;
         const size_t word = (hours ? kHoursWereText : kDayTimeWasText).size();
-        was = "was " + std::string(Trim(TextField(entry).substr(word)));
+        const std::string was = "was " + std::string(Trim(TextField(entry).substr(word)));
         row.kind = hours ? "hours corrected" : "day time corrected";
-        row.employee = name;
-        row.date = date;
-        row.in = time;
+        row.in = Trim(TimeField(entry));
         row.hours = SplitMark(Trim(TotalField(entry)), &row.mark);
         row.comment = was;
-        break;
+        emit(row);
+        return;
       }
       case Event::Kind::kWorkOrder:
         row.work_order = name;
-        if (IsCancelledRecord(entry)) {
-          // The cancelled record has lost its holder: the one its last
-          // entry named.
+        row.employee = {};
+        // A cancelled record has lost its holder and its date: the holder
+        // its last entry named, under the date of the entry before it.
+        if (entry.substr(10, std::string_view(kCancelledWord).size()) == kCancelledWord &&
+            IsCancelledRecord(entry)) {
+          if (!InSpan(last_date_.day)) return;
           row.kind = "cancelled";
-          row.date = last_date_;
+          row.date = last_date_.Iso();
           if (auto held = holders_.find(name); held != holders_.end()) row.employee = held->second;
           row.comment = "CANCELLED";
-        } else {
-          row.kind = "work order";
-          row.employee = Trim(Holder(entry));
-          row.date = date;
-          row.in = time;
-          row.total = SplitMark(Trim(TotalField(entry)), &row.mark);
-          row.comment = CommentText(entry);
-          holders_.insert_or_assign(std::string(name), std::string(row.employee));
+          emit(row);
+          return;
         }
-        break;
+        row.employee = Trim(Holder(entry));
+        if (auto held = holders_.find(name); held != holders_.end()) {
+          held->second.assign(row.employee);
+        } else {
+          holders_.emplace(std::string(name), std::string(row.employee));
+        }
+        if (!InSpan(date.day)) return;
+        row.kind = "work order";
+        row.in = Trim(TimeField(entry));
+        row.total = SplitMark(Trim(TotalField(entry)), &row.mark);
+        row.comment = CommentText(entry);
+        emit(row);
+        return;
       case Event::Kind::kOther:
         return;
     }
-    int day = 0;
-    if (!ParseExportDate(row.date, &day) || day < first_ || day > last_) return;
-    emit(row);
   }
 
+  static constexpr const char* kCancelledWord = "CANCELLED";
+  struct ClockIn {
+    DateOf date;
+    std::string time;
+  };
   const int first_, last_;
-  // Each employee's clock-in that no clock-out has ended yet: date and time.
-  std::map<std::string, std::pair<std::string, std::string>, std::less<>> clocked_in_;
+  // Each employee's clock-in that no clock-out has ended yet.
+  std::map<std::string, ClockIn, std::less<>> clocked_in_;
   // Who each work order's last entry named as its holder.
   std::map<std::string, std::string, std::less<>> holders_;
-  // A cancelled record carries no date: it is told under the date of the
-  // entry before it.
-  std::string last_date_;
+  // The date of the last entry that had one.
+  DateOf last_date_;
 };
 
 // Hundredths of an hour, summed without a float's error.
@@ -340,63 +379,28 @@ class HoursSummary {
   std::map<std::string, std::map<std::string, Totals>> days_;
 };
 
-Status Damaged(const std::string& name, int64_t length) {
-  return Status::Error(StatusCode::kDamaged, "The " + std::string(name == kHistoryFile ? "history" : name) +
-                                                 " file is damaged: " + std::to_string(length) +
-                                                 " bytes, not a whole number of entries");
-}
-
 // The CSV is handed on once this much has gathered.
 constexpr size_t kPieceBytes = 64 * 1024;
 
-// Every entry of `sources`, oldest first, handed to `on_block` a block of
-// whole entries at a time; each file is looked at before the first block.
-Status ReadEntryBlocks(FileSystem& files, const std::vector<std::string>& sources,
-                       size_t block_entries, const std::function<Status(std::string_view)>& on_block) {
-  std::vector<int64_t> lengths;
-  for (const std::string& name : sources) {
-    int64_t length = -1;
-    Status s = files.Length(name, &length);
-    if (s.Is(StatusCode::kNotFound)) length = 0;
-    else if (!s.ok()) return s;
-    if (length % static_cast<int64_t>(kHistoryEntryLength) != 0) return Damaged(name, length);
-    lengths.push_back(length);
-  }
-  const size_t block = std::max<size_t>(block_entries, 1) * kHistoryEntryLength;
-  std::string data;
-  for (size_t f = 0; f < sources.size(); ++f) {
-    const std::string& name = sources[f];
-    std::string first_entry;
-    for (int64_t at = 0; at < lengths[f]; at += static_cast<int64_t>(block)) {
-      const size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(block), lengths[f] - at));
-      Status s = files.ReadAt(name, at, want, &data);
-      if (!s.ok()) return s;
-      if (data.size() != want) {
-        return Status::Error(StatusCode::kIOError, "The " + name + " file became shorter while it was read");
-      }
-      if (at == 0) first_entry = data.substr(0, kHistoryEntryLength);
-      s = on_block(data);
-      if (!s.ok()) return s;
-    }
-    if (lengths[f] > 0) {
-      Status s = files.ReadAt(name, 0, kHistoryEntryLength, &data);
-      if (!s.ok()) return s;
-      if (data != first_entry) {
-        return Status::Error(StatusCode::kIOError,
-                             "The " + name + " file was replaced while it was read; export again");
-      }
-    }
-  }
-  return Status::OK();
+// Every entry of the history, oldest first, handed to `on_block` a block
+// at a time; the files are looked at before the first block, and once more
+// after the last (read by name, a file replaced meanwhile was read mixed).
+Status ReadHistory(FileSystem& files, const std::function<Status(const HistorySequence&)>& read) {
+  FileSystemEntryFiles entry_files(files);
+  HistorySequence history;
+  Status s = history.Open(entry_files);
+  if (s.ok()) s = history.WholeEntries();
+  if (s.ok()) s = read(history);
+  return s.ok() ? history.StillAsOpened() : s;
 }
 
 }  // namespace
 
-Status StreamHours(FileSystem& files, const std::vector<std::string>& sources, int first, int last,
-                   const CsvSink& sink, size_t block_entries) {
+Status StreamHours(const HistorySequence& history, int first, int last, const CsvSink& sink,
+                   size_t block_entries) {
   std::string csv = kHeader;
   HoursCsv lines(first, last);
-  Status s = ReadEntryBlocks(files, sources, block_entries, [&](std::string_view data) {
+  Status s = history.ReadBlocks(0, history.count(), block_entries, [&](size_t, std::string_view data) {
     lines.Add(data, [&csv](const Row& row) { AppendLine(row, &csv); });
     if (csv.size() < kPieceBytes) return Status::OK();
     Status sent = sink(csv);
@@ -407,36 +411,32 @@ Status StreamHours(FileSystem& files, const std::vector<std::string>& sources, i
   return csv.empty() ? Status::OK() : sink(csv);
 }
 
-Status StreamHoursSummary(FileSystem& files, const std::vector<std::string>& sources, int first,
-                          int last, const CsvSink& sink) {
+Status StreamHours(FileSystem& files, int first, int last, const CsvSink& sink) {
+  return ReadHistory(files, [&](const HistorySequence& history) {
+    return StreamHours(history, first, last, sink);
+  });
+}
+
+Status StreamHoursSummary(FileSystem& files, int first, int last, const CsvSink& sink) {
   HoursCsv lines(first, last);
   HoursSummary summary;
-  Status s = ReadEntryBlocks(files, sources, kExportBlockEntries, [&](std::string_view data) {
-    lines.Add(data, [&summary](const Row& row) { summary.Take(row); });
-    return Status::OK();
+  Status s = ReadHistory(files, [&](const HistorySequence& history) {
+    return history.ReadBlocks(0, history.count(), kSequenceBlockEntries, [&](size_t, std::string_view data) {
+      lines.Add(data, [&summary](const Row& row) { summary.Take(row); });
+      return Status::OK();
+    });
   });
-  if (!s.ok()) return s;
-  return sink(summary.Csv());
+  return s.ok() ? sink(summary.Csv()) : s;
 }
 
 Status ExportHours(FileSystem& files, int first, int last, std::string* csv) {
   std::string made;
-  Status s = StreamHours(files, kExportSources, first, last, [&made](std::string_view piece) {
+  Status s = StreamHours(files, first, last, [&made](std::string_view piece) {
     made += piece;
     return Status::OK();
   });
   csv->assign(s.ok() ? std::move(made) : std::string(kHeader));
   return s;
-}
-
-Status ExportHistory(std::string_view data, int first, int last, std::string* csv) {
-  csv->assign(kHeader);
-  if (data.size() % kHistoryEntryLength != 0) {
-    return Status::Error("The history file is damaged: " + std::to_string(data.size()) +
-                         " bytes, not a whole number of entries");
-  }
-  HoursCsv(first, last).Add(data, [csv](const Row& row) { AppendLine(row, csv); });
-  return Status::OK();
 }
 
 }  // namespace zv

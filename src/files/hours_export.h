@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/history_file.h"
+#include "files/history_sequence.h"
 #include "platform/file_system.h"
 
 namespace zv {
@@ -31,39 +32,32 @@ bool ParseExportDate(std::string_view text, int* yyyymmdd);
 // export.
 using CsvSink = std::function<Status(std::string_view)>;
 
-// The files the export reads, oldest first, one after the other as one
-// history: an archive of older entries goes in front of the history.
-inline const std::vector<std::string> kExportSources = {kHistoryArchive, kHistoryFile};
+// The CSV of every entry of the history (archive and history as one
+// sequence, files/history_sequence.h) whose line falls from `first` to
+// `last` (yyyymmdd, both included), oldest first, into `sink` as it is
+// made: the history read in blocks of `block_entries` entries, and the CSV
+// handed on in pieces of some tens of kilobytes, so that the memory it takes
+// is the same whatever the history's length. A history's running state
+// (who is in, each work order's holder, the last date) comes from every
+// entry before the span, each looked at in place; only the lines of the span
+// are made.
+Status StreamHours(const HistorySequence& history, int first, int last, const CsvSink& sink,
+                   size_t block_entries = kSequenceBlockEntries);
 
-// Entries read at a time (about 600 KB).
-inline constexpr size_t kExportBlockEntries = 8192;
-
-// The CSV of every entry of `sources` whose date lies from `first` to `last`
-// (yyyymmdd, both included), oldest first, into `sink` as it is made: each
-// file read in blocks of `block_entries` entries, and the CSV handed on in
-// pieces of some tens of kilobytes, so that the memory it takes is the same
-// whatever the history's length. A file that is not there is skipped (no
-// history yet). A file that cannot be read, or whose length is not a whole
-// number of entries (both looked at before the first byte goes out), is an
-// error; so is one replaced while it was read (its first entry no longer
-// the one read first: the history shortened meanwhile). Entries appended
-// while it is read are left for the next export.
-Status StreamHours(FileSystem& files, const std::vector<std::string>& sources, int first, int last,
-                   const CsvSink& sink, size_t block_entries = kExportBlockEntries);
+// The same from the files: a file that cannot be read, or whose length is
+// not a whole number of entries where the sequence takes it (both looked at
+// before the first byte goes out), is an error; so is one replaced while it
+// was read (the history shortened meanwhile). Entries appended while it is
+// read are left for the next export.
+Status StreamHours(FileSystem& files, int first, int last, const CsvSink& sink);
 
 // The summary for payroll over the same entries, into `sink` in one piece
 // when complete: per employee (by name) and day, the hours clocked and the
 // hours booked on work orders, then the employee's total of the span (the
 // columns are in docs/file-formats.md, "Hours summary").
-Status StreamHoursSummary(FileSystem& files, const std::vector<std::string>& sources, int first,
-                          int last, const CsvSink& sink);
+Status StreamHoursSummary(FileSystem& files, int first, int last, const CsvSink& sink);
 
-// The CSV of every entry of the history whose date lies from `first` to
-// `last` (yyyymmdd, both included), oldest first. A history that cannot be
-// read, or whose length is not a whole number of entries, is an error.
+// StreamHours into `csv` (the header alone on an error).
 Status ExportHours(FileSystem& files, int first, int last, std::string* csv);
-// The same from the history's bytes read already (the office view reads
-// each file once per answer).
-Status ExportHistory(std::string_view history, int first, int last, std::string* csv);
 
 }  // namespace zv

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "files/history_file.h"
+#include "files/history_sequence.h"
 #include "files/text.h"
 #include "platform/cp437.h"
 #include "platform/fake_platform.h"
+#include "testing/file_door.h"
 #include "testing/installation.h"
 
 namespace zv {
@@ -72,7 +74,7 @@ TEST_F(HoursExportTest, OnlyTheDaysAsked) {
 TEST_F(HoursExportTest, TheSummaryOfAKnownHistory) {
   auto summary = [&](int first, int last) {
     std::string csv;
-    Status s = StreamHoursSummary(fake.Files(), {kHistoryFile}, first, last,
+    Status s = StreamHoursSummary(fake.Files(), first, last,
                                   [&csv](std::string_view piece) {
                                     csv += piece;
                                     return Status::OK();
@@ -136,30 +138,38 @@ TEST_F(HoursExportTest, ADamagedOrUnreadableHistoryIsAnError) {
 }
 
 // The CSV streamed in blocks of any size, and from the history split over
-// two files read one after the other (an archive in front), is the CSV of
-// the whole history read at once, byte for byte: a clock-in in the first
-// file still pairs with its clock-out in the second.
+// archive and history at any entry, is the CSV of the whole history read at
+// once, byte for byte: a clock-in in the archive still pairs with its
+// clock-out in the history.
 TEST_F(HoursExportTest, StreamedInBlocksAndOverTwoFilesTheBytesAreTheSame) {
   std::string whole;
   ASSERT_TRUE(ExportHours(fake.Files(), 20270101, 20271231, &whole).ok());
   const std::string history = KnownHistory();
-  const size_t split = 6 * kHistoryEntryLength;  // between Anna's clock-in and clock-out
-  test_support::PutFile(fake, "OLDER", history.substr(0, split));
-  test_support::PutFile(fake, "NEWER", history.substr(split));
   struct Case {
     const char* name;
-    std::vector<std::string> sources;
+    size_t archived;  // entries in the archive
     size_t block_entries;
   } cases[] = {
-      {"one entry a block", {kHistoryFile}, 1},
-      {"three entries a block", {kHistoryFile}, 3},
-      {"two files, one entry a block", {"OLDER", "NEWER"}, 1},
-      {"two files, a missing one between", {"OLDER", "MISSING", "NEWER"}, 4},
+      {"no archive, one entry a block", 0, 1},
+      {"no archive, three entries a block", 0, 3},
+      {"between Anna's clock-in and clock-out, one entry a block", 6, 1},
+      {"between them, four entries a block", 6, 4},
+      {"all in the archive", 9, 8192},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.archived == 0) {
+      ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kHistoryArchive).ok());
+    } else {
+      test_support::PutFile(fake, kHistoryArchive, history.substr(0, c.archived * kHistoryEntryLength));
+    }
+    test_support::PutFile(fake, kHistoryFile, history.substr(c.archived * kHistoryEntryLength));
+    FileSystemEntryFiles files(fake.Files());
+    HistorySequence sequence;
+    ASSERT_TRUE(sequence.Open(files).ok());
+    EXPECT_EQ(sequence.archived(), c.archived);
     std::string csv;
-    Status s = StreamHours(fake.Files(), c.sources, 20270101, 20271231, [&csv](std::string_view piece) {
+    Status s = StreamHours(sequence, 20270101, 20271231, [&csv](std::string_view piece) {
       csv += piece;
       return Status::OK();
     }, c.block_entries);
@@ -168,38 +178,38 @@ TEST_F(HoursExportTest, StreamedInBlocksAndOverTwoFilesTheBytesAreTheSame) {
   }
 }
 
-// A damaged file in the sequence stops the export before anything goes
-// out; a history replaced while it is read (shortened: its first entry is
-// another) is an error, not a CSV of two files mixed; a sink that fails
-// ends it.
+// A damaged archive stops the export before anything goes out; a history
+// replaced while it is read (shortened: its first entry is another) is an
+// error, not a CSV of two files mixed; a sink that fails ends it.
 TEST_F(HoursExportTest, AStreamStopsAtADamagedOrReplacedFileAndAtAFailedSink) {
   std::string csv;
   auto collect = [&csv](std::string_view piece) {
     csv += piece;
     return Status::OK();
   };
-  test_support::PutFile(fake, "OLDER", KnownHistory() + "xyz");
-  EXPECT_TRUE(StreamHours(fake.Files(), {"OLDER", kHistoryFile}, 20270101, 20271231, collect)
-                  .Is(StatusCode::kDamaged));
+  test_support::PutFile(fake, kHistoryArchive, KnownHistory() + "xyz");
+  EXPECT_TRUE(StreamHours(fake.Files(), 20270101, 20271231, collect).Is(StatusCode::kDamaged));
   EXPECT_EQ(csv, "");
+  ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kHistoryArchive).ok());
 
-  // After the first block: a history as long, but from another first entry
-  // on (shortened by one, and one more entry appended).
+  // At the read of its entries (its first entry was read when it was
+  // opened, and again to see that it still stood): a history as long, but
+  // from another first entry on (shortened by one, and one more appended).
   const std::string history = KnownHistory();
   int reads = 0;
   fake.faulty_files().before_read = [&](int, const std::string& what) {
-    if (what == std::string("ReadAt ") + kHistoryFile && ++reads == 2) {
+    if (what == std::string("ReadAt ") + kHistoryFile && ++reads == 3) {
       test_support::PutFile(fake, kHistoryFile,
                             history.substr(kHistoryEntryLength) + history.substr(0, kHistoryEntryLength));
     }
     return Status::OK();
   };
-  Status replaced = StreamHours(fake.Files(), {kHistoryFile}, 20270101, 20271231, collect, 2);
+  Status replaced = StreamHours(fake.Files(), 20270101, 20271231, collect);
   EXPECT_NE(replaced.message().find("replaced"), std::string::npos) << replaced.message();
   fake.faulty_files().before_read = nullptr;
 
   test_support::PutFile(fake, kHistoryFile, KnownHistory());
-  Status failed = StreamHours(fake.Files(), {kHistoryFile}, 20270101, 20271231,
+  Status failed = StreamHours(fake.Files(), 20270101, 20271231,
                               [](std::string_view) { return Status::Error("Disk full"); });
   EXPECT_EQ(failed.message(), "Disk full");
 }

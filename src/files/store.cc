@@ -97,30 +97,34 @@ std::string BookingMark(std::string_view number, std::string_view date, std::str
   return Pad(text, kSettingsRecordLength);
 }
 
-Event EventOfEntry(std::string_view entry) {
-  Event event;
-  event.entry = std::string(entry);
-  if (entry.size() != kEntry || Slice(entry, 74, 2) != "\r\n") return event;
+Event::Kind KindOfEntry(std::string_view entry) {
+  if (entry.size() != kEntry || Slice(entry, 74, 2) != "\r\n") return Event::Kind::kOther;
   const std::string_view second = Slice(entry, 10, 10);
   const std::string_view text = Slice(entry, 51, 23);
   if (entry[10] == '\x0f' && IsBlank(Slice(entry, 11, 9)) && text == kDailyTimeText) {
-    event.kind = Event::Kind::kDailyTime;
-  } else if (second == kNoticeWord && text == kMissedText) {
-    event.kind = Event::Kind::kMissedClockOut;
-  } else if (second == kCorrectedWord && IsBlank(Slice(entry, 35, 6)) &&
-             (text.starts_with(kHoursWereText) || text.starts_with(kDayTimeWasText))) {
-    event.kind = text.starts_with(kHoursWereText) ? Event::Kind::kHoursCorrected
-                                                  : Event::Kind::kDayTimeCorrected;
-  } else if (IsBlank(second) && IsBlank(Slice(entry, 35, 6))) {
-    if (text.starts_with(kClockingInText)) {
-      event.kind = Event::Kind::kClockIn;
-      event.in_time = SystemTimeOf(Slice(entry, 30, 5));
-      event.in_date = SystemDateOf(Slice(entry, 20, 10));
-    } else if (text.starts_with(kClockingOutText)) {
-      event.kind = Event::Kind::kClockOut;
-    }
-  } else if (!IsBlank(second)) {
-    event.kind = Event::Kind::kWorkOrder;
+    return Event::Kind::kDailyTime;
+  }
+  if (second == kNoticeWord && text == kMissedText) return Event::Kind::kMissedClockOut;
+  if (second == kCorrectedWord && IsBlank(Slice(entry, 35, 6)) &&
+      (text.starts_with(kHoursWereText) || text.starts_with(kDayTimeWasText))) {
+    return text.starts_with(kHoursWereText) ? Event::Kind::kHoursCorrected
+                                            : Event::Kind::kDayTimeCorrected;
+  }
+  if (IsBlank(second) && IsBlank(Slice(entry, 35, 6))) {
+    if (text.starts_with(kClockingInText)) return Event::Kind::kClockIn;
+    if (text.starts_with(kClockingOutText)) return Event::Kind::kClockOut;
+    return Event::Kind::kOther;
+  }
+  return IsBlank(second) ? Event::Kind::kOther : Event::Kind::kWorkOrder;
+}
+
+Event EventOfEntry(std::string_view entry) {
+  Event event;
+  event.entry = std::string(entry);
+  event.kind = KindOfEntry(entry);
+  if (event.kind == Event::Kind::kClockIn) {
+    event.in_time = SystemTimeOf(Slice(entry, 30, 5));
+    event.in_date = SystemDateOf(Slice(entry, 20, 10));
   }
   return event;
 }

@@ -62,6 +62,8 @@ struct Event {
 
 // The kind and fields an entry stands for, as recovery reads it.
 Event EventOfEntry(std::string_view entry);
+// Its kind alone, without a copy of the entry (for a reader of many).
+Event::Kind KindOfEntry(std::string_view entry);
 
 // The events of each operation, with their history entries.
 Event WorkOrderEvent(const WorkOrder& order, int position, bool insertion, int employee = 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/history_file.h"
+#include "files/history_sequence.h"
 #include "files/log_mark.h"
 #include "files/settings_file.h"
 #include "files/store.h"
@@ -218,34 +219,14 @@ Status Store::FinishHistoryReplacement() {
     return Status::Error(StatusCode::kDamaged, "The history archive mark (settings record 253) is no length");
   }
   bool replaced = false;
-  const LogMark parsed = ParseLogMark(text);
   int64_t length = 0;
   s = HistorySize(files_, &length);
   if (!s.ok() && !s.Is(StatusCode::kNotFound)) return s;
-  if (s.ok() && (parsed.form == LogMark::Form::kChecked || parsed.form == LogMark::Form::kLegacy)) {
-    const int64_t mark = parsed.length;
-    if (mark > length && files_.Size(kHistoryBak) == mark) {
-      bool same_copy = true;
-      // The copy is the history the mark was written for.
-      if (parsed.form == LogMark::Form::kChecked) {
-        std::string last;
-        s = files_.ReadAt(kHistoryBak, mark - static_cast<int64_t>(kHistoryEntryLength),
-                          kHistoryEntryLength, &last);
-        if (!s.ok()) return s;
-        same_copy = EntryCheck(last) == parsed.check;
-      }
-      if (same_copy) {
-        // The history must be the copy's tail, byte for byte: then the
-        // entries that went were settled when the copy was made, and
-        // nothing is lost.
-        std::string now;
-        std::string tail;
-        s = files_.ReadAll(kHistoryFile, &now);
-        if (s.ok()) s = files_.ReadAt(kHistoryBak, mark - length, static_cast<size_t>(length), &tail);
-        if (!s.ok()) return s;
-        replaced = now == tail;
-      }
-    }
+  if (s.ok() && ParseLogMark(text).length > length) {
+    FileSystemEntryFiles history(files_);
+    s = history.Open(kHistoryFile, &length);
+    if (s.ok()) s = ShortenedHistoryStands(history, length, text, &replaced);
+    if (!s.ok()) return s;
   }
   if (replaced) return archive_mark < 0 ? MarkHistoryReplaced() : MarkHistoryReplacedAndArchived();
   if (archive_mark < 0) return Status::OK();

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <filesystem>
 
+#include "files/hours_export.h"
 #include "files/log_mark.h"
 #include "files/store.h"
 #include "maintenance/backup.h"
@@ -88,6 +91,10 @@ class ShorteningCrashTest : public CrashTest {
     SCOPED_TRACE(when);
     const std::string now = Bytes(kHistoryFile);
     EXPECT_TRUE(now == old_ || now == new_) << "HISTORY holds " << now.size() << " bytes";
+    // Before any start has looked at the files, the export lists every
+    // entry once, in order (each entry of this history is one line, its
+    // number in the work-order column).
+    EXPECT_EQ(ExportedNumbers(), Numbers(1, static_cast<int>((archive_.size() + old_.size()) / 76)));
     ASSERT_TRUE(Store(files()).Recover(kToday).ok());
     EXPECT_TRUE(Bytes(kHistoryArchive) + Bytes(kHistoryFile) == archive_ + old_)
         << "archive " << Bytes(kHistoryArchive).size() << " bytes, history " << Bytes(kHistoryFile).size();
@@ -112,6 +119,23 @@ class ShorteningCrashTest : public CrashTest {
     std::printf("%s of the shortening with its archive: kill points %d, shortened %d, not yet %d\n",
                 stop == test_support::Stop::kKill ? "kill sweep" : "power-cut sweep", runs.kill_points,
                 shortened_, not_yet_);
+  }
+  std::vector<int> ExportedNumbers() {
+    std::string csv;
+    const Status s = ExportHours(files(), 20270108, 20270108, &csv);
+    EXPECT_TRUE(s.ok()) << s.message();
+    std::vector<int> numbers;
+    for (size_t at = csv.find("\r\n") + 2; at < csv.size(); at = csv.find("\r\n", at) + 2) {
+      size_t field = at;
+      for (int comma = 0; comma < 6; ++comma) field = csv.find(',', field) + 1;
+      numbers.push_back(std::atoi(csv.c_str() + field));
+    }
+    return numbers;
+  }
+  static std::vector<int> Numbers(int first, int last) {
+    std::vector<int> numbers;
+    for (int n = first; n <= last; ++n) numbers.push_back(n);
+    return numbers;
   }
   std::string archive_, old_, new_;
   int shortened_ = 0, not_yet_ = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/history_file.h"
+#include "files/history_sequence.h"
 #include "files/hours_export.h"
 #include "files/settings_file.h"
 #include "files/store.h"
@@ -93,99 +94,33 @@ json WorkOrderJson(std::string_view record) {
 }
 
 // The archive and the history as one sequence, oldest first, as they stood
-// when they were opened: whole entries only. A shortening moves entries
-// from the history to the archive's end; the two are taken together only
-// when no shortening came between their opens (the archive mark blank
-// before and after, the history still the file opened), or as a cut-off
-// one left them (the archive up to its mark, the history not replaced).
+// when they were opened (files/history_sequence.h), each through one
+// descriptor for the whole answer: whole entries only, so that an entry the
+// clock is appending is not seen half written.
 class HistorySnapshot {
  public:
-  Status Open(const std::string& folder) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      std::string before, after;
-      Status s = ArchiveMark(folder, &before);
-      if (!s.ok()) return s;
-      s = Open(folder, kHistoryFile, &history_, &history_count_);
-      if (s.ok()) s = Open(folder, kHistoryArchive, &archive_, &archive_count_);
-      if (s.ok()) s = ArchiveMark(folder, &after);
-      if (!s.ok()) return s;
-      const bool history_same = history_count_ == 0 ? !Exists(folder, kHistoryFile)
-                                                    : history_.StillNamed(folder, kHistoryFile);
-      if (before != after || !history_same) continue;
-      const std::string mark = TrimLeft(TrimRight(before));
-      if (!mark.empty()) {
-        const size_t marked = static_cast<size_t>(ReadNumber(mark)) / kEntry;
-        archive_count_ = std::min(archive_count_, marked);
-      }
-      return Status::OK();
-    }
-    return Status::Error("The history is being shortened: ask again in a moment");
+  explicit HistorySnapshot(const std::string& folder) : files_(folder) {}
+  Status Open() {
+    return sequence_.Open(files_, [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
   }
-  size_t count() const { return archive_count_ + history_count_; }
-  size_t archived() const { return archive_count_; }
+  const HistorySequence& sequence() const { return sequence_; }
+  size_t count() const { return sequence_.count(); }
   // Entries first ... last-1 (0-based), oldest first, a block at a time.
   Status ForEach(size_t first, size_t last,
                  const std::function<void(size_t, std::string_view)>& each) const {
-    std::string block;
-    for (size_t at = first; at < last;) {
-      const bool in_archive = at < archive_count_;
-      const size_t end = std::min({last, at + kBlockEntries, in_archive ? archive_count_ : last});
-      const size_t n = end - at;
-      const ReadOnlyFile& file = in_archive ? archive_ : history_;
-      const size_t offset = in_archive ? at : at - archive_count_;
-      Status s = file.Read(static_cast<int64_t>(offset * kEntry), n * kEntry, &block);
-      if (!s.ok()) return s;
-      for (size_t i = 0; i < n; ++i) each(at + i, std::string_view(block).substr(i * kEntry, kEntry));
-      at = end;
-    }
-    return Status::OK();
+    return sequence_.ReadBlocks(first, last, kBlockEntries, [&](size_t at, std::string_view block) {
+      for (size_t i = 0; i * kEntry < block.size(); ++i) each(at + i, block.substr(i * kEntry, kEntry));
+      return Status::OK();
+    });
   }
   Status All(const std::function<void(size_t, std::string_view)>& each) const {
     return ForEach(0, count(), each);
   }
-  Status Entry(size_t index, std::string* entry) const {
-    if (index < archive_count_) return archive_.Read(static_cast<int64_t>(index * kEntry), kEntry, entry);
-    return history_.Read(static_cast<int64_t>((index - archive_count_) * kEntry), kEntry, entry);
-  }
-  // Every byte of the sequence (for the CSV).
-  Status Bytes(std::string* data) const {
-    std::string part;
-    data->clear();
-    Status s = archive_count_ == 0 ? Status::OK() : archive_.Read(0, archive_count_ * kEntry, data);
-    if (s.ok() && history_count_ > 0) s = history_.Read(0, history_count_ * kEntry, &part);
-    if (!s.ok()) return s;
-    *data += part;
-    return Status::OK();
-  }
+  Status Entry(size_t index, std::string* entry) const { return sequence_.Entry(index, entry); }
 
  private:
-  static Status Open(const std::string& folder, const char* name, ReadOnlyFile* file, size_t* count) {
-    *count = 0;
-    Status s = file->Open(folder, name);
-    if (s.Is(StatusCode::kNotFound)) return Status::OK();
-    if (!s.ok()) return s;
-    *count = static_cast<size_t>(file->length()) / kEntry;
-    return Status::OK();
-  }
-  static bool Exists(const std::string& folder, const char* name) {
-    ReadOnlyFile probe;
-    return !probe.Open(folder, name).Is(StatusCode::kNotFound);
-  }
-  // Settings record 253 as it stands ("" without a settings file).
-  static Status ArchiveMark(const std::string& folder, std::string* mark) {
-    mark->clear();
-    ReadOnlyFile settings;
-    Status s = settings.Open(folder, kSettingsFile);
-    if (s.Is(StatusCode::kNotFound)) return Status::OK();
-    if (!s.ok()) return s;
-    const int64_t at = static_cast<int64_t>(kHistoryArchiveMarkRecord - 1) * kSettingsRecordLength;
-    if (settings.length() < at + kSettingsRecordLength) return Status::OK();
-    return settings.Read(at, kSettingsRecordLength, mark);
-  }
-
-  ReadOnlyFile archive_, history_;
-  size_t archive_count_ = 0, history_count_ = 0;
+  DescriptorEntryFiles files_;
+  HistorySequence sequence_;
 };
 
 // A whole file of fixed records (or "" when missing), read once.
@@ -329,8 +264,8 @@ Status OfficeData::Now(const Moment& now, json* out) {
   std::string settings, orders;
   Status s = ReadSettings(folder_, &settings);
   if (s.ok()) s = ReadRecords(folder_, kWorkOrderFile, kWorkOrderRecordLength, &orders);
-  HistorySnapshot history;
-  if (s.ok()) s = history.Open(folder_);
+  HistorySnapshot history(folder_);
+  if (s.ok()) s = history.Open();
   if (!s.ok()) return s;
 
   json in = json::array();
@@ -407,8 +342,8 @@ Status OfficeData::Now(const Moment& now, json* out) {
 }
 
 Status OfficeData::Hours(int monday, const Moment& now, json* out) {
-  HistorySnapshot history;
-  Status s = history.Open(folder_);
+  HistorySnapshot history(folder_);
+  Status s = history.Open();
   std::string settings;
   if (s.ok()) s = ReadSettings(folder_, &settings);
   if (!s.ok()) return s;
@@ -546,8 +481,8 @@ Status OfficeData::WorkOrders(const std::string& search, int page, json* out) {
 Status OfficeData::WorkOrderStory(const std::string& number, json* out) {
   std::string orders;
   Status s = ReadRecords(folder_, kWorkOrderFile, kWorkOrderRecordLength, &orders);
-  HistorySnapshot history;
-  if (s.ok()) s = history.Open(folder_);
+  HistorySnapshot history(folder_);
+  if (s.ok()) s = history.Open();
   if (!s.ok()) return s;
   json record = nullptr;
   for (size_t at = 0; at + kWorkOrderRecordLength <= orders.size(); at += kWorkOrderRecordLength) {
@@ -572,8 +507,8 @@ Status OfficeData::WorkOrderStory(const std::string& number, json* out) {
 }
 
 Status OfficeData::History(const HistoryFilter& filter, int page, json* out) {
-  HistorySnapshot history;
-  Status s = history.Open(folder_);
+  HistorySnapshot history(folder_);
+  Status s = history.Open();
   if (!s.ok()) return s;
   // The positions of the matching entries (4 bytes each), then the page's
   // entries read again.
@@ -615,12 +550,14 @@ Status OfficeData::History(const HistoryFilter& filter, int page, json* out) {
 }
 
 Status OfficeData::Csv(int first, int last, std::string* csv) {
-  HistorySnapshot history;
-  std::string data;
-  Status s = history.Open(folder_);
-  if (s.ok()) s = history.Bytes(&data);
+  HistorySnapshot history(folder_);
+  Status s = history.Open();
   if (!s.ok()) return s;
-  return ExportHistory(data, first, last, csv);
+  csv->clear();
+  return StreamHours(history.sequence(), first, last, [csv](std::string_view piece) {
+    *csv += piece;
+    return Status::OK();
+  });
 }
 
 }  // namespace zv::office

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "files/history_file.h"
+#include "files/hours_export.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -211,6 +212,66 @@ TEST_F(OfficeDataTest, TheArchiveAndTheHistoryAreOneSequence) {
   SetRecord(kHistoryArchiveMarkRecord, std::to_string(4 * 76));
   ASSERT_TRUE(data.History({}, 0, &j).ok());
   EXPECT_EQ(j["matches"], 10u);
+}
+
+// Stopped after the shortening renamed its new history into place, before
+// it moved the marks: the archive holds the entries that went (past its
+// mark), the history is the copy's tail. The next start keeps both; so
+// does the view, and shows every entry once.
+TEST_F(OfficeDataTest, AHistoryReplacedBeforeItsMarksMovedIsReadWithTheWholeArchive) {
+  const std::string history = KnownHistory();
+  const std::string old = history.substr(4 * 76);
+  PutFile(fake, kHistoryArchive, history.substr(0, 6 * 76));
+  PutFile(fake, kHistoryBak, old);
+  PutFile(fake, kHistoryFile, history.substr(6 * 76));
+  SetRecord(kLogMarkRecord, test_support::MarkOf(old));
+  SetRecord(kHistoryArchiveMarkRecord, std::to_string(4 * 76));
+  json j;
+  ASSERT_TRUE(data.History({}, 0, &j).ok());
+  ASSERT_EQ(j["matches"], 10u);
+  for (size_t k = 0; k < 10; ++k) EXPECT_EQ(j["entries"][k]["n"], 10 - k);
+  // Without the copy to prove it by, the start would cut the archive back
+  // to its mark: so does the view.
+  ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kHistoryBak).ok());
+  ASSERT_TRUE(data.History({}, 0, &j).ok());
+  EXPECT_EQ(j["matches"], 8u);
+}
+
+// The CSV of a span is the export's, byte for byte, over an archive whose
+// last entry is a daily reset and a history that begins with the missed
+// clock-out of a clock-in in the archive; a span that begins inside the
+// history still pairs it (its line is the day before, out of the span).
+TEST_F(OfficeDataTest, TheCsvOfASpanIsTheExportsOverArchiveAndHistory) {
+  const std::string history = KnownHistory();
+  PutFile(fake, kHistoryArchive, history.substr(0, 6 * 76));
+  PutFile(fake, kHistoryFile, history.substr(6 * 76));
+  struct Case {
+    int first, last;
+    std::string csv;
+  } cases[] = {
+      {20270104, 20270105,
+       "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n"
+       "work order,<b>Bo</b>,2027-01-04,14:00,,,500,0.00,,OPENED\r\n"
+       "work order,<b>Bo</b>,2027-01-04,14:00,,,500,3.00,,finished\r\n"
+       "clocked,<b>Bo</b>,2027-01-04,7:00,17:30,10.5,,,,\r\n"
+       "daily time,<b>Bo</b>,2027-01-04,,,3.00,,,,\r\n"
+       "missed clock-out,Ca\xE2\x98\xBAt,2027-01-04,9:00,,,,,short,Was not clocked out\r\n"
+       "work order,Anna,2027-01-05,8:05,,,642123,1.50,,OPENED\r\n"
+       "cancelled,,2027-01-05,,,,77,,,CANCELLED\r\n"},
+      {20270105, 20270105,
+       "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n"
+       "work order,Anna,2027-01-05,8:05,,,642123,1.50,,OPENED\r\n"
+       "cancelled,,2027-01-05,,,,77,,,CANCELLED\r\n"},
+      {20270106, 20270131, "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::string office, exported;
+    ASSERT_TRUE(data.Csv(c.first, c.last, &office).ok());
+    ASSERT_TRUE(ExportHours(fake.Files(), c.first, c.last, &exported).ok());
+    EXPECT_EQ(office, exported);
+    EXPECT_EQ(office, c.csv);
+  }
 }
 
 TEST(OfficeDays, WeeksBeginOnMonday) {

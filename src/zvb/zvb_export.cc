@@ -29,8 +29,8 @@ Status StreamIntoFile(FileSystem& files, int first, int last, bool summary, cons
   const CsvSink into_temp = [&](std::string_view piece) {
     return named(OtherFiles(files).AppendUnsynced(temp, piece));
   };
-  s = summary ? StreamHoursSummary(files, kExportSources, first, last, into_temp)
-              : StreamHours(files, kExportSources, first, last, into_temp);
+  s = summary ? StreamHoursSummary(files, first, last, into_temp)
+              : StreamHours(files, first, last, into_temp);
   if (s.ok()) s = named(OtherFiles(files).FinishReplacement(temp, name, Durability::kSynced));
   if (!s.done()) (void)OtherFiles(files).Remove(temp);  // a leftover export at worst; the failure is told
   return s;
@@ -92,9 +92,9 @@ int RunExport(FileSystem& files, const std::vector<std::string>& args, const Csv
   if (!out.empty()) {
     s = StreamIntoFile(files, first, last, summary, out);
   } else if (summary) {
-    s = StreamHoursSummary(files, kExportSources, first, last, to_out);
+    s = StreamHoursSummary(files, first, last, to_out);
   } else {
-    s = StreamHours(files, kExportSources, first, last, to_out);
+    s = StreamHours(files, first, last, to_out);
   }
   if (!s.ok()) {
     *message = "ZVb.exe export: " + s.message() + ".";

@@ -23,6 +23,14 @@ out=$(cd "$E2E_DATA" && "$OFFICE" --listen 127.0.0.1:0 --cert /nonexistent.pem -
   e2e_fail "it started with a certificate that is not there"
 grep -qF "could not be read" <<<"$out" || e2e_fail "no plain message for a missing certificate: $out"
 
+# The day before, in the history archive a shortening left.
+entry() { printf '%-10s%-10s%10s%5s%-6s%10s%-23s\r\n' "$@"; }
+{
+  entry Anna "" " 1-04-2027" " 7:00" "" " 0.00" "Clocking in. "
+  entry 4711 Anna " 1-04-2027" " 7:05" " 13" " 8.00" "finished"
+  entry Anna "" " 1-04-2027" "15:30" "" " 8.50" "Clocking out. (8.5)"
+} >"$E2E_DATA/HISTORY.arc"
+
 e2e_clock_on_main_screen 2027-01-05 /q
 e2e_clock_in F1
 e2e_wait_row 1 '^ +[0-9]+:[0-9]{2}:[0-9]{2}  ' 10
@@ -49,6 +57,16 @@ grep -qF "Anna" <<<"$now" || e2e_fail "the Now page does not show Anna in"
 status=$(curl -s -o /dev/null -w '%{http_code}' -b "$JAR" --path-as-is "$URL/../zvstuff")
 [ "$status" = 404 ] || e2e_fail "a path out of the routes answered $status"
 e2e_pass "pages answered beside the running clock"
+
+# The CSV of a span is ZVb.exe export's for the same span, byte for byte.
+curl -s -b "$JAR" -o "$E2E_DIR/office.csv" "$URL/hours.csv?from=2027-01-01&to=2027-01-31" ||
+  e2e_fail "the CSV could not be had"
+(cd "$E2E_DATA" && "$E2E_BUILD/ZVb.exe" export --from 2027-01-01 --to 2027-01-31) >"$E2E_DIR/export.csv" ||
+  e2e_fail "ZVb.exe export"
+grep -q "^clocked,Anna,2027-01-04,7:00,15:30,8.5," "$E2E_DIR/export.csv" ||
+  e2e_fail "the export does not hold the archive's day: $(cat "$E2E_DIR/export.csv")"
+cmp "$E2E_DIR/office.csv" "$E2E_DIR/export.csv" || e2e_fail "the office's CSV is not the export's"
+e2e_pass "the CSV is the export's"
 
 after=$(listing)
 [ "$before" = "$after" ] || { diff <(echo "$before") <(echo "$after") >&2; e2e_fail "the folder changed"; }
