@@ -132,7 +132,7 @@ TEST_P(ClearingAfterAFailedSettle, HoursClearedStayClearedAndArePaidOnce) {
   Key(keys::kEsc, "08:00:20");
   Key(keys::kEsc, "08:00:40");
   Key(keys::kEsc, "08:01:00");
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   Restart();
 
   const bool said_cleared = row6.find("at  8:00 on  1-11-2027") != std::string::npos;
@@ -178,7 +178,7 @@ TEST_F(BesideTheLogTest, AReportOlderThanTheSettleIsNeitherFiledNorCleared) {
   Key(keys::kEsc, "08:00:20");
   Key(keys::kEsc, "08:00:40");
   Key(keys::kEsc, "08:01:00");
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   Restart();
   EXPECT_EQ(row8,
             "The report was not filed: The settings changed meanwhile. Nothing was cleared.");
@@ -205,7 +205,7 @@ TEST_P(NameAfterAFailedSettle, TheClockOutIsDoneOnItsSlot) {
   Key(keys::kEsc, "08:00:30");
   Key(keys::kEsc, "08:00:50");
   Key(keys::kEsc, "08:01:10");
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   Restart();
 
   EXPECT_EQ(After(EmpRecord(1, kEmpHours)), Pad(" 12.00", 10)) << "ANNA's clock-out lost";
@@ -243,7 +243,7 @@ TEST_P(PasswordAfterAFailedSettle, InForceOnlyWhenStored) {
   fake.CallAt(fake.At("08:00:04"), [&] { row12 = TrimLeft(screen.RowTrimmed(12)); });
   Key(keys::kEsc, "08:00:20");
   Key(keys::kEsc, "08:00:40");
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   Restart();
 
   const bool stored = GetParam() == Fault::kHistoryReadOnce;

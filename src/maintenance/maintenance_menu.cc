@@ -4,10 +4,10 @@
 // The menu holds nothing between visits: every F10 asks for the password.
 #include "maintenance/maintenance_menu.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "clocking/who_is_in.h"
 #include "console/console.h"
 #include "console/key_table.h"
 #include "console/sound_cues.h"
@@ -22,8 +22,6 @@
 #include "maintenance/employee_names.h"
 #include "maintenance/history_browser.h"
 #include "maintenance/hours_report.h"
-#include "shell/exit.h"
-#include "shell/start_up.h"
 
 namespace zv {
 
@@ -91,11 +89,12 @@ std::string MenuText(const State& state, std::string_view text) {
 }
 
 // One visit to the menu: the key as typed (ZVb.exe gets it in its case),
-// and whether the entry just carried out ends the visit.
+// and what the entry just carried out leaves for the clock, if it ends the
+// visit.
 struct MenuVisit {
   State& state;
   std::string typed = {};
-  bool over = false;
+  std::optional<MenuOutcome> outcome = {};
 };
 
 // One try, nothing said about what was wrong.
@@ -183,16 +182,16 @@ void RunMaintenanceFunction(State& state, const std::string& typed) {
 
 void WipeOutEntry(MenuVisit& visit, const std::string&) {
   WipeOutWorkOrder(visit.state);
-  visit.over = true;
+  visit.outcome = MenuOutcome::kBackToClock;
 }
 
 // A prompt left alone leaves maintenance at once: the clock is wanted.
 void TotalTimeEntry(MenuVisit& visit, const std::string&) {
   if (ChangeTotalTime(visit.state)) WaitForKey(visit.state, 15, WaitMode::kClear);
-  visit.over = true;
+  visit.outcome = MenuOutcome::kBackToClock;
 }
 
-void ExitEntry(MenuVisit& visit, const std::string&) { ExitProgram(visit.state); }
+void ExitEntry(MenuVisit& visit, const std::string&) { visit.outcome = MenuOutcome::kExit; }
 
 void BackupEntry(MenuVisit& visit, const std::string&) {
   BackupToFloppy(visit.state, kInteractiveBackup);
@@ -204,11 +203,11 @@ void MaintenanceFunctionEntry(MenuVisit& visit, const std::string&) {
 }
 
 // The files put back from the backup replace everything the clock holds:
-// values kept from before would be written over them by the next save.
+// values kept from before would be written over them by the next save, so
+// the clock takes them up before the menu goes on.
 void RestoreEntry(MenuVisit& visit, const std::string&) {
   RunMaintenanceFunction(visit.state, visit.typed);
-  TakeUpRestoredFiles(visit.state);
-  visit.state.InCount = CountClockedIn(visit.state);
+  visit.outcome = MenuOutcome::kFilesReplaced;
 }
 
 void HoursReportEntry(MenuVisit& visit, const std::string&) { ClockedHoursReport(visit.state); }
@@ -216,7 +215,7 @@ void HoursReportEntry(MenuVisit& visit, const std::string&) { ClockedHoursReport
 void ReviewEntry(MenuVisit& visit, const std::string&) { ReviewAllWorkDone(visit.state); }
 
 void NamesEntry(MenuVisit& visit, const std::string&) {
-  if (!EmployeeNames(visit.state)) visit.over = true;
+  if (!EmployeeNames(visit.state)) visit.outcome = MenuOutcome::kBackToClock;
 }
 
 void PasswordEntry(MenuVisit& visit, const std::string&) {
@@ -246,10 +245,14 @@ const KeyTable<MenuVisit>& MaintenanceKeys() {
 
 }  // namespace
 
-void MaintenanceMenu(State& state) {
-  if (!PasswordAccepted(state)) return;
+MenuOutcome MaintenanceMenu(State& state) {
+  if (!PasswordAccepted(state)) return MenuOutcome::kBackToClock;
+  return ResumeMaintenanceMenu(state);
+}
+
+MenuOutcome ResumeMaintenanceMenu(State& state) {
   MenuVisit visit{state};
-  while (!visit.over) {
+  while (!visit.outcome) {
     // Keys typed while an entry ran never choose the next one.
     EmptyKeyboard(state);
     state.PendingKey.clear();
@@ -261,7 +264,7 @@ void MaintenanceMenu(State& state) {
     // Any other key, or none, ends the visit; the key stays in PendingKey
     // for the main screen.
     const KeyTable<MenuVisit>::Row* row = MaintenanceKeys().Find(key);
-    if (row == nullptr) return;
+    if (row == nullptr) return MenuOutcome::kBackToClock;
     state.PendingKey.clear();
     // Each entry finds the last change settled, as a command of the main
     // screen does. One that cannot be settled is told by the entries that
@@ -269,6 +272,7 @@ void MaintenanceMenu(State& state) {
     (void)Store(state.platform.Files()).Settle(SystemDate(state.platform.Now()));  // told by the entries, refused
     row->command(visit, key);
   }
+  return *visit.outcome;
 }
 
 void ChangeMaintenancePassword(State& state) {

@@ -8,60 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "clocking/who_is_in.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "platform/keys.h"
-#include "shell/main_screen.h"
-#include "shell/start_up.h"
-#include "testing/day_test_fixture.h"
 #include "testing/golden_screen.h"
+#include "testing/menu_test_fixture.h"
 
 namespace zv {
 namespace {
 
 using test_support::Played;
 using test_support::WorkOrderRecord;
-using testing_day::DayTest;
-
-constexpr const char* kPassword = "OWNR";  // stored as four characters and six blanks
-
-// The menu on the installation of the day fixture with the password OWNR,
-// its files settled and its settings loaded as start-up does, on the main
-// screen's colours.
-class MenuTest : public DayTest {
- protected:
-  MenuTest() {
-    SetRecord(kPasswordRecord, StoredPassword(kPassword));
-    EXPECT_TRUE(Store(files()).Recover(kToday).ok());
-    LoadSettings(state);
-    screen.SetColor(7, 1);
-    screen.Clear();
-  }
-
-  double At(const std::string& hhmmss) const { return fake.At(hhmmss); }
-  // The password and Enter at `hhmmss`.
-  void Password(const std::string& typed, const std::string& hhmmss) {
-    fake.Type(typed + keys::kEnter, At(hhmmss));
-  }
-  void Key(const std::string& key, const std::string& hhmmss) { fake.Press(key, At(hhmmss)); }
-  void Check(const std::string& hhmmss, std::function<void()> check) {
-    fake.CallAt(At(hhmmss), std::move(check));
-  }
-  bool MenuShown() { return screen.RowTrimmed(24) == std::string(14, ' ') + kLeaveLine; }
-  // The settings file with record `record` set, put on the disc as another
-  // program would leave it.
-  void ChangeSettingsOnDisc(int record, const std::string& text) {
-    std::string data = Bytes(kSettingsFile);
-    SetField(data, static_cast<size_t>(record - 1) * 10, 10, text);
-    Put(kSettingsFile, data);
-  }
-
-  static constexpr const char* kLeaveLine = "Hit any other key to leave Maintenance.";
-};
+using testing_menu::kPassword;
+using testing_menu::MenuTest;
 
 // --- The password
 
@@ -92,7 +54,7 @@ TEST(MaintenancePassword, OnlyTheTenCharactersOfThePasswordOpenTheMenu) {
     fake2.CallAt(fake2.At("08:00:02"), [&] {
       menu_seen = s.screen().RowTrimmed(5) == std::string(14, ' ') + "W  - Wipeout a work order";
     });
-    MaintenanceMenu(s);
+    EXPECT_EQ(MaintenanceMenu(s), MenuOutcome::kBackToClock);
     EXPECT_EQ(menu_seen, c.opens);
     if (c.opens) {
       // The menu leaves after its 60 seconds without a key.
@@ -118,7 +80,7 @@ TEST_F(MenuTest, TheFieldShowsStarsAndAKeyEndsThePauseForTheMainScreen) {
   });
   Key(keys::kEnter, "08:00:03");
   Key(keys::F(9), "08:00:05");
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_NEAR(fake.Epoch(), At("08:00:05"), 0.01);
   EXPECT_EQ(state.PendingKey, keys::F(9));
 }
@@ -137,7 +99,7 @@ TEST_F(MenuTest, AChangedPasswordIsNeededAtOnceAndEscLeavesTheOldOne) {
   Check("08:00:06", [&] { EXPECT_TRUE(MenuShown()); });
   Key(keys::kEsc, "08:00:07");  // leaves
   const std::string before = Bytes(kSettingsFile);
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_TRUE(Played(fake.tones, Cue::kPip));
   EXPECT_EQ(Bytes(kSettingsFile), before);
   EXPECT_EQ(state.Password, Pad(kPassword, 10));
@@ -151,7 +113,7 @@ TEST_F(MenuTest, AChangedPasswordIsNeededAtOnceAndEscLeavesTheOldOne) {
     EXPECT_EQ(screen.RowTrimmed(12), std::string(16, ' ') + "New password is entered, hope you remember it!");
     EXPECT_EQ(screen.At(12, 17).fg, 15);
   });
-  MaintenanceMenu(state);  // the pause of 10 seconds, the menu, its 60 seconds
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);  // the pause of 10 seconds, the menu, its 60 seconds
   EXPECT_EQ(state.Password, Pad("NEW7", 10));
   EXPECT_EQ(Record(kPasswordRecord), StoredPassword("NEW7"));
   std::string data = Bytes(kSettingsFile);
@@ -161,15 +123,15 @@ TEST_F(MenuTest, AChangedPasswordIsNeededAtOnceAndEscLeavesTheOldOne) {
   fake.tones.clear();
   fake.SetEpoch(At("08:03:00"));
   Password(kPassword, "08:03:01");
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_TRUE(Played(fake.tones, Cue::kInvalidPassword)) << "the old password still opens it";
   fake.SetEpoch(At("08:04:00"));
   Password("NEW7", "08:04:01");
   Check("08:04:02", [&] { EXPECT_TRUE(MenuShown()); });
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   // A start reads what was stored.
   State next(fake);
-  LoadSettings(next);
+  LoadAsAStart(next);
   EXPECT_EQ(next.Password, Pad("NEW7", 10));
 }
 
@@ -185,7 +147,7 @@ TEST_F(MenuTest, APasswordThatCannotBeStoredChangesNothing) {
   Key(keys::kEsc, "08:00:06");
   const std::string before = Bytes(kSettingsFile);
   fake.faulty_files().FailFrom(1);
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_EQ(Bytes(kSettingsFile), before);
   EXPECT_EQ(state.Password, Pad(kPassword, 10));
   EXPECT_TRUE(Played(fake.tones, Cue::kBad));
@@ -199,7 +161,7 @@ TEST_F(MenuTest, TheMenuScreen) {
     test_support::ExpectGolden(std::filesystem::path(__FILE__).parent_path() / "testdata",
                                "maintenance_menu.txt", test_support::ScreenPicture(screen));
   });
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
 }
 
 TEST_F(MenuTest, TheItemWordAndTheEmployeeWordAreInsertedAsStored) {
@@ -219,7 +181,7 @@ TEST_F(MenuTest, TheItemWordAndTheEmployeeWordAreInsertedAsStored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     SetRecord(kItemWordRecord, c.item);
-    LoadSettings(state);
+    LoadAsAStart(state);
     fake.Type(std::string(kPassword) + keys::kEnter, fake.Epoch() + 1);
     fake.CallAt(fake.Epoch() + 2, [&] {
       const int rows[5] = {5, 6, 14, 15, 16};
@@ -232,7 +194,7 @@ TEST_F(MenuTest, TheItemWordAndTheEmployeeWordAreInsertedAsStored) {
                                           "V  - View, print or clear employees' clocked in times");
       EXPECT_EQ(screen.RowTrimmed(20), std::string(14, ' ') + "N  - New employee Names");
     });
-    MaintenanceMenu(state);
+    EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   }
 }
 
@@ -249,7 +211,7 @@ TEST_F(MenuTest, KeysTypedAheadNeverChooseAnEntry) {
     if (++runs == 1) fake.Type("W17\r", fake.Epoch());
   };
   Check("08:00:03", [&] { EXPECT_TRUE(MenuShown()); });
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(fake.runs, std::vector<std::string>{"ZVb.exe \x0fS"});
   EXPECT_EQ(fake.KeysLeft(), 0u);
@@ -271,7 +233,7 @@ TEST_F(MenuTest, AnyOtherKeyLeavesAndStaysForTheMainScreen) {
     const double t = fake.Epoch();
     fake.Type(std::string(kPassword) + keys::kEnter, t + 1);
     fake.Press(c.key, t + 3);
-    MaintenanceMenu(state);
+    EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
     EXPECT_NEAR(fake.Epoch(), t + 3, 0.01);
     EXPECT_EQ(state.PendingKey, c.key);
     EXPECT_TRUE(fake.runs.empty());
@@ -279,11 +241,65 @@ TEST_F(MenuTest, AnyOtherKeyLeavesAndStaysForTheMainScreen) {
   }
 }
 
+// --- What a visit leaves for the clock
+
+// The menu ends nothing and takes up nothing itself: it says what the clock
+// is to do, and the clock does it (shell/maintenance_key_test.cc).
+TEST_F(MenuTest, TheVisitSaysWhatTheClockIsToDo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;  // after the password, a second apart
+    MenuOutcome outcome;
+  } cases[] = {
+      {"Esc", {keys::kEsc}, MenuOutcome::kBackToClock},
+      {"no key", {}, MenuOutcome::kBackToClock},
+      {"Exit to DOS", {"e"}, MenuOutcome::kExit},
+      {"Exit to DOS in capitals", {"E"}, MenuOutcome::kExit},
+      {"the backup put back", {"u"}, MenuOutcome::kFilesReplaced},
+      {"a wipe-out abandoned", {"W", keys::kEsc}, MenuOutcome::kBackToClock},
+      {"a total change abandoned", {"T", keys::kEsc}, MenuOutcome::kBackToClock},
+  };
+  // As ZVb.exe's restore would: the backup's settings, with another password.
+  std::string backup = Bytes(kSettingsFile);
+  SetField(backup, (kPasswordRecord - 1) * 10, 10, StoredPassword("OLDPW"));
+  fake.on_run = [&](const std::string&, const std::vector<std::string>&) { Put(kSettingsFile, backup); };
+  const std::string settings = Bytes(kSettingsFile);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(kSettingsFile, settings);
+    state.LastEntry[1] = Pad("642123", 10);
+    const double t = fake.Epoch();
+    fake.Type(std::string(kPassword) + keys::kEnter, t + 1);
+    for (size_t i = 0; i < c.keys.size(); ++i) fake.Press(c.keys[i], t + 2 + static_cast<double>(i));
+    EXPECT_EQ(MaintenanceMenu(state), c.outcome);
+    // Neither the way out (its backup question, the last numbers saved) nor
+    // the restored files taken into memory: those are the caller's.
+    EXPECT_EQ(screen.RowTrimmed(10).find("(Y or N)?"), std::string::npos);
+    EXPECT_EQ(Record(EmpRecord(1, kEmpLastOrder)), std::string(10, ' '));
+    EXPECT_EQ(state.Password, Pad(kPassword, 10));
+    state.PendingKey.clear();
+  }
+}
+
+// After the caller took up the restored files, the same visit goes on: the
+// menu again without the password, then whatever the owner does there.
+TEST_F(MenuTest, AfterTheRestoredFilesTheMenuGoesOnWithoutThePassword) {
+  Key("v", "08:00:01");
+  Check("08:00:02", [&] {
+    EXPECT_NE(Upper(screen.RowTrimmed(3)).find("CLOCKED"), std::string::npos) << screen.RowTrimmed(3);
+  });
+  Key(keys::kEsc, "08:00:03");  // leaves the report
+  Check("08:00:04", [&] { EXPECT_TRUE(MenuShown()); });
+  Key("E", "08:00:05");
+  EXPECT_EQ(ResumeMaintenanceMenu(state), MenuOutcome::kExit);
+  EXPECT_NEAR(fake.Epoch(), At("08:00:05"), 0.01);
+}
+
 // --- The entries
 
 TEST_F(MenuTest, ZVbGetsTheKeyAsTypedAndTheDriveAndMacrosAreReadAgain) {
   SetRecord(kBackupOptionsRecord, "A");
-  LoadSettings(state);
+  LoadAsAStart(state);
   Put(kWorkOrderFile, WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 13", " 1.50", "FINISHED"));
   state.WorkOrderCount = 1;
   Password(kPassword, "08:00:01");
@@ -307,7 +323,7 @@ TEST_F(MenuTest, ZVbGetsTheKeyAsTypedAndTheDriveAndMacrosAreReadAgain) {
   Key("B", "08:00:05");
   Check("08:00:06", [&] { EXPECT_EQ(screen.RowTrimmed(10).substr(19), "Backup drive is B."); });
   Key(" ", "08:00:07");
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_EQ(state.BackupDrive, 'B');
   EXPECT_EQ(state.Macros[3], "SHIPPED ");
   EXPECT_EQ(state.WorkOrderCount, 2);
@@ -318,7 +334,9 @@ TEST_F(MenuTest, ZVbGetsTheKeyAsTypedAndTheDriveAndMacrosAreReadAgain) {
 TEST_F(MenuTest, EveryFunctionOfZVbIsStartedAndAMissingProgramIsSaid) {
   Password(kPassword, "08:00:01");
   for (int i = 0; i < 6; ++i) fake.Press(std::string(1, "UsFpMD"[i]), At("08:00:02") + i);
-  MaintenanceMenu(state);
+  // U hands the restored files to the clock first; the visit goes on.
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kFilesReplaced);
+  EXPECT_EQ(ResumeMaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_EQ(fake.runs, (std::vector<std::string>{"ZVb.exe \x0fU", "ZVb.exe \x0fs", "ZVb.exe \x0f" "F",
                                                  "ZVb.exe \x0fp", "ZVb.exe \x0fM", "ZVb.exe \x0f" "D"}));
   // Each works under the clock's lock on the folder, which it is lent.
@@ -333,7 +351,7 @@ TEST_F(MenuTest, EveryFunctionOfZVbIsStartedAndAMissingProgramIsSaid) {
   Key("S", "08:02:02");
   Check("08:02:06", [&] { EXPECT_EQ(screen.RowTrimmed(24), "Bad command or file name"); });
   Check("08:02:08", [&] { EXPECT_TRUE(MenuShown()); });
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_EQ(fake.runs, std::vector<std::string>{"ZVb.exe \x0fS"});
   EXPECT_NEAR(fake.Epoch(), At("08:03:07"), 0.1);
 }
@@ -360,7 +378,7 @@ TEST_F(MenuTest, TheReportTheReviewAndTheNamesComeBackToTheMenu) {
     fake.Press(keys::kEsc, t + 4);  // leaves the entry
     fake.CallAt(t + 5, [&] { EXPECT_TRUE(MenuShown()); });
     fake.Press(keys::kEsc, t + 6);  // leaves the menu
-    MaintenanceMenu(state);
+    EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
     EXPECT_NEAR(fake.Epoch(), t + 6, 0.01);
   }
 }
@@ -384,23 +402,11 @@ TEST_F(MenuTest, AnEntryFindsTheLastChangeSettled) {
   Key("y", "08:00:04");
   Key(keys::kEsc, "08:00:06");
   Key(keys::kEsc, "08:00:07");
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_EQ(Record(EmpRecord(1, kEmpHours)), " 0.00     ");
   ASSERT_TRUE(Store(files()).Settle(kToday).ok());
   EXPECT_EQ(Record(EmpRecord(1, kEmpHours)), " 0.00     ");
   EXPECT_EQ(Record(EmpRecord(1, kEmpInTime)), std::string(10, ' '));
-}
-
-TEST_F(MenuTest, ExitAsksForTheBackupAndEnds) {
-  state.LastEntry[1] = Pad("642123", 10);
-  Password(kPassword, "08:00:01");
-  Key("e", "08:00:02");
-  Check("08:00:03", [&] { EXPECT_NE(screen.RowTrimmed(10).find("(Y or N)?"), std::string::npos); });
-  Key("N", "08:00:04");
-  EXPECT_THROW(MaintenanceMenu(state), ProgramEnd);
-  EXPECT_EQ(screen.RowTrimmed(1), "Bye!  Type \\ZENTROVA to restart.");
-  EXPECT_EQ(Record(EmpRecord(1, kEmpLastOrder)), Pad("642123", 10));
-  EXPECT_EQ(Bytes(fake.DriveFolder('B') + "/zvstuff.bak"), "(missing)");
 }
 
 TEST_F(MenuTest, BackupShowsItsScreenAndComesBackToTheMenu) {
@@ -412,7 +418,7 @@ TEST_F(MenuTest, BackupShowsItsScreenAndComesBackToTheMenu) {
   });
   Key(keys::kEsc, "08:00:04");
   Check("08:00:05", [&] { EXPECT_TRUE(MenuShown()); });
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_EQ(Bytes(fake.DriveFolder('B') + "/zvstuff.bak"), "(missing)");
   EXPECT_NEAR(fake.Epoch(), At("08:01:04"), 0.1);
 }
@@ -425,7 +431,7 @@ TEST_F(MenuTest, WipeOutAndTotalChangeLeaveMaintenance) {
   Password(kPassword, "08:00:01");
   Key("w", "08:00:02");
   fake.Type("18\r", At("08:00:03"));
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_NEAR(fake.Epoch(), At("08:00:06"), 0.1);
   EXPECT_EQ(screen.RowTrimmed(12), std::string(24, ' ') + "work order CANCELLED.");
   EXPECT_EQ(state.WorkOrderCount, 1);
@@ -435,119 +441,11 @@ TEST_F(MenuTest, WipeOutAndTotalChangeLeaveMaintenance) {
   Key("t", "08:01:02");
   fake.Type("17\r", At("08:01:03"));
   fake.Type("2.5\r", At("08:01:04"));
-  MaintenanceMenu(state);
+  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
   EXPECT_NEAR(fake.Epoch(), At("08:01:19"), 0.1);
   EXPECT_EQ(screen.RowTrimmed(13), std::string(36, ' ') + "Done!");
   EXPECT_EQ(Bytes(kWorkOrderFile),
             WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 13", " 2.50", "FINISHED"));
-}
-
-// --- U: the backup put back
-
-class RestoreTest : public MenuTest {
- protected:
-  // The files the backup holds, put in place by "ZVb.exe <15>U".
-  void RestoreOnRun(const std::string& settings, const std::string& orders,
-                    const std::string& history) {
-    fake.on_run = [=, this](const std::string&, const std::vector<std::string>& args) {
-      ASSERT_EQ(args, std::vector<std::string>{"\x0fU"});
-      Put(kSettingsFile, settings);
-      Put(kWorkOrderFile, orders);
-      Put(kHistoryFile, history);
-    };
-  }
-  // A settings file as the backup holds it: the fixture's with `records`.
-  std::string BackupSettings(const std::map<int, std::string>& records) {
-    const std::string now = Bytes(kSettingsFile);
-    WriteSettings(records);
-    std::string backup = Bytes(kSettingsFile);
-    Put(kSettingsFile, now);
-    return backup;
-  }
-};
-
-TEST_F(RestoreTest, TheRestoredSettingsAreTakenUpAndNeverWrittenOver) {
-  state.LastEntry[1] = Pad("555", 10);  // a number since the backup was made
-  const std::string backup = BackupSettings({
-      {EmpRecord(1, kEmpName), "ROSA"},
-      {EmpRecord(1, kEmpLastOrder), "777"},
-      {EmpRecord(2, kEmpInTime), "07:45:00"},
-      {EmpRecord(2, kEmpInDate), kToday},
-      {kPasswordRecord, StoredPassword("OLDPW")},
-      {kItemWordRecord, "job"},
-      {kBackupOptionsRecord, "C"},
-  });
-  RestoreOnRun(backup, "", "");
-
-  // The main screen: F10, the password, U, then Esc; Home shows who is in.
-  Key(keys::F(10), "08:00:05");
-  Password(kPassword, "08:00:06");
-  Key("U", "08:00:07");
-  Check("08:00:08", [&] {
-    EXPECT_TRUE(MenuShown());
-    EXPECT_EQ(screen.RowTrimmed(5).substr(19), "Wipeout a job");
-    EXPECT_EQ(screen.RowTrimmed(12).substr(19), "Backup data files to floppy disc C");
-  });
-  Key(keys::kEsc, "08:00:09");
-  Key(keys::kHome, "08:00:20");
-  Check("08:00:21", [&] {
-    const std::string names = screen.RowText(10);
-    EXPECT_NE(names.find("ROSA"), std::string::npos) << names;
-    EXPECT_EQ(names.find("ANNA"), std::string::npos) << names;
-    // Bob clocked in, as the restored file says: in red.
-    const size_t bob = names.find("BOB");
-    ASSERT_NE(bob, std::string::npos);
-    EXPECT_EQ(screen.At(10, static_cast<int>(bob) + 1).fg, 31);
-  });
-  fake.StopAt(At("08:31:00"));
-  EXPECT_THROW(MainLoop(state), SessionOver);
-
-  // The half-hour save at 08:30 wrote the restored numbers, not the old.
-  EXPECT_EQ(Record(EmpRecord(1, kEmpLastOrder)), Pad("777", 10));
-  EXPECT_EQ(Record(EmpRecord(1, kEmpName)), Pad("ROSA", 10));
-  EXPECT_EQ(state.Password, Pad("OLDPW", 10));
-  EXPECT_EQ(state.ItemWord, "job");
-  EXPECT_EQ(state.InCount, 1);
-  std::string on_disc = Bytes(kSettingsFile);
-  EXPECT_EQ(on_disc.substr(0, (kLogMarkRecord - 1) * 10), backup.substr(0, (kLogMarkRecord - 1) * 10));
-  EXPECT_EQ(on_disc.substr(kLogMarkRecord * 10), backup.substr(kLogMarkRecord * 10));
-}
-
-// Files of an earlier day are settled as a start settles them.
-TEST_F(RestoreTest, FilesOfAnEarlierDayAreSettledAsAStartSettlesThem) {
-  const std::string backup = BackupSettings({
-      {kLastStartDateRecord, kFriday},
-      {EmpRecord(1, kEmpInTime), "07:00:00"},
-      {EmpRecord(1, kEmpInDate), kFriday},
-      {EmpRecord(2, kEmpDayTime), " 3.25"},
-  });
-  const std::string open = WorkOrderRecord("17", "ANNA", " 1-08-2027", " 7:00", " 7", " 0.00",
-                                           std::string(3, '\x0f') + " OPENED " + std::string(3, '\x0f'));
-  RestoreOnRun(backup, open, "");
-  state.Employees[1].clocked_in = true;
-  Password(kPassword, "08:00:01");
-  Key("U", "08:00:02");
-  Key(keys::kEsc, "08:00:03");
-  MaintenanceMenu(state);
-
-  EXPECT_FALSE(state.Employees[1].clocked_in);
-  EXPECT_EQ(Record(EmpRecord(1, kEmpInTime)), Pad("", 10));
-  EXPECT_EQ(Record(kLastStartDateRecord), kToday);
-  EXPECT_EQ(Record(EmpRecord(2, kEmpDayTime)), Pad("0.00", 10));
-  WorkOrder order;
-  ASSERT_TRUE(WorkOrderFile(files()).Read(1, &order).ok());
-  EXPECT_EQ(order.woComment, Pad("Ran overnight, closed. ", 23));
-  const std::string history = Bytes(kHistoryFile);
-  EXPECT_NE(history.find("Daily Chargable Time"), std::string::npos);
-  EXPECT_NE(history.find("Was not clocked out!!"), std::string::npos);
-}
-
-TEST_F(RestoreTest, ARestoredSettingsFileThatIsNotSoundEndsTheProgram) {
-  RestoreOnRun(std::string(2990, ' '), "", "");
-  Password(kPassword, "08:00:01");
-  Key("U", "08:00:02");
-  EXPECT_THROW(MaintenanceMenu(state), ProgramEnd);
-  EXPECT_NE(screen.RowTrimmed(5).find("Error code 20"), std::string::npos) << screen.RowTrimmed(5);
 }
 
 }  // namespace

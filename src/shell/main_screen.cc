@@ -93,10 +93,18 @@ void FindKey(State& state, const std::string&) {
 }
 
 // The password field and the corrections' fields start empty; the main
-// screen is drawn anew afterwards.
+// screen is drawn anew afterwards. What the menu returns is the clock's to
+// carry out: the way out, or the restored files taken up as a start takes
+// them before the menu goes on.
 void MaintenanceKey(State& state, const std::string&) {
   state.LastEntry[0].clear();
-  MaintenanceMenu(state);
+  MenuOutcome outcome = MaintenanceMenu(state);
+  while (outcome == MenuOutcome::kFilesReplaced) {
+    TakeUpRestoredFiles(state);
+    state.InCount = CountClockedIn(state);
+    outcome = ResumeMaintenanceMenu(state);
+  }
+  if (outcome == MenuOutcome::kExit) ExitProgram(state);
   ScreenGrid& screen = state.screen();
   screen.SetColor(screen.Fg(), 1);
   screen.Clear();
