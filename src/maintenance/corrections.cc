@@ -22,13 +22,6 @@ constexpr size_t kRecord = kWorkOrderRecordLength;
 constexpr size_t kTotalDigitsOffset = 42;
 constexpr size_t kTotalDigitsWidth = 6;
 
-// The work-order file as it stands; a missing file is an empty one.
-Status ReadWorkOrders(State& state, std::string* data) {
-  data->clear();
-  FileSystem& files = state.platform.Files();
-  if (!files.Exists(kWorkOrderFile)) return Status::OK();
-  return files.ReadAll(kWorkOrderFile, data);
-}
 
 int RecordCount(const std::string& data) { return static_cast<int>(data.size() / kRecord); }
 
@@ -45,6 +38,26 @@ void ShowFailure(State& state, int row, int col, const std::string& text) {
   screen.Write(text.substr(0, static_cast<size_t>(ScreenGrid::kCols - col)));
   screen.BlankTo(80);
   PlayCue(state, Cue::kBad);
+}
+
+// The work-order file as it stands (a missing file is an empty one), read
+// under "Searching ..." in `color` at `row`, `col`. A read that fails is
+// told on `failure_row`: false.
+bool SearchWorkOrders(State& state, int color, int row, int col, int failure_row,
+                      std::string* data) {
+  ScreenGrid& screen = state.screen();
+  screen.SetColor(color);
+  screen.Locate(row, col);
+  screen.Write("Searching ...");
+  state.platform.Present();
+  data->clear();
+  FileSystem& files = state.platform.Files();
+  if (!files.Exists(kWorkOrderFile)) return true;
+  const Status status = files.ReadAll(kWorkOrderFile, data);
+  if (status.ok()) return true;
+  ShowFailure(state, failure_row, 15,
+              "The " + state.ItemWord + " file could not be read: " + status.message() + ".");
+  return false;
 }
 
 }  // namespace
@@ -72,17 +85,8 @@ bool ChangeTotalTime(State& state) {
     return true;
   }
 
-  screen.SetColor(7);
-  screen.Locate(10, 27);
-  screen.Write("Searching ...");
-  state.platform.Present();
   std::string data;
-  Status status = ReadWorkOrders(state, &data);
-  if (!status.ok()) {
-    ShowFailure(state, 11, 15,
-                "The " + state.ItemWord + " file could not be read: " + status.message() + ".");
-    return true;
-  }
+  if (!SearchWorkOrders(state, 7, 10, 27, 11, &data)) return true;
   // The first record that holds the number, from the top.
   const int count = RecordCount(data);
   int r = 1;
@@ -127,7 +131,7 @@ bool ChangeTotalTime(State& state) {
   SetField(record, kTotalDigitsOffset, kTotalDigitsWidth, text);
   WorkOrder order = WorkOrder::FromRecord(record);
   ClassifyWorkOrder(order);
-  status = Store(state.platform.Files()).Commit(WorkOrderEvent(order, r, false));
+  const Status status = Store(state.platform.Files()).Commit(WorkOrderEvent(order, r, false));
   if (!status.done()) {
     ShowFailure(state, 13, 15, "Nothing changed: " + status.message() + ".");
     return true;
@@ -150,15 +154,8 @@ void WipeOutWorkOrder(State& state) {
   const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kShow);
   if (!entry.text) return;
 
-  screen.SetColor(23);
-  screen.Locate(12, 25);
-  screen.Write("Searching ...");
-  state.platform.Present();
   std::string data;
-  Status status = ReadWorkOrders(state, &data);
-  if (!status.ok()) {
-    ShowFailure(state, 12, 15,
-                "The " + state.ItemWord + " file could not be read: " + status.message() + ".");
+  if (!SearchWorkOrders(state, 23, 12, 25, 12, &data)) {
     WaitForKey(state, 5, WaitMode::kClear);
     return;
   }
@@ -195,7 +192,7 @@ void WipeOutWorkOrder(State& state) {
   state.platform.Present();
   // Done (the work order gone, its CANCELLED entry filed) even when a sync
   // after it failed: that stops changes, and is no "nothing wiped out".
-  status = Store(state.platform.Files()).Commit(WorkOrderEvent(cancelled, r, false));
+  const Status status = Store(state.platform.Files()).Commit(WorkOrderEvent(cancelled, r, false));
   if (!status.done()) {
     ShowFailure(state, 12, 25, "Nothing wiped out: " + status.message() + ".");
     WaitForKey(state, 5, WaitMode::kClear);

@@ -6,13 +6,8 @@
 
 #include <functional>
 #include <string>
-#include <utility>
 
-#include "files/settings_file.h"
-#include "files/store.h"
-#include "files/text.h"
-#include "platform/keys.h"
-#include "shell/start_up.h"
+#include "console/program_state.h"
 #include "testing/day_test_fixture.h"
 
 namespace zv::testing_menu {
@@ -21,35 +16,21 @@ inline constexpr const char* kPassword = "OWNR";  // stored as four characters a
 
 class MenuTest : public testing_day::DayTest {
  protected:
-  MenuTest() {
-    SetRecord(kPasswordRecord, StoredPassword(kPassword));
-    EXPECT_TRUE(Store(files()).Recover(kToday).ok());
-    LoadAsAStart(state);
-    screen.SetColor(7, 1);
-    screen.Clear();
-  }
+  MenuTest();
 
   // The settings file's values taken into `s` as the clock's start takes
   // them (the menu knows only the State it is given).
-  static void LoadAsAStart(State& s) { LoadSettings(s); }
+  static void LoadAsAStart(State& s);
 
   double At(const std::string& hhmmss) const { return fake.At(hhmmss); }
   // The password and Enter at `hhmmss`.
-  void Password(const std::string& typed, const std::string& hhmmss) {
-    fake.Type(typed + keys::kEnter, At(hhmmss));
-  }
-  void Key(const std::string& key, const std::string& hhmmss) { fake.Press(key, At(hhmmss)); }
-  void Check(const std::string& hhmmss, std::function<void()> check) {
-    fake.CallAt(At(hhmmss), std::move(check));
-  }
-  bool MenuShown() { return screen.RowTrimmed(24) == std::string(14, ' ') + kLeaveLine; }
+  void Password(const std::string& typed, const std::string& hhmmss);
+  void Key(const std::string& key, const std::string& hhmmss);
+  void Check(const std::string& hhmmss, std::function<void()> check);
+  bool MenuShown();
   // The settings file with record `record` set, put on the disc as another
   // program would leave it.
-  void ChangeSettingsOnDisc(int record, const std::string& text) {
-    std::string data = Bytes(kSettingsFile);
-    SetField(data, static_cast<size_t>(record - 1) * 10, 10, text);
-    Put(kSettingsFile, data);
-  }
+  void ChangeSettingsOnDisc(int record, const std::string& text);
 
   static constexpr const char* kLeaveLine = "Hit any other key to leave Maintenance.";
 };
