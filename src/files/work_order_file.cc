@@ -116,16 +116,20 @@ int WorkOrderFile::CountWorkOrders() {
 
 Status WorkOrderFile::CreateIfMissing() { return files_.CreateIfMissing(kWorkOrderFile); }
 
+// The record is read first, and the file's length looked at only when the
+// read does not give a whole one: a record that is there costs one call.
 Status WorkOrderFile::Read(int position, WorkOrder* order) {
-  int count = CountWorkOrders();
-  if (position < 1 || position > count) return BadPosition(position, count);
   std::string record;
-  Status s = files_.ReadAt(kWorkOrderFile, RecordOffset(position), kWorkOrderRecordLength,
-                           &record);
-  if (!s.ok()) return s;
-  if (record.size() != kWorkOrderRecordLength) return BadPosition(position, count);
-  *order = WorkOrder::FromRecord(record);
-  return Status::OK();
+  Status s = position < 1 ? Status::Error("No record")
+                          : files_.ReadAt(kWorkOrderFile, RecordOffset(position),
+                                          kWorkOrderRecordLength, &record);
+  if (s.ok() && record.size() == kWorkOrderRecordLength) {
+    *order = WorkOrder::FromRecord(record);
+    return Status::OK();
+  }
+  const int count = CountWorkOrders();
+  if (position < 1 || position > count || s.ok()) return BadPosition(position, count);
+  return s;
 }
 
 Status WorkOrderFile::Write(int position, const WorkOrder& order, Durability durability) {
@@ -187,24 +191,32 @@ Status WorkOrderFile::FindWorkOrder(const std::string& number_text, FindResult* 
 
 Status WorkOrderFile::InsertWorkOrder(int position, const WorkOrder& order, Durability durability) {
   bool prepared = false;
-  Status s = PrepareInsertion(position, order, &prepared);
+  bool exists = true;
+  Status s = PrepareInsertion(position, order, &prepared, &exists);
   if (!s.ok()) return s;
   if (prepared) return FinishInsertion(durability);
   // A new file's name is synced all the same.
-  return durability == Durability::kLater && files_.Exists(kWorkOrderFile)
+  return durability == Durability::kLater && exists
              ? files_.AppendUnsynced(kWorkOrderFile, order.Record())
              : files_.Append(kWorkOrderFile, order.Record());
 }
 
-Status WorkOrderFile::PrepareInsertion(int position, const WorkOrder& order, bool* prepared) {
+Status WorkOrderFile::PrepareInsertion(int position, const WorkOrder& order, bool* prepared,
+                                       bool* exists) {
   *prepared = false;
-  const int count = CountWorkOrders();
+  // One look at the file: a length that cannot be had counts as none, but
+  // the file as there (as Exists has it), so that the write reports it.
+  int64_t length = 0;
+  const Status looked = files_.Length(kWorkOrderFile, &length);
+  if (!looked.ok()) length = 0;
+  const int count = static_cast<int>(length / static_cast<int64_t>(kWorkOrderRecordLength));
+  if (exists) *exists = !looked.Is(StatusCode::kNotFound);
   if (position < 1 || position > count + 1) return BadPosition(position, count);
   // Numbers mostly rise, so a new work order mostly goes last: one record
   // appended, which needs no new file. An append cut short by a kill is
   // finished from the history (files/store.h).
-  if (!files_.Exists(kWorkOrderFile)) return Status::OK();
-  if (position == count + 1 && Length() % static_cast<int64_t>(kWorkOrderRecordLength) == 0) {
+  if (looked.Is(StatusCode::kNotFound)) return Status::OK();
+  if (position == count + 1 && length % static_cast<int64_t>(kWorkOrderRecordLength) == 0) {
     return Status::OK();
   }
   // Inside the file, the complete new file replaces the old one in a single

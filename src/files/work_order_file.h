@@ -100,7 +100,9 @@ class WorkOrderFile {
   // file): the new file is written and begun on its way to the disc, then
   // finished (synced and renamed). `*prepared` says whether the first half
   // took place; an append after the last record is left to InsertWorkOrder.
-  Status PrepareInsertion(int position, const WorkOrder& order, bool* prepared);
+  // `*exists`, when given, gets whether the file was there.
+  Status PrepareInsertion(int position, const WorkOrder& order, bool* prepared,
+                          bool* exists = nullptr);
   Status FinishInsertion(Durability durability);
 
   FileSystem& files_;

@@ -86,10 +86,18 @@ constexpr mode_t kNewFolderMode = 0750;
 // followed, a FIFO does not hold the open, and anything but a regular file
 // is refused, also one put in its place between the look and the open
 // (devices are looked at before they are opened, since an open alone can
-// do something to them). -1, with `*status` set, when refused or failed.
-int OpenFile(const std::string& name, const std::string& path, int flags, Status* status) {
+// do something to them). `looked`: what an lstat of `path` just found, so
+// that the look is not made twice. `*opened` gets the open file's stat.
+// -1, with `*status` set, when refused or failed.
+int OpenFile(const std::string& name, const std::string& path, int flags, Status* status,
+             const struct stat* looked = nullptr, struct stat* opened = nullptr) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (looked != nullptr) {
+    if (!S_ISREG(looked->st_mode)) {
+      *status = NotAFile(name, looked->st_mode);
+      return -1;
+    }
+  } else if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     *status = NotAFile(name, st.st_mode);
     return -1;
   }
@@ -100,19 +108,21 @@ int OpenFile(const std::string& name, const std::string& path, int flags, Status
                                                                        : FromErrno(err);
     return -1;
   }
-  if (::fstat(fd, &st) != 0) {
+  if (opened == nullptr) opened = &st;
+  if (::fstat(fd, opened) != 0) {
     const int err = errno;
     ::close(fd);
     *status = FromErrno(err);
     return -1;
   }
-  if (!S_ISREG(st.st_mode)) {
+  if (!S_ISREG(opened->st_mode)) {
     ::close(fd);
-    *status = NotAFile(name, st.st_mode);
+    *status = NotAFile(name, opened->st_mode);
     return -1;
   }
-  // O_NONBLOCK means nothing to a regular file; it goes all the same.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK means nothing to a regular file; it goes all the same. Of
+  // the flags asked for, only O_APPEND is one that F_SETFL sets.
+  ::fcntl(fd, F_SETFL, flags & O_APPEND);
   return fd;
 }
 
@@ -177,17 +187,18 @@ class PosixFileSystem : public FileSystem {
 
   Status Length(const std::string& name, int64_t* size) override {
     *size = -1;
-    struct stat st;
-    if (::lstat(Resolve(name).c_str(), &st) != 0) return FromErrno(errno);
-    if (!S_ISREG(st.st_mode)) return NotAFile(name, st.st_mode);
-    *size = st.st_size;
+    Place place = Look(name);
+    if (!place.looked && ::lstat(place.path.c_str(), &place.st) != 0) return FromErrno(errno);
+    if (!S_ISREG(place.st.st_mode)) return NotAFile(name, place.st.st_mode);
+    *size = place.st.st_size;
     return Status::OK();
   }
 
   Status VetFile(const std::string& name) override {
-    const std::string path = Resolve(name);
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) {
+    Place place = Look(name);
+    const std::string& path = place.path;
+    struct stat& st = place.st;
+    if (!place.looked && ::lstat(path.c_str(), &st) != 0) {
       if (errno == ENOENT) return Status::OK();
       const Status s = FromErrno(errno);
       return Status::Error(s.code(), name + ": " + s.message());
@@ -198,7 +209,7 @@ class PosixFileSystem : public FileSystem {
     const mode_t tight = mode & NewFileMode(path);
     if (tight == mode || st.st_uid != ::geteuid()) return Status::OK();
     Status s;
-    Fd fd(OpenFile(name, path, O_RDONLY, &s));
+    Fd fd(OpenFile(name, path, O_RDONLY, &s, &st));
     if (!fd.ok()) return s;
     if (::fchmod(fd.get(), tight) != 0) return FromErrno(errno);
     return Status::OK();
@@ -207,10 +218,9 @@ class PosixFileSystem : public FileSystem {
   Status ReadAll(const std::string& name, std::string* data) override {
     data->clear();
     Status opened;
-    Fd fd(OpenFile(name, Resolve(name), O_RDONLY, &opened));
-    if (!fd.ok()) return opened;
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
+    Fd fd(Open(name, O_RDONLY, &opened, &st));
+    if (!fd.ok()) return opened;
     if (IsUnbacked(st)) return Unbacked(name, st);
     char buffer[65536];
     for (;;) {
@@ -230,7 +240,7 @@ class PosixFileSystem : public FileSystem {
   Status ReadAt(const std::string& name, int64_t offset, size_t length,
                 std::string* data) override {
     Status opened;
-    Fd fd(OpenFile(name, Resolve(name), O_RDONLY, &opened));
+    Fd fd(Open(name, O_RDONLY, &opened));
     if (!fd.ok()) {
       data->clear();
       return opened;
@@ -248,10 +258,9 @@ class PosixFileSystem : public FileSystem {
 
   Status Truncate(const std::string& name, int64_t length) override {
     Status opened;
-    Fd fd(OpenFile(name, Resolve(name), O_WRONLY, &opened));
-    if (!fd.ok()) return opened;
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
+    Fd fd(Open(name, O_WRONLY, &opened, &st));
+    if (!fd.ok()) return opened;
     if (length < 0) length = 0;
     if (length >= st.st_size) return Status::OK();
     if (::ftruncate(fd.get(), length) != 0) return FromErrno(errno);
@@ -286,10 +295,9 @@ class PosixFileSystem : public FileSystem {
   Status PrepareInsertion(const std::string& name, int64_t offset, std::string_view data,
                           const std::string& temp_name) override {
     Status opened;
-    Fd in(OpenFile(name, Resolve(name), O_RDONLY, &opened));
-    if (!in.ok()) return opened;
     struct stat st;
-    if (::fstat(in.get(), &st) != 0) return FromErrno(errno);
+    Fd in(Open(name, O_RDONLY, &opened, &st));
+    if (!in.ok()) return opened;
     if (offset < 0 || offset > st.st_size) return Status::Error("Nothing to insert at in " + name);
     if (IsUnbacked(st)) return Unbacked(name, st);
     const std::string temp = Resolve(temp_name);
@@ -313,9 +321,10 @@ class PosixFileSystem : public FileSystem {
 
   Status FinishReplacement(const std::string& temp_name, const std::string& name,
                            Durability folder) override {
-    const std::string temp = Resolve(temp_name);
+    const Place place = Look(temp_name);
+    const std::string& temp = place.path;
     Status opened;
-    Fd fd(OpenFile(temp_name, temp, O_RDONLY, &opened));
+    Fd fd(OpenFile(temp_name, temp, O_RDONLY, &opened, place.looked ? &place.st : nullptr));
     if (!fd.ok()) return opened;
     if (::fdatasync(fd.get()) != 0 || !fd.Close()) {
       int err = errno;
@@ -337,7 +346,7 @@ class PosixFileSystem : public FileSystem {
 
   Status Sync(const std::string& name) override {
     Status opened;
-    Fd fd(OpenFile(name, Resolve(name), O_RDONLY, &opened));
+    Fd fd(Open(name, O_RDONLY, &opened));
     if (!fd.ok()) return opened;
     if (::fdatasync(fd.get()) != 0) return FromErrno(errno);
     if (!fd.Close()) return FromErrno(errno);
@@ -374,10 +383,9 @@ class PosixFileSystem : public FileSystem {
     std::string temp = target + ".zv-copy";
     Status s = FreeTempName(to + ".zv-copy", temp);  // a copy that was killed left it
     if (!s.ok()) return s;
-    Fd in(OpenFile(from, Resolve(from), O_RDONLY, &s));
-    if (!in.ok()) return s;
     struct stat st;
-    if (::fstat(in.get(), &st) != 0) return FromErrno(errno);
+    Fd in(Open(from, O_RDONLY, &s, &st));
+    if (!in.ok()) return s;
     if (IsUnbacked(st)) return Unbacked(from, st);
     s = CheckTarget(to, target);
     if (!s.ok()) return s;
@@ -510,21 +518,23 @@ class PosixFileSystem : public FileSystem {
 
   // Append, with the data synced or not; a new file's name is always synced.
   Status AppendBytes(const std::string& name, std::string_view data, bool sync) {
-    std::string path = Resolve(name);
+    const Place place = Look(name);
+    const std::string& path = place.path;
     bool created = false;
     Status opened;
-    int raw = OpenFile(name, path, O_WRONLY | O_APPEND, &opened);
+    struct stat st;
+    int raw = OpenFile(name, path, O_WRONLY | O_APPEND, &opened, place.looked ? &place.st : nullptr, &st);
     if (raw < 0 && opened.Is(StatusCode::kNotFound)) {
       raw = CreateFile(path, O_WRONLY | O_APPEND);
       created = raw >= 0;
       const int err = errno;
       if (raw < 0) opened = FromErrno(err);
-      if (raw < 0 && err == EEXIST) raw = OpenFile(name, path, O_WRONLY | O_APPEND, &opened);
+      if (raw < 0 && err == EEXIST) raw = OpenFile(name, path, O_WRONLY | O_APPEND, &opened, nullptr, &st);
+      // A new file is empty: what a failed append cuts back to.
+      if (created) st.st_size = 0;
     }
     Fd fd(raw);
     if (!fd.ok()) return opened;
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
     // All or nothing: a half entry would shift every later one. Cut back
     // on the descriptor that is still open; when even that fails, the
     // bytes stand as far as a read sees them, and the caller is told so.
@@ -556,10 +566,9 @@ class PosixFileSystem : public FileSystem {
 
   Status WriteBytesAt(const std::string& name, int64_t offset, std::string_view data, bool sync) {
     Status opened;
-    Fd fd(OpenFile(name, Resolve(name), O_RDWR, &opened));
-    if (!fd.ok()) return opened;
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return FromErrno(errno);
+    Fd fd(Open(name, O_RDWR, &opened, &st));
+    if (!fd.ok()) return opened;
     // What the write covers, so that a failed one can be undone.
     std::string old;
     Status s = ReadFd(fd.get(), offset, data.size(), &old);
@@ -584,25 +593,40 @@ class PosixFileSystem : public FileSystem {
     return Status::OK();
   }
 
-  // The path of `name`: exact when such a file exists, else the one file
+  // Where `name` stands: exact when such a file exists, else the one file
   // whose name differs only in case, else the name as given (to create it).
-  std::string Resolve(const std::string& name) const {
-    std::string path = name.empty() || name[0] != '/' ? root_ + "/" + name : name;
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0) return path;
-    std::string dir = DirName(path);
-    std::string base = path.substr(path.rfind('/') + 1);
+  // Where the exact name stands, its lstat comes with it: a call then looks
+  // at the file once, not once to find it and again to use it.
+  struct Place {
+    std::string path;
+    bool looked = false;  // `st` is what lstat found at `path`
+    struct stat st {};
+  };
+  Place Look(const std::string& name) const {
+    Place place;
+    place.path = name.empty() || name[0] != '/' ? root_ + "/" + name : name;
+    if (::lstat(place.path.c_str(), &place.st) == 0) {
+      place.looked = true;
+      return place;
+    }
+    std::string dir = DirName(place.path);
+    std::string base = place.path.substr(place.path.rfind('/') + 1);
     DIR* d = ::opendir(dir.c_str());
-    if (d == nullptr) return path;
-    std::string found;
+    if (d == nullptr) return place;
     while (dirent* e = ::readdir(d)) {
       if (::strcasecmp(e->d_name, base.c_str()) == 0) {
-        found = dir + "/" + e->d_name;
+        place.path = dir + "/" + e->d_name;
         break;
       }
     }
     ::closedir(d);
-    return found.empty() ? path : found;
+    return place;
+  }
+  std::string Resolve(const std::string& name) const { return Look(name).path; }
+  // The existing file `name`, opened as OpenFile does.
+  int Open(const std::string& name, int flags, Status* status, struct stat* opened = nullptr) const {
+    const Place place = Look(name);
+    return OpenFile(name, place.path, flags, status, place.looked ? &place.st : nullptr, opened);
   }
 
   // Up to `length` bytes from `offset` of an open file.
