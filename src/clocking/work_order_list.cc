@@ -1,6 +1,8 @@
 #include "clocking/work_order_list.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clocking/work_order_prompt.h"
 #include "console/console.h"
@@ -28,7 +30,91 @@ void WriteHint(ScreenGrid& screen, int row, const std::string& hint) {
 
 }  // namespace
 
-void ShowWorkOrderList(State& state) {
+namespace {
+
+// What a page of the list shows: the records from the top down, and where
+// the walk that found them stopped (the next record to look at; 0 when it
+// reached the first).
+struct ListPage {
+  std::vector<std::pair<int, std::string>> rows;  // position, record
+  int next = 0;
+};
+
+// Walks from record `r` toward the first, adding what the list shows to
+// `page` until it holds a page. In open-only mode the walk may pass over
+// thousands of closed work orders: a block of records a read keeps that to
+// a few reads.
+Status Walk(FileSystem& files, bool open_only, int r, ListPage* page) {
+  BackwardRecordReader records(files, kWorkOrderFile, kWorkOrderRecordLength);
+  while (r > 0 && static_cast<int>(page->rows.size()) < kPageSize) {
+    std::string_view record;
+    Status status = records.Get(r, &record);
+    if (!status.ok()) return status;
+    // Open is what the comment says; a colour can lag behind it (a record
+    // shipped by the companion utility keeps its old one).
+    if (!open_only || RecordIsOpen(record)) page->rows.emplace_back(r, std::string(record));
+    page->next = --r;
+  }
+  return Status::OK();
+}
+
+// The view of the file after `change`, from the view of the file before
+// it: the open records the last walk saw, moved as the change moves them,
+// and the changed one as it now stands. False when the view cannot be the
+// file's before the change (another count of records), so that the list
+// walks afresh.
+bool ViewAfter(const OpenListView& before, const WorkOrderListChange& change, int count,
+               OpenListView* after) {
+  const int p = change.position;
+  if (before.count < 0 || count != before.count + (change.inserted ? 1 : 0) || p < 1 ||
+      p > count || change.record.size() != kWorkOrderRecordLength) {
+    return false;
+  }
+  *after = OpenListView{count, before.lo, before.hi, {}};
+  // An insertion moves every record from its place on one up.
+  auto moved = [&](int position) { return change.inserted && position >= p ? position + 1 : position; };
+  if (change.inserted) {
+    if (p <= before.lo) {
+      ++after->lo;
+      ++after->hi;
+    } else if (p <= before.hi + 1) {
+      ++after->hi;
+    }
+  }
+  const bool seen = p > after->lo && p <= after->hi;
+  bool placed = !seen || !RecordIsOpen(change.record);
+  for (const auto& [position, record] : before.open) {
+    const int now = moved(position);
+    if (!change.inserted && now == p) continue;  // as it stood before the change
+    if (!placed && now < p) {
+      after->open.emplace_back(p, change.record);
+      placed = true;
+    }
+    after->open.emplace_back(now, record);
+  }
+  if (!placed) after->open.emplace_back(p, change.record);
+  return true;
+}
+
+// The first record of the page the paging command asks for (the list's
+// top), and ListPosition set to it.
+int ListTop(State& state, int count, bool open_only) {
+  int top = state.ListPosition;
+  switch (state.CommandCode) {
+    case -3: top = count; break;
+    case -4: top = 0; break;
+    case -1: top = open_only ? count : top + kPageSize; break;
+    case -2: top = state.ListNext; break;
+    default: break;
+  }
+  // The last page is always a full one.
+  if (top < kPageSize) top = kPageSize;
+  if (top > count) top = count;
+  state.ListPosition = top;
+  return top;
+}
+
+void ShowList(State& state, const WorkOrderListChange* change) {
   ScreenGrid& screen = state.screen();
   screen.Locate(1, 2);
   screen.SetColor(23);
@@ -50,53 +136,57 @@ void ShowWorkOrderList(State& state) {
   FileSystem& files = state.platform.Files();
   const int count = WorkOrderFile(files).CountWorkOrders();
   state.WorkOrderCount = count;
+  // What is kept describes the file only up to the next change; the change
+  // the dialogue made is the one it may be brought past.
+  OpenListView view;
+  const bool kept = open_only && change != nullptr && ViewAfter(state.ListView, *change, count, &view);
+  state.ListView = OpenListView{};
   int row = kFirstListRow;
   if (count > 0) {
-    int top = state.ListPosition;
-    switch (state.CommandCode) {
-      case -3: top = count; break;
-      case -4: top = 0; break;
-      case -1: top = open_only ? count : top + kPageSize; break;
-      case -2: top = state.ListNext; break;
-      default: break;
-    }
-    // The last page is always a full one.
-    if (top < kPageSize) top = kPageSize;
-    if (top > count) top = count;
-    state.ListPosition = top;
-
+    const int top = ListTop(state, count, open_only);
     if (top != count) WriteHint(screen, row++, "<Hit PAGE UP for more>");
 
-    // In open-only mode the walk may pass over thousands of closed work
-    // orders: a block of records a read keeps that to a few reads.
-    BackwardRecordReader records(files, kWorkOrderFile, kWorkOrderRecordLength);
-    int r = top;
-    int shown = 0;
-    bool read_all = true;
-    do {
-      std::string_view record;
-      Status status = records.Get(r, &record);
-      if (!status.ok()) {
-        ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
-        read_all = false;
-        break;
+    ListPage page;
+    page.next = state.ListNext;
+    Status status;
+    if (kept && top > view.lo && top <= view.hi) {
+      // The open records the view knows, from the top down; where they do
+      // not fill the page, the walk goes on below what the view saw.
+      for (const auto& entry : view.open) {
+        if (entry.first > top) continue;
+        page.rows.push_back(entry);
+        page.next = entry.first - 1;
+        if (static_cast<int>(page.rows.size()) == kPageSize) break;
       }
-      --r;
-      const std::string colour = Field(record, 35, 6);
-      // Open is what the comment says; a colour can lag behind it (a record
-      // shipped by the companion utility keeps its old one).
-      if (!open_only || RecordIsOpen(record)) {
-        screen.SetColor(static_cast<int>(ReadNumber(colour)));
-        screen.Locate(row++, 1);
-        screen.Write(ScreenLine(record));
-        ++shown;
+      if (static_cast<int>(page.rows.size()) < kPageSize) {
+        page.next = view.lo;
+        status = Walk(files, true, view.lo, &page);
       }
-      state.ListNext = r;
-    } while (r > 0 && shown < kPageSize);
-
-    if (read_all && r > 0) WriteHint(screen, row++, "<Hit PAGE DOWN for more>");
+    } else {
+      status = Walk(files, open_only, top, &page);
+    }
+    state.ListNext = page.next;
+    for (const auto& [position, record] : page.rows) {
+      screen.SetColor(static_cast<int>(ReadNumber(Field(record, 35, 6))));
+      screen.Locate(row++, 1);
+      screen.Write(ScreenLine(record));
+    }
+    if (!status.ok()) {
+      ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
+    } else {
+      if (page.next > 0) WriteHint(screen, row++, "<Hit PAGE DOWN for more>");
+      if (open_only) state.ListView = OpenListView{count, page.next, top, std::move(page.rows)};
+    }
   }
   if (row <= kLastListRow) screen.BlankRows(row, kLastListRow);
+}
+
+}  // namespace
+
+void ShowWorkOrderList(State& state) { ShowList(state, nullptr); }
+
+void ShowWorkOrderListAfter(State& state, const WorkOrderListChange& change) {
+  ShowList(state, &change);
 }
 
 void LookUpWorkOrder(State& state) {

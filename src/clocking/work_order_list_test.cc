@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/store.h"
 #include "platform/keys.h"
 #include "testing/clocking_installation.h"
 
@@ -197,6 +198,135 @@ TEST(ShowWorkOrderList, EmptyFileShowsOnlyTheHeadings) {
   EXPECT_EQ(screen.RowTrimmed(4), " W.ORDER   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS");
   for (int row = 6; row <= 23; ++row) EXPECT_EQ(screen.RowTrimmed(row), "") << row;
   EXPECT_EQ(site.state.WorkOrderCount, 0);
+}
+
+// --- The list right after a change (ShowWorkOrderListAfter)
+
+// Rows 4-23 as they stand, each with the colour of its first character.
+std::vector<std::string> ListRows(const ScreenGrid& screen) {
+  std::vector<std::string> rows;
+  for (int row = 4; row <= 23; ++row) {
+    rows.push_back(std::to_string(screen.At(row, 2).fg) + "|" + screen.RowText(row));
+  }
+  return rows;
+}
+
+// The list as a walk through the whole file draws it, with the same
+// ListPosition and paging command; ListNext as that walk leaves it.
+std::pair<std::vector<std::string>, int> WalkedList(State& state) {
+  const int position = state.ListPosition, next = state.ListNext;
+  state.ListView = OpenListView{};
+  ShowWorkOrderList(state);
+  std::pair<std::vector<std::string>, int> walked{ListRows(state.screen()), state.ListNext};
+  state.ListPosition = position;
+  state.ListNext = next;
+  return walked;
+}
+
+// The change made through the store, as the dialogue makes it, and the
+// record read back; ListPosition at the end, as the journal line leaves it.
+WorkOrderListChange Change(Installation& site, int position, bool inserted, const std::string& record) {
+  const Status s =
+      Store(site.platform.Files()).Commit(WorkOrderEvent(WorkOrder::FromRecord(record), position, inserted));
+  EXPECT_TRUE(s.ok()) << s.message();
+  site.state.ListPosition = WorkOrderFile(site.platform.Files()).CountWorkOrders();
+  WorkOrder stored;
+  EXPECT_TRUE(WorkOrderFile(site.platform.Files()).Read(position, &stored).ok());
+  return {position, inserted, stored.Record()};
+}
+
+std::string NewOpen(const std::string& number) {
+  return WorkOrderRecord(number, "Anna", " 1-05-2027", " 9:00", " 7", " 0.00", kOpenMarker);
+}
+std::string NowClosed(int number) {
+  return WorkOrderRecord(std::to_string(number), "Anna", " 1-05-2027", " 8:00", " 13", " 2.00", "FINISHED");
+}
+
+// The numbers on the page, top down, without the hints.
+std::vector<std::string> Listed(const ScreenGrid& screen) {
+  std::vector<std::string> numbers;
+  for (int row = 6; row <= 23; ++row) {
+    const std::string text = screen.RowTrimmed(row);
+    if (!text.empty() && text[1] != ' ') numbers.push_back(TrimRight(text.substr(1, 10)));
+  }
+  return numbers;
+}
+
+std::vector<std::string> Texts(const std::vector<int>& numbers) {
+  std::vector<std::string> texts;
+  for (int n : numbers) texts.push_back(std::to_string(n));
+  return texts;
+}
+
+TEST(ShowWorkOrderListAfter, DrawsWhatAWalkWouldWithoutReadingTheFileAgain) {
+  // Forty work orders, every other one open from `open_from` on; the change
+  // at `position`. `reads`: the list must read the file, as what the last
+  // drawing saw does not reach far enough down.
+  struct Case {
+    const char* what;
+    int open_from;
+    int position;
+    bool inserted;
+    std::string record;
+    std::vector<std::string> numbers;  // the page afterwards, top down
+    bool reads;
+  };
+  auto odd_from = [](int first) {
+    std::vector<int> v;
+    for (int i = first; i <= 40; i += 2) v.push_back(i);
+    return v;
+  };
+  const std::vector<std::string> page_of_open = Texts(Range(39, 11));  // every other one below
+  auto odd = [](std::vector<std::string> all) {
+    std::vector<std::string> v;
+    for (const std::string& n : all) if (std::stoi(n) % 2 == 1) v.push_back(n);
+    return v;
+  };
+  const Case cases[] = {
+      {"a new one at the end, few open", 35, 41, true, NewOpen("41"), {"41", "39", "37", "35"}, false},
+      {"a new one at position 1, few open", 35, 1, true, NewOpen("ABC"), {"39", "37", "35", "ABC"}, false},
+      {"a new one in the middle, few open", 35, 20, true, NewOpen("19A"), {"39", "37", "35", "19A"}, false},
+      {"a close that hides one, few open", 35, 37, false, NowClosed(37), {"39", "35"}, false},
+      {"a new one at the end, a full page open", 1, 41, true, NewOpen("41"),
+       odd(Texts(Range(41, 13))), false},
+      {"a close that hides one on a full page: the walk goes on below it", 1, 39, false,
+       NowClosed(39), odd(Texts(Range(37, 9))), true},
+      {"a close below the page", 1, 5, false, NowClosed(5), odd(page_of_open), false},
+      {"a new one below the page", 1, 2, true, NewOpen("1A"), odd(page_of_open), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation site;
+    site.WriteWorkOrders(Numbered(40, odd_from(c.open_from)));
+    ShowWorkOrderList(site.state);
+    const WorkOrderListChange change = Change(site, c.position, c.inserted, c.record);
+    int reads = 0;
+    site.platform.faulty_files().before_read = [&](int, const std::string& what) {
+      if (what.find(kWorkOrderFile) != std::string::npos) ++reads;
+      return Status::OK();
+    };
+    ShowWorkOrderListAfter(site.state, change);
+    site.platform.faulty_files().before_read = nullptr;
+    EXPECT_EQ(reads > 0, c.reads) << reads;
+    EXPECT_EQ(Listed(site.state.screen()), c.numbers);
+    const auto rows = ListRows(site.state.screen());
+    const int next = site.state.ListNext;
+    EXPECT_EQ(WalkedList(site.state), std::make_pair(rows, next));
+  }
+}
+
+TEST(ShowWorkOrderListAfter, AListDrawnOnAnotherFileIsNotTakenForIt) {
+  Installation site;
+  site.WriteWorkOrders(Numbered(40, {39}));
+  ShowWorkOrderList(site.state);
+  // The file changes beside the list (one record fewer, another one
+  // open), then the dialogue's change follows.
+  std::string other;
+  for (const std::string& record : Numbered(39, {38})) other += record;
+  test_support::PutFile(site.platform, kWorkOrderFile, other);
+  const WorkOrderListChange change = Change(site, 40, true, NewOpen("40"));
+  ShowWorkOrderListAfter(site.state, change);
+  EXPECT_EQ(Listed(site.state.screen()), (std::vector<std::string>{"40", "38"}));
 }
 
 // --- LookUpWorkOrder (F9)

@@ -55,12 +55,15 @@ void Refuse(State& state) {
 // What the dialogue has done to the work order, for its last screen.
 enum class Outcome {
   kShown,     // nothing more than the header line to show
+  kNew,       // a new work order stands; its header line is shown, read back
   kComment,   // the comment entry ran and wrote its result
   kFailed,    // a write failed; its message stands on row 3
 };
 
-// A new work order, inserted where the sorted file wants it.
-Outcome OpenNew(State& state, int employee, int position, const std::string& number) {
+// A new work order, inserted where the sorted file wants it; `*stored` gets
+// the record as the file holds it.
+Outcome OpenNew(State& state, int employee, int position, const std::string& number,
+                WorkOrder* stored) {
   ScreenGrid& screen = state.screen();
   WorkOrder order;
   Stamp stamp = TimeStamp(state.platform);
@@ -85,10 +88,10 @@ Outcome OpenNew(State& state, int employee, int position, const std::string& num
   PlayCue(state, Cue::kNew);
 
   JournalWorkOrder(state, order);
-  ShowWorkOrderHeader(state, position);
+  const bool shown = ShowWorkOrderHeader(state, position, stored);
   screen.Locate(2, 51);
   screen.BlankTo(79);
-  return Outcome::kShown;
+  return shown ? Outcome::kNew : Outcome::kShown;
 }
 
 // The holder closes an open work order or takes up a closed one. Before the
@@ -234,11 +237,12 @@ void WorkOrderPrompt(State& state, int employee) {
   Outcome outcome = Outcome::kShown;
   double comment_began = 0;
   const int position = found.position;
+  WorkOrder stored;
   if (!status.ok()) {
     ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
     outcome = Outcome::kFailed;
   } else if (!found.found) {
-    outcome = OpenNew(state, employee, position, *entry.text);
+    outcome = OpenNew(state, employee, position, *entry.text, &stored);
   } else {
     BlankRow(screen, 2);
     WorkOrder order;
@@ -254,13 +258,24 @@ void WorkOrderPrompt(State& state, int employee) {
   BlankRow(screen, 1);
   BlankRow(screen, 2);
   // After a full minute of comment entry the header line is shown afresh.
+  // The record a change left is read back once, for the header line or the
+  // list.
+  bool read_back = outcome == Outcome::kNew;
   if (outcome == Outcome::kShown ||
       (outcome == Outcome::kComment && EpochNow(state) - comment_began >= 60)) {
-    ShowWorkOrderHeader(state, position);
+    read_back = ShowWorkOrderHeader(state, position, &stored) && outcome == Outcome::kComment;
+  } else if (outcome == Outcome::kComment) {
+    read_back = WorkOrderFile(state.platform.Files()).Read(position, &stored).ok();
   }
   EmptyKeyboard(state);
   state.PendingKey.clear();
-  ShowWorkOrderList(state);
+  // The list after a change: from what its last drawing found and the
+  // change, where that drawing saw the file just before it.
+  if (read_back) {
+    ShowWorkOrderListAfter(state, {position, outcome == Outcome::kNew, stored.Record()});
+  } else {
+    ShowWorkOrderList(state);
+  }
   state.MessageClearTime = SecondsSinceMidnight(state) + 30;
   BlankRow(screen, 1);
   BlankRow(screen, 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clocking/work_order_list.h"
 #include "platform/keys.h"
 #include "testing/clocking_installation.h"
 
@@ -390,6 +391,58 @@ TEST(WorkOrderPrompt, FailedCommentSaveStaysOnTheScreenAfterTheTimeOut) {
   EXPECT_EQ(site.History(), closed);
   EXPECT_EQ(site.Setting(3, kEmpDayTime), " 2.50     ");
   EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the comment: Disk full.");
+}
+
+
+// The list on the main screen right after a punch, in open-only mode, as
+// the dialogue draws it from what the list showed before and the change:
+// the same list a walk through the file draws, the new work order on top
+// or the closed one gone.
+TEST(WorkOrderPrompt, TheOpenListRightAfterAPunch) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> listed;  // work-order numbers on rows 6-23
+  };
+  const Case cases[] = {
+      {"a new work order at the end", "900\r", {"900", "500", "300"}},
+      {"a new work order at position 1", "ABC\r", {"500", "300", "ABC"}},
+      {"a close that hides it", "500\rDONE\r", {"300"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation site("10:00:00");
+    ClockInCarla(site);
+    std::vector<std::string> records;
+    for (int n = 100; n <= 800; n += 100) {
+      records.push_back(n == 300 || n == 500 ? OpenedAtEight(std::to_string(n)) : Closed(std::to_string(n)));
+    }
+    site.WriteWorkOrders(records);
+    site.state.CommandCode = -3;
+    ShowWorkOrderList(site.state);  // as the main screen shows it
+    site.state.CommandCode = 3;
+    site.state.LastEntry[3].clear();
+    site.platform.Type(c.keys, site.At("10:00:01"));
+    WorkOrderPrompt(site.state, 3);
+
+    const ScreenGrid& screen = site.state.screen();
+    std::vector<std::string> listed;
+    std::vector<std::string> rows;
+    for (int row = 4; row <= 23; ++row) {
+      rows.push_back(std::to_string(screen.At(row, 2).fg) + "|" + screen.RowText(row));
+      const std::string text = screen.RowTrimmed(row);
+      if (row >= 6 && !text.empty()) listed.push_back(TrimRight(text.substr(1, 10)));
+    }
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(screen.At(6, 2).fg, 7);  // open, in white
+    // What the files hold, drawn by a walk through them.
+    site.state.ListView = OpenListView{};
+    ShowWorkOrderList(site.state);
+    for (int row = 4; row <= 23; ++row) {
+      EXPECT_EQ(rows[static_cast<size_t>(row - 4)], std::to_string(screen.At(row, 2).fg) + "|" + screen.RowText(row))
+          << "row " << row;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "files/settings_file.h"
@@ -35,6 +37,18 @@ enum class ListFilter {
   kAll,
 };
 
+// What the last walk of the open-only work-order list found
+// (clocking/work_order_list.cc): every open record after `lo` up to `hi`,
+// in a file of `count` records. The list after a change that the
+// work-order dialogue made is drawn from it and the change alone, not from
+// another walk through the whole file; any other drawing walks afresh.
+struct OpenListView {
+  int count = -1;  // -1: nothing kept
+  int lo = 0;      // the records lo + 1 ... hi were looked at
+  int hi = 0;
+  std::vector<std::pair<int, std::string>> open;  // position and record, from hi down
+};
+
 struct State : Console {
   explicit State(Platform& p) : Console(p) {}
 
@@ -48,6 +62,7 @@ struct State : Console {
   int ListPosition = 0;
   int ListNext = 0;
   int WorkOrderCount = 0;
+  OpenListView ListView;
   int InCount = 0;
   int NextHalfHour = 0;
   bool ShellAllowed = false;  // Alt+X opens the DOS shell

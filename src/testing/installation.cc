@@ -71,6 +71,7 @@ void WriteWorkOrders(FakePlatform& platform, State& state, std::string_view reco
   PutFile(platform, kWorkOrderFile, records);
   state.WorkOrderCount = static_cast<int>(records.size() / kWorkOrderRecordLength);
   state.ListPosition = state.WorkOrderCount;
+  state.ListView = OpenListView{};  // a file changed behind the list's back
 }
 
 Tones CueSequence(const std::vector<Cue>& cues) {
