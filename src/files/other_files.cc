@@ -27,7 +27,7 @@ bool IsDataFileName(const std::string& name) {
   if (path.has_parent_path()) return false;
   const std::string wanted = Upper(path.string());
   for (const char* data : {kSettingsFile, kSettingsNew, kWorkOrderFile, kWorkOrderNew, kWorkOrderTemp,
-                           kWorkOrderBad, kArchiveFile, kHistoryFile, kHistoryTemp, kHistoryBak,
+                           kWorkOrderBad, kArchiveFile, kHistoryFile, kHistoryTemp, kHistoryBak, kHistoryArchive,
                            kHoursFile, kHoursTemp, kHoursNew}) {
     if (wanted == Upper(data)) return true;
     // The temporary file of a copy onto a data file.

@@ -1,7 +1,7 @@
-// The four data files copied to the floppy drive's folder, each under its
-// ".bak" name, as one set: after a settle, all four written beside their
-// names and renamed into place only when all four are complete
-// (files/backup_set.h). The first copy that fails ends the backup, the set
+// The four data files and the two archives copied to the floppy drive's
+// folder, each under its copy's name, as one set: after a settle, all six
+// written beside their names and renamed into place only when all six are
+// complete (files/backup_set.h). The first copy that fails ends the backup, the set
 // on the drive as it was, and the screen says which and why until a key.
 #include "maintenance/backup.h"
 
@@ -35,7 +35,10 @@ constexpr BackupFile kBackupFiles[] = {
     {"configuration ", kBackupCopies[1]},
     {"HISTORY      ", kBackupCopies[2]},
     {"HOURS  ", kBackupCopies[3]},
+    {"WORKORDE.arc ", kBackupCopies[4]},
+    {"HISTORY.arc  ", kBackupCopies[5]},
 };
+static_assert(std::size(kBackupFiles) == std::size(kBackupCopies));
 
 // The BACKUP screen and its question. False when the user leaves with Esc or
 // lets 30 seconds pass.

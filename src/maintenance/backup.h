@@ -5,9 +5,10 @@
 
 namespace zv {
 
-// Copies the four data files to the backup drive's folder as one set
-// (files/backup_set.h). Row 10 is the interactive form (own screen, asks
-// first); any other row starts at once and reports on that row.
+// Copies the four data files and the two archives to the backup drive's
+// folder as one set (files/backup_set.h). Row 10 is the interactive form
+// (own screen, asks first); any other row starts at once and reports on
+// that row.
 void BackupToFloppy(State& state, int row);
 
 }  // namespace zv

@@ -23,6 +23,9 @@ class BackupTest : public DayTest {
     Put(kWorkOrderFile, WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 7", " 1.5", "FINISHED"));
     Put(kHistoryFile, History(1, 3));
     Put(kHoursFile, "a filed report\r\n");
+    // What an earlier shortening and a removal took off: they travel too.
+    Put(kHistoryArchive, History(101, 102));
+    Put(kArchiveFile, WorkOrderRecord("9", "CARL", " 1-04-2027", " 9:00", " 2", " 3.0", "SHIPPED"));
   }
   std::string Drive(char d) { return fake.DataDir() + "/drive-" + d + "/"; }
   std::string From(int row, int col) {
@@ -60,8 +63,10 @@ TEST_F(BackupTest, DirectFormCopiesAtOnceAndReportsOnItsRow) {
   // The set at the top, then the day's.
   EXPECT_EQ(labels, (std::vector<std::string>{"Copying WORKORDE.RS", "Copying configuration",
                                                "Copying HISTORY", "Copying HOURS",
+                                               "Copying WORKORDE.arc", "Copying HISTORY.arc",
                                                "Copying WORKORDE.RS", "Copying configuration",
-                                               "Copying HISTORY", "Copying HOURS"}));
+                                               "Copying HISTORY", "Copying HOURS",
+                                               "Copying WORKORDE.arc", "Copying HISTORY.arc"}));
   EXPECT_EQ(From(20, 15), "Backing up the data files onto floppy disc A");
   EXPECT_EQ(screen.At(20, 15).fg, 15);
   EXPECT_EQ(screen.RowTrimmed(22), "");
@@ -136,18 +141,25 @@ TEST_F(BackupTest, TheSetIsSettledFirstAndItsMarkFitsItsHistory) {
   ExpectBackedUp('B');
   EXPECT_EQ(Bytes(drive + "/HISTORY.bak"), History(1, 4));
   EXPECT_TRUE(CheckBackupSet(files(), drive).ok()) << CheckBackupSet(files(), drive).message();
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive), {}), 5);  // and the day's
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive), {}), 7);  // and the day's
 
   // No history made yet, as a new installation has it (a history that
-  // vanished beside a mark of four entries is damage the settle refuses).
+  // vanished beside a mark of four entries is damage the settle refuses),
+  // nor any archive: their copies are empty, and the set is whole.
   ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryFile).ok());
+  ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryArchive).ok());
+  ASSERT_TRUE(test_support::Door(files()).Remove(kArchiveFile).ok());
   EXPECT_TRUE(Store(files()).Settle(kToday).Is(StatusCode::kDamaged));
   ASSERT_TRUE(test_support::Door(files()).WriteRecord(kLogMarkRecord, LogMarkText(0, "")).ok());
   ASSERT_TRUE(Store(files()).Settle(kToday).ok());
   fake.Press("x", fake.Epoch() + 1);
   BackupToFloppy(state, 20);
   EXPECT_EQ(Bytes(drive + "/HISTORY.bak"), "");
-  EXPECT_TRUE(CheckBackupSet(files(), drive).ok()) << CheckBackupSet(files(), drive).message();
+  EXPECT_EQ(Bytes(drive + "/HISTORY.arc"), "");
+  EXPECT_EQ(Bytes(drive + "/WORKORDE.arc"), "");
+  bool archives = false;
+  EXPECT_TRUE(CheckBackupSet(files(), drive, &archives).ok()) << CheckBackupSet(files(), drive).message();
+  EXPECT_TRUE(archives);
 }
 
 // The first copy that fails ends the backup: the drive keeps the old set,
@@ -174,6 +186,14 @@ TEST_F(BackupTest, AFailedStepLeavesTheOldSetWholeAndSaysSoUntilAKey) {
          };
        },
        " failed: HISTORY: Disk full."},
+      // An archive that is there but cannot be read is no empty one.
+      {"the history's archive not readable",
+       [this] {
+         fake.faulty_files().before = [](int, const std::string& what) {
+           return what == "Copy HISTORY.arc" ? Status::Error("Read fault") : Status::OK();
+         };
+       },
+       " failed: HISTORY.arc: Read fault."},
       {"drive not usable", [this] { fake.faulty_files().FailWritesAfter(0, "Not ready"); },
        " failed: WORKORDE.rs: Not ready."},
       {"the set's marker",
@@ -193,6 +213,12 @@ TEST_F(BackupTest, AFailedStepLeavesTheOldSetWholeAndSaysSoUntilAKey) {
          };
        },
        " failed: the settle: Write fault."},
+      // A shortening's mark past its archive: the settings and the archive
+      // are not of one moment. (The mark stays for the case below, which
+      // fails before the settle.)
+      {"an archive shorter than its mark",
+       [this] { SetRecord(kHistoryArchiveMarkRecord, "760"); },
+       " failed: the check of the copies: the mark of HISTORY.arc does not fit its 152 bytes."},
       // Last: the stop holds until the program starts again.
       {"changes stopped", [this] { files().StopChanges(Status::Error("Write fault")); },
        " failed: the settle: Write fault."},

@@ -149,7 +149,9 @@ TEST_F(ShorteningCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
 
 // The backup with 14 dated sets of earlier days on the drive: today's set is
 // made and the oldest one goes; or (`today_there_`) today's set is there
-// from an earlier backup of the day and is replaced.
+// from an earlier backup of the day and is replaced. The set at the top is
+// an older version's, without archives; the days' sets have them. The data
+// folder has both archives, which go with the set.
 class BackupCrashTest : public CrashTest {
  protected:
   static constexpr const char* kToday = "zentrova-2027-01-11";
@@ -158,12 +160,17 @@ class BackupCrashTest : public CrashTest {
   void LayOut(int history_entries) override {
     Put(kWorkOrderFile,
         WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 7", " 1.5", "FINISHED"));
+    archive_ = History(101, 120);
     history_ = History(1, history_entries);
+    Put(kHistoryArchive, archive_);
     Put(kHistoryFile, history_);
+    Put(kArchiveFile, WorkOrderRecord("9", "CARL", " 1-04-2027", " 9:00", " 2", " 3.0", "SHIPPED"));
     Put(kHoursFile, "a filed report\r\n");
     std::filesystem::remove_all(Drive());
     std::filesystem::create_directories(Drive());
-    for (const BackupCopy& copy : kBackupCopies) Put(OnFloppy(copy.target), Old(copy.target));
+    for (const BackupCopy& copy : kBackupCopies) {
+      if (!copy.archive) Put(OnFloppy(copy.target), Old(copy.target));
+    }
     dated_.clear();
     for (int day = 28; day <= 41; ++day) {
       dated_.push_back(day <= 31 ? "zentrova-2026-12-" + std::to_string(day)
@@ -184,10 +191,15 @@ class BackupCrashTest : public CrashTest {
   }
   std::string Drive() { return fake.DriveFolder('B'); }
   std::string OnFloppy(const std::string& target) { return Drive() + "/" + target; }
-  static std::string Old(const char* target) { return std::string("old ") + target; }
+  // The older version's set at the top: no archives.
+  static std::string Old(const char* target) {
+    const std::string name = target;
+    return name.ends_with(".arc") ? "(missing)" : "old " + name;
+  }
+  static constexpr int kCopies = static_cast<int>(std::size(kBackupCopies));
   static std::string Pad2(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-  // How many of the four copies in `folder` are the new ones, and how many
+  // How many of the six copies in `folder` are the new ones, and how many
   // hold `old(target)`.
   std::pair<int, int> Copies(const std::string& folder,
                              const std::function<std::string(const char*)>& old) {
@@ -202,7 +214,9 @@ class BackupCrashTest : public CrashTest {
 
   // What the drive holds once a backup or restore has looked at a folder
   // (finishing or undoing what the kill cut off there) is one set in each:
-  // at the top the four old copies or the four new ones; today's folder
+  // at the top the four old copies without archives or the six new ones,
+  // whose archive and history hold every entry once and whose marks fit;
+  // today's folder
   // missing, empty, or with the whole old or new set; every earlier day's
   // set whole, or (the oldest) gone or under its ".zv-gone" name. The data
   // files are untouched. A backup run afterwards makes the 14 newest days.
@@ -210,8 +224,12 @@ class BackupCrashTest : public CrashTest {
     SCOPED_TRACE(when);
     ASSERT_TRUE(FinishBackupSet(files(), Drive()).ok());
     const auto [top_new, top_old] = Copies(Drive(), Old);
-    EXPECT_TRUE(top_old == 4 || top_new == 4) << top_old << " old, " << top_new << " new";
-    ++(top_new == 4 ? sets_new_ : top_old == 4 ? sets_old_ : mixed_);
+    EXPECT_TRUE(top_old == kCopies || top_new == kCopies) << top_old << " old, " << top_new << " new";
+    ++(top_new == kCopies ? sets_new_ : top_old == kCopies ? sets_old_ : mixed_);
+    if (top_new == kCopies) {
+      EXPECT_EQ(Bytes(OnFloppy("HISTORY.arc")) + Bytes(OnFloppy("HISTORY.bak")), archive_ + history_);
+      EXPECT_TRUE(CheckBackupSet(files(), Drive()).ok());
+    }
     std::vector<std::string> names;
     ASSERT_TRUE(files().ListFolder(Drive(), &names).ok());
     for (const std::string& name : names) {
@@ -222,10 +240,11 @@ class BackupCrashTest : public CrashTest {
             Copies(OnFloppy(name), [](const char* t) { return std::string(kToday) + " " + t; });
         std::vector<std::string> in;
         ASSERT_TRUE(files().ListFolder(OnFloppy(name), &in).ok());
-        EXPECT_TRUE(now == 4 || (today_there_ && before == 4) || (!today_there_ && in.empty()))
+        EXPECT_TRUE(now == kCopies || (today_there_ && before == kCopies) ||
+                    (!today_there_ && in.empty()))
             << now << " new, " << before << " old, " << in.size() << " there";
-        ++(now == 4 ? days_new_ : days_old_);
-        EXPECT_EQ(in.size(), now == 4 || before == 4 ? 4u : 0u);
+        ++(now == kCopies ? days_new_ : days_old_);
+        EXPECT_EQ(in.size(), now == kCopies || before == kCopies ? 6u : 0u);
       } else if (name == std::string(kOldest) + ".zv-gone" || IsDatedSetName(name)) {
         const std::string set = name.substr(0, std::string(kOldest).size());
         const auto [now, before] = Copies(OnFloppy(name), [&](const char* t) { return set + " " + t; });
@@ -233,7 +252,7 @@ class BackupCrashTest : public CrashTest {
         ASSERT_TRUE(files().ListFolder(OnFloppy(name), &in).ok());
         // Under its own name always whole; the removal may have taken
         // some of it under the other.
-        EXPECT_EQ(before, IsDatedSetName(name) ? 4 : static_cast<int>(in.size()));
+        EXPECT_EQ(before, IsDatedSetName(name) ? kCopies : static_cast<int>(in.size()));
       } else {
         bool copy = false;
         for (const BackupCopy& c : kBackupCopies) copy = copy || name == c.target;
@@ -241,10 +260,11 @@ class BackupCrashTest : public CrashTest {
       }
     }
     EXPECT_EQ(Bytes(kHistoryFile), history_);
+    EXPECT_EQ(Bytes(kHistoryArchive), archive_);
     State s(fake);
     BackupToFloppy(s, 20);
-    EXPECT_EQ(Copies(Drive(), Old).first, 4);
-    EXPECT_EQ(Copies(OnFloppy(kToday), Old).first, 4);
+    EXPECT_EQ(Copies(Drive(), Old).first, kCopies);
+    EXPECT_EQ(Copies(OnFloppy(kToday), Old).first, kCopies);
     EXPECT_TRUE(CheckBackupSet(files(), Drive()).ok());
     std::vector<std::string> dated;
     ASSERT_TRUE(ListDatedSets(files(), Drive(), &dated).ok());
@@ -252,7 +272,7 @@ class BackupCrashTest : public CrashTest {
     EXPECT_EQ(dated.front(), kToday);
     EXPECT_EQ(dated.back(), "zentrova-2026-12-29");
     ASSERT_TRUE(files().ListFolder(Drive(), &names).ok());
-    EXPECT_EQ(names.size(), 4u + 14u);
+    EXPECT_EQ(names.size(), 6u + 14u);
   }
   void KillAtEveryWrite(int size, test_support::Stop stop) {
     const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
@@ -290,7 +310,7 @@ class BackupCrashTest : public CrashTest {
                 test_support::SyncFaultName(fault), runs.kill_points, sets_old_, sets_new_, mixed_,
                 days_old_, days_new_);
   }
-  std::string history_;
+  std::string archive_, history_;
   std::vector<std::string> dated_;
   bool today_there_ = false;
   int sets_old_ = 0, sets_new_ = 0, mixed_ = 0, days_old_ = 0, days_new_ = 0;

@@ -26,7 +26,9 @@ class RestoreStartTest : public zvb_test::ZvbTest {
     backup_ = {{kWorkOrderFile, Order("17", kToday10, "FINISHED")},
                {kSettingsFile, Bytes(kSettingsFile)},
                {kHistoryFile, History(1, 3)},
-               {kHoursFile, "the backup's report\r\n"}};
+               {kHoursFile, "the backup's report\r\n"},
+               {kHistoryArchive, History(101, 102)},
+               {kArchiveFile, Order("9", kToday10, "SHIPPED")}};
     for (const BackupCopy& copy : kBackupCopies) {
       Put(fake.DriveFolder('B') + "/" + copy.target, backup_[copy.source]);
     }
@@ -34,6 +36,8 @@ class RestoreStartTest : public zvb_test::ZvbTest {
     Put(kHistoryFile, History(1, 5));
     Put(kWorkOrderFile, Order("17", kToday10, "FINISHED") + Order("18", kToday10, "SHIPPED"));
     Put(kHoursFile, "today's report\r\n");
+    Put(kHistoryArchive, History(101, 104));
+    Put(kArchiveFile, Order("9", kToday10, "SHIPPED") + Order("10", kToday10, "SHIPPED"));
     for (const BackupCopy& copy : kBackupCopies) current_[copy.source] = Bytes(copy.source);
   }
 
@@ -120,7 +124,9 @@ TEST_F(RestoreStartTest, ARenameThatFailsAfterTheMarkerIsLeftToTheNextStart) {
   EXPECT_TRUE(ScreenHas("The restore could not be finished: Not ready; the next start of Zentrova,"))
       << ScreenText();
   EXPECT_TRUE(ScreenHas("ZVb.exe or ORDSCAN finishes it.")) << ScreenText();
-  EXPECT_EQ(LeftOver(), (std::vector<std::string>{"HISTORY.zv-restore", "HOURS.zv-restore", kRestoreMarker}));
+  EXPECT_EQ(LeftOver(), (std::vector<std::string>{"HISTORY.zv-restore", "HOURS.zv-restore",
+                                                  "WORKORDE.arc.zv-restore",
+                                                  "HISTORY.arc.zv-restore", kRestoreMarker}));
 }
 
 }  // namespace

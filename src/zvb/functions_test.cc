@@ -76,7 +76,7 @@ TEST_F(RunFunctionTest, ADamagedSettingsFileLeavesOnlyTheRestore) {
   // Here it gets as far as the copies, of which there are none.
   EXPECT_EQ(Run('U'), FunctionEnd::kRefused);
   EXPECT_NE(Row(12).find("    2990     299"), std::string::npos) << Row(12);
-  EXPECT_EQ(Row(15), "  WORKORDE.bak is missing.");
+  EXPECT_EQ(Row(16), "  WORKORDE.bak is missing.");
 }
 
 // While another clock holds the folder its unfinished change is its own:

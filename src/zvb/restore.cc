@@ -67,6 +67,8 @@ const std::vector<DataFile>& RestoredFiles() {
       {DataKind::kHistory, "History", kHistoryFile, CopyOf(kHistoryFile)},
       {DataKind::kHours, "Hours", kHoursFile, CopyOf(kHoursFile)},
       {DataKind::kSettings, "Settings", kSettingsFile, CopyOf(kSettingsFile)},
+      {DataKind::kHistory, "HISTORY.arc", kHistoryArchive, CopyOf(kHistoryArchive)},
+      {DataKind::kWorkOrders, "WORKORDE.arc", kArchiveFile, CopyOf(kArchiveFile)},
   };
   return kFiles;
 }
@@ -117,7 +119,8 @@ FileFigures FiguresOf(FileSystem& files, const std::string& name, DataKind kind)
 }
 
 Status RestoreFromBackup(FileSystem& files, const std::string& drive_folder,
-                         const ClockReading& now, std::string* aside) {
+                         const ClockReading& now, std::string* aside,
+                         std::vector<ArchiveKept>* kept) {
   Status s = CheckBackupSet(files, drive_folder);
   if (!s.ok()) return Status::Error(s.code(), "Nothing has been restored: " + s.message());
   // A step whose sync alone failed stands: it counts as done, and no more
@@ -138,7 +141,7 @@ Status RestoreFromBackup(FileSystem& files, const std::string& drive_folder,
     }
   }
   bool in_place = false;
-  s = RestoreBackupSet(files, drive_folder, &in_place);
+  s = RestoreBackupSet(files, drive_folder, &in_place, kept);
   if (s.ok()) return s;
   if (!in_place) return Status::Error(s.code(), "Restoring failed: " + s.message() + "; the files are as they were");
   return Status::Error(s.code(), "The restore could not be finished: " + s.message() +
@@ -214,6 +217,16 @@ bool PickSet(ZvbSession& session, const std::string& top, const std::vector<std:
 
 }  // namespace
 
+std::string KeptText(const ArchiveKept& kept) {
+  const std::string name = kept.name;
+  const bool history = name == kHistoryArchive;
+  if (!kept.fits) return name + " does not fit the backup: it is only in that folder now.";
+  if (kept.kept == kept.records) return name + " stays as it was: the backup follows it.";
+  return name + " keeps " + std::to_string(kept.kept) + " of its " + std::to_string(kept.records) +
+         (history ? " entries: the rest came after the backup."
+                  : " work orders: the rest were removed since.");
+}
+
 FunctionEnd UseBackupFiles(ZvbSession& session) {
   FileSystem& files = session.platform.Files();
   const char drive = session.Installation.BackupDrive;
@@ -246,24 +259,34 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
   if (!unfinished.ok()) problems.push_back("The last backup there cannot be finished: " + unfinished.message() + ".");
   std::vector<std::string> notes;  // of the current files: they do not stop a restore
   int row = 9;
+  // An older version's set has no archives (one alone is refused by the
+  // set's check below).
+  bool archives_there = false, current_archives = false;
   for (const DataFile& file : RestoredFiles()) {
     const FileFigures copy = FiguresOf(files, folder + "/" + file.copy, file.kind);
     const FileFigures current = FiguresOf(files, file.name, file.kind);
     Say(session, row++, 3, Pad(file.label, kLabelWidth) + FiguresText(copy) + kBetween + FiguresText(current));
-    if (!copy.there) problems.push_back(std::string(file.copy) + " is missing.");
+    const bool archive = file.name == std::string(kHistoryArchive) || file.name == std::string(kArchiveFile);
+    archives_there = archives_there || (archive && copy.there);
+    current_archives = current_archives || (archive && current.bytes > 0);
+    if (!copy.there && !archive) problems.push_back(std::string(file.copy) + " is missing.");
     if (!copy.problem.empty()) problems.push_back(std::string(file.copy) + " is " + copy.problem + ".");
     if (!current.problem.empty()) {
       notes.push_back("The current " + std::string(file.name) + " is " + current.problem + ".");
     }
   }
-  Say(session, 13, 3, "Records of 76 bytes; the settings in 10-byte records; hours in lines.");
+  Say(session, row, 3, "Records of 76 bytes; the settings in 10-byte records; hours in lines.");
   if (problems.empty()) {
     // Each copy is whole; whether they are of one backup, the log mark says.
     const Status set = CheckBackupSet(files, folder);
     if (!set.ok()) problems.push_back(set.message() + ".");
   }
+  if (problems.empty() && !archives_there && current_archives) {
+    notes.insert(notes.begin(),
+                 "This backup has no archives: the current ones stay as far as it proves them.");
+  }
   if (!problems.empty()) {
-    row = 15;
+    row = 16;
     for (const std::string& problem : problems) {
       for (const std::string& line : WrapText(problem, 76)) {
         if (row <= 19) Say(session, row++, 3, line, 14);
@@ -272,9 +295,9 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
     ShowRefusal(session, {"Nothing has been restored: every one of the four copies is needed."});
     return FunctionEnd::kRefused;
   }
-  Say(session, 15, 3, "The current files go into a new folder \"before-restore-...\" first,");
-  Say(session, 16, 3, "then each copy takes the place of its file.");
-  row = 17;
+  Say(session, 16, 3, "The current files go into a new folder \"before-restore-...\" first,");
+  Say(session, 17, 3, "then each copy takes the place of its file.");
+  row = 18;
   for (const std::string& note : notes) {
     if (row > 19) break;
     Say(session, row++, 3, note, 14);
@@ -286,7 +309,8 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
   Say(session, kQuestionRow, 3, "Restoring ...", 15);
   session.platform.Present();
   std::string aside;
-  Status s = RestoreFromBackup(files, folder, session.platform.Now(), &aside);
+  std::vector<ArchiveKept> kept;
+  Status s = RestoreFromBackup(files, folder, session.platform.Now(), &aside, &kept);
   if (!s.ok()) {
     ShowRefusal(session, {s.message() + "."});
     return FunctionEnd::kFailed;
@@ -296,6 +320,7 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
   if (!files.ChangesStopped().ok()) {
     outcome.push_back("The disc did not confirm the last step: the next start checks it again.");
   }
+  for (const ArchiveKept& k : kept) outcome.push_back(KeptText(k));
   ShowOutcome(session, outcome);
   return FunctionEnd::kChanged;
 }

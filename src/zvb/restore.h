@@ -1,8 +1,10 @@
-// U: the four data files taken back from their copies on the backup drive
-// (the set the backup makes, files/backup_set.h). The screen shows, for
-// each, the copy and the current file side by side: there or not, bytes,
-// records and the newest date in it. A missing or damaged copy, or copies
-// whose log mark says they are not of one backup, refuse the whole restore.
+// U: the four data files and the two archives taken back from their copies
+// on the backup drive (the set the backup makes, files/backup_set.h). The
+// screen shows, for each, the copy and the current file side by side: there
+// or not, bytes, records and the newest date in it. A missing or damaged
+// copy (an archive may be missing where both are: an older version's set),
+// or copies whose marks say they are not of one backup, refuse the whole
+// restore.
 // On "Y" the current files are first copied into a new folder
 // "before-restore-YYYYMMDD-HHMMSS" of the data directory (so that no
 // earlier restore's files are overwritten); then the set is put in place in
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "files/backup_set.h"
 #include "platform/file_system.h"
 #include "zvb/dates.h"
 #include "zvb/functions.h"
@@ -46,9 +49,13 @@ struct FileFigures {
 FileFigures FiguresOf(FileSystem& files, const std::string& name, DataKind kind);
 
 // Puts the current files aside and restores the set in `drive_folder`.
-// `aside` gets the folder's name.
+// `aside` gets the folder's name; `kept` (when given), for a set without
+// archives, what stayed of the current archives (RestoreBackupSet).
 Status RestoreFromBackup(FileSystem& files, const std::string& drive_folder,
-                         const ClockReading& now, std::string* aside);
+                         const ClockReading& now, std::string* aside,
+                         std::vector<ArchiveKept>* kept = nullptr);
+// What the screen tells of one of them after the restore.
+std::string KeptText(const ArchiveKept& kept);
 
 FunctionEnd UseBackupFiles(ZvbSession& session);
 

@@ -53,9 +53,11 @@ class UseBackupTest : public zvb_test::ZvbTest {
     for (const DataFile& f : RestoredFiles()) files[f.name] = Bytes(f.name);
     return files;
   }
+  // The set of an older version: no archives, and none in the folder.
   std::map<std::string, std::string> Backup() {
     return {{kWorkOrderFile, old_orders_}, {kSettingsFile, old_settings_},
-            {kHistoryFile, old_history_}, {kHoursFile, old_hours_}};
+            {kHistoryFile, old_history_}, {kHoursFile, old_hours_},
+            {kHistoryArchive, "(missing)"}, {kArchiveFile, "(missing)"}};
   }
   std::map<std::string, std::string> Aside(const std::string& folder) {
     std::map<std::string, std::string> files;
@@ -78,6 +80,8 @@ TEST_F(UseBackupTest, ShowsTheCopiesBesideTheFilesAndRestoresOnY) {
   EXPECT_EQ(Row(10), "  History           228       3  1-08-2027          380       5  1-08-2027");
   EXPECT_EQ(Row(11), "  Hours              33       2  1-04-2027           22       1  1-08-2027");
   EXPECT_EQ(Row(12), "  Settings         3000     300  1-08-2027         3000     300  1-11-2027");
+  EXPECT_EQ(Row(13), "  HISTORY.arc   missing                         missing");
+  EXPECT_EQ(Row(14), "  WORKORDE.arc  missing                         missing");
   EXPECT_EQ(Row(20), "  The backup files are in use now.");
   EXPECT_EQ(Row(21), "  The files they replaced are in the folder before-restore-20270111-080001.");
 
@@ -130,7 +134,7 @@ TEST_F(UseBackupTest, AMissingOrDamagedCopyIsRefused) {
     const auto before = Snapshot();
     TypeIn(1, "Y");
     EXPECT_EQ(Run('U'), FunctionEnd::kRefused);
-    EXPECT_EQ(Row(15), c.said);
+    EXPECT_EQ(Row(16), c.said);
     EXPECT_EQ(Row(20), "  Nothing has been restored: every one of the four copies is needed.");
     EXPECT_EQ(Snapshot(), before);
   }
@@ -224,7 +228,7 @@ TEST_F(UseBackupTest, ASettingsCopyWhoseMarkDoesNotFitItsHistoryCopyIsRefused) {
     const auto before = Snapshot();
     TypeIn(1, "Y");
     EXPECT_EQ(Run('U'), FunctionEnd::kRefused);
-    EXPECT_EQ(TrimRight(Row(15) + " " + TrimLeft(Row(16))),
+    EXPECT_EQ(TrimRight(Row(16) + " " + TrimLeft(Row(17))),
               std::string("  zvstuff.bak and HISTORY.bak are not of one backup: ") + c.said)
         << ScreenText();
     EXPECT_EQ(Row(20), "  Nothing has been restored: every one of the four copies is needed.");
@@ -239,7 +243,7 @@ TEST_F(UseBackupTest, WorksWithoutAUsableSettingsFile) {
   Put(kSettingsFile, "short");
   Put(kWorkOrderFile, current_[kWorkOrderFile] + "torn");
   std::string note;
-  fake.CallAt(fake.Epoch() + 0.5, [&] { note = Row(17); });
+  fake.CallAt(fake.Epoch() + 0.5, [&] { note = Row(18); });
   TypeIn(1, "Y");
   EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
   EXPECT_EQ(note, "  The current WORKORDE.rs is damaged: 156 bytes, not a multiple of 76.");
@@ -259,6 +263,118 @@ TEST_F(UseBackupTest, TheArchiveMarkOfTheCopyIsCleared) {
   EXPECT_EQ(Bytes(kWorkOrderFile), old_orders_);
 }
 
+// The archives travel with the set: a backup copies them, and a restore puts
+// them back beside the history and settings of the same moment, over a
+// folder that has archives since and over one that has none. Every entry
+// is then once in the archive or the history, in order.
+TEST_F(UseBackupTest, TheArchivesGoToTheDriveAndComeBackWithTheSet) {
+  const std::string drive = fake.DriveFolder('B');
+  Put(kHistoryArchive, History(1, 20));
+  Put(kHistoryFile, History(21, 25));
+  Put(kArchiveFile, Order("9", " 1-04-2027", "SHIPPED"));
+  BackupRun run;
+  ASSERT_TRUE(BackUp(files(), drive, kToday, &run).ok()) << run.failed;
+  EXPECT_EQ(Bytes(drive + "/HISTORY.arc"), History(1, 20));
+  EXPECT_EQ(Bytes(drive + "/WORKORDE.arc"), Order("9", " 1-04-2027", "SHIPPED"));
+  const auto friday = Current();
+
+  for (const bool archives_since : {true, false}) {
+    SCOPED_TRACE(archives_since ? "over archives made since" : "over a folder without archives");
+    // Since: more entries, a shortening that took 21 to 26 off, a removal.
+    Put(kHistoryFile, History(21, 30));
+    ASSERT_TRUE(Store(files()).ReplaceHistory(4, kToday).ok());
+    ASSERT_EQ(Bytes(kHistoryArchive), History(1, 26));
+    Put(kArchiveFile, Order("9", " 1-04-2027", "SHIPPED") + Order("17", kToday10, "SHIPPED"));
+    if (!archives_since) {
+      ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryArchive).ok());
+      ASSERT_TRUE(test_support::Door(files()).Remove(kArchiveFile).ok());
+    }
+    const auto before = Current();
+    std::string shown;
+    // The set at the top (the day's set is there too).
+    TypeIn(1, "A");
+    fake.CallAt(fake.Epoch() + 1.5, [&] { shown = Row(13) + "|" + Row(14) + "|" + Row(18); });
+    TypeIn(2, "Y");
+    EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
+    EXPECT_EQ(shown, archives_since
+                         ? "  HISTORY.arc      1520      20  1-08-2027         1976      26  1-08-2027|"
+                           "  WORKORDE.arc       76       1  1-04-2027          152       2  1-11-2027|"
+                         : "  HISTORY.arc      1520      20  1-08-2027      missing|"
+                           "  WORKORDE.arc       76       1  1-04-2027      missing|");
+    EXPECT_EQ(Current(), friday);
+    EXPECT_EQ(Bytes(kHistoryArchive) + Bytes(kHistoryFile), History(1, 25));
+    EXPECT_TRUE(IsBlank(Record(kHistoryArchiveMarkRecord)));
+    EXPECT_EQ(Row(22), "");  // nothing to say of the archives
+    // The ones replaced are aside with the rest.
+    std::string aside;
+    for (const auto& [name, data] : Snapshot()) {
+      if (name.find("before-restore-") != std::string::npos && name.ends_with("/HISTORY")) {
+        aside = name.substr(0, name.size() - std::string("/HISTORY").size());
+      }
+    }
+    ASSERT_FALSE(aside.empty());
+    for (const char* archive : {kHistoryArchive, kArchiveFile}) {
+      EXPECT_EQ(Bytes(aside + "/" + archive), before.at(archive)) << archive;
+    }
+    int finished = -1;
+    ASSERT_TRUE(Store(files()).Recover(kToday, &finished).ok());
+    EXPECT_EQ(finished, 0);
+    std::filesystem::remove_all(aside);
+  }
+}
+
+// A set of an older version has no archives: of the folder's, what the
+// set's own history (and work-order file) proves to come before it stays,
+// and the screen says so; what does not fit is only in the folder of the
+// files put aside. Every entry is once in the archive or the history.
+TEST_F(UseBackupTest, AnOlderSetWithoutArchivesKeepsWhatItProvesOfTheFolders) {
+  const std::string earlier = History(90, 95);  // archived before the backup
+  struct Case {
+    const char* name;
+    std::string archive, history;  // the folder's
+    std::string kept;              // HISTORY.arc after
+    const char* said;
+  } cases[] = {
+      {"shortened since", earlier + History(1, 2), History(3, 5), earlier,
+       "  HISTORY.arc keeps 6 of its 8 entries: the rest came after the backup."},
+      {"shortened past the set's end", earlier + History(1, 4), History(5, 5), earlier,
+       "  HISTORY.arc keeps 6 of its 10 entries: the rest came after the backup."},
+      {"not shortened since", earlier, History(1, 5), earlier,
+       "  HISTORY.arc stays as it was: the backup follows it."},
+      {"another folder's", History(50, 55), History(60, 62), "",
+       "  HISTORY.arc does not fit the backup: it is only in that folder now."},
+  };
+  // Work order 18 of the set was removed since; 9 before the backup.
+  const std::string orders = Order("9", " 1-04-2027", "SHIPPED") +
+                             Order("18", " 1-07-2027", "SHIPPED") + Order("21", kToday10, "SHIPPED");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(kHistoryArchive, c.archive);
+    Put(kHistoryFile, c.history);
+    Put(kArchiveFile, orders);
+    const auto before = Current();
+    std::string note;
+    fake.CallAt(fake.Epoch() + 0.5, [&] { note = Row(18); });
+    TypeIn(1, "Y");
+    EXPECT_EQ(Run('U'), FunctionEnd::kChanged);
+    EXPECT_EQ(note, "  This backup has no archives: the current ones stay as far as it proves them.");
+    EXPECT_EQ(Row(22), "  WORKORDE.arc keeps 1 of its 3 work orders: the rest were removed since.");
+    EXPECT_EQ(Row(23), c.said);
+    EXPECT_EQ(Bytes(kHistoryArchive), c.kept);
+    EXPECT_EQ(Bytes(kHistoryArchive) + Bytes(kHistoryFile), c.kept + old_history_);
+    EXPECT_EQ(Bytes(kArchiveFile), Order("9", " 1-04-2027", "SHIPPED"));
+    EXPECT_TRUE(IsBlank(Record(kHistoryArchiveMarkRecord)));
+    EXPECT_TRUE(IsBlank(Record(kArchiveMarkRecord)));
+    // Nothing is lost: the folder's archives are whole in the folder aside.
+    const std::string aside = TrimRight(Row(21).substr(std::string("  The files they replaced are in the folder ").size()));
+    ASSERT_TRUE(aside.ends_with("."));
+    for (const char* archive : {kHistoryArchive, kArchiveFile}) {
+      EXPECT_EQ(Bytes(aside.substr(0, aside.size() - 1) + "/" + archive), before.at(archive));
+    }
+    std::filesystem::remove_all(fake.DataDir() + "/" + aside.substr(0, aside.size() - 1));
+  }
+}
+
 // With the days' sets on the drive, the restore offers them, newest first
 // (the set at the top, then each day's), with their dates and the bytes of
 // each copy, and restores the one picked as it restores the one at the top.
@@ -269,7 +385,9 @@ TEST_F(UseBackupTest, OffersTheDaysSetsNewestFirstAndRestoresThePickedOne) {
   auto put_set = [&](const std::string& folder, const std::map<std::string, std::string>& set) {
     std::filesystem::create_directories(folder);
     for (const BackupCopy& copy : kBackupCopies) {
-      if (set.contains(copy.source)) Put(folder + "/" + copy.target, set.at(copy.source));
+      if (set.contains(copy.source) && set.at(copy.source) != "(missing)") {
+        Put(folder + "/" + copy.target, set.at(copy.source));
+      }
     }
   };
   put_set(drive + "/zentrova-2027-01-08", Backup());
@@ -313,7 +431,7 @@ TEST_F(UseBackupTest, OffersTheDaysSetsNewestFirstAndRestoresThePickedOne) {
   TypeIn(1, "D");
   TypeIn(2, "Y");
   EXPECT_EQ(Run('U'), FunctionEnd::kRefused);
-  EXPECT_EQ(Row(15), "  hours.bak is missing.");
+  EXPECT_EQ(Row(16), "  hours.bak is missing.");
   for (const std::string& key : {std::string("E"), std::string("1"), keys::kEsc}) {
     TypeIn(1, key);
     EXPECT_EQ(Run('U'), FunctionEnd::kNoChange);

@@ -219,25 +219,45 @@ INSTANTIATE_TEST_SUITE_P(MacrosAndDrive, SettingsFunctionCrashTest, ::testing::V
 
 class RestoreCrashTest : public ZvbCrashTest {
  protected:
+  // The backup holds Friday's files and archives (or, `older_set_`, the
+  // four files alone, as an older version made it); today's folder has
+  // shortened its history since (entries 1 and 2 went to its archive) and
+  // removed work order 18.
   void LayOut(int entries) override {
     for (const auto& e : std::filesystem::directory_iterator(fake.DataDir())) {
       if (e.path().filename().string().starts_with("before-restore-")) {
         std::filesystem::remove_all(e.path());
       }
     }
-    // The backup: Friday's files.
+    const std::string earlier = History(101, 105);  // archived before Friday
+    const std::string removed = Order("9", " 1-04-2027", "SHIPPED");
+    const std::string shipped = Order("18", " 1-08-2027", "SHIPPED");
     WriteSettings({{EmpRecord(1, kEmpName), "ANNE"}, {kLastStartDateRecord, kFriday}});
     Put(kHistoryFile, History(1, entries + 2));
-    backup_ = {{kWorkOrderFile, Order("17", " 1-08-2027", "FINISHED") + Order("18", " 1-08-2027", "SHIPPED")},
+    backup_ = {{kWorkOrderFile, Order("17", " 1-08-2027", "FINISHED") + shipped},
                {kSettingsFile, Bytes(kSettingsFile)},
                {kHistoryFile, History(1, entries + 2)},
-               {kHoursFile, "Friday's report\r\n"}};
+               {kHoursFile, "Friday's report\r\n"},
+               {kHistoryArchive, earlier},
+               {kArchiveFile, removed}};
     const std::string drive = fake.DriveFolder('B') + "/";
-    for (const DataFile& f : RestoredFiles()) Put(drive + f.copy, backup_[f.name]);
+    for (const DataFile& f : RestoredFiles()) {
+      const bool archive = f.name == std::string(kHistoryArchive) || f.name == std::string(kArchiveFile);
+      if (archive && older_set_) {
+        std::filesystem::remove(drive + f.copy);
+      } else {
+        Put(drive + f.copy, backup_[f.name]);
+      }
+    }
     // Today's, the history shortened since: the copy's is the longer one,
     // and what it holds past today's log mark must never be replayed.
+    // The set's own files prove where its history begins in today's
+    // archive, and which work orders were removed since: an older set
+    // gets the archives as far as they come before it.
     WriteSettings({});
     Put(kHistoryFile, History(3, entries + 2));
+    Put(kHistoryArchive, earlier + History(1, 2));
+    Put(kArchiveFile, removed + shipped);
     Put(kWorkOrderFile, Order("17", kToday10, "FINISHED") + Order("20", kToday10, kOpenMarker) +
                             Order("21", kToday10, "SHIPPED"));
     Put(kHoursFile, "today's report\r\n");
@@ -257,14 +277,17 @@ class RestoreCrashTest : public ZvbCrashTest {
     return "";
   }
   // What the next start of any program sees once it has finished or undone
-  // the restore (it does so before it reads anything): the four files all
+  // the restore (it does so before it reads anything): the six files all
   // as they were or all the backup's, no temporary file or marker left, and
-  // whatever was replaced complete in the folder. The mark is never blanked,
-  // so the store finds nothing unfinished in either set.
+  // whatever was replaced complete in the folder. Every history entry is
+  // once in the archive or the history, in order, and the archives' marks
+  // fit. The mark is never blanked, so the store finds nothing unfinished
+  // in either set.
   void CheckAfterCrash(const std::string& when) override {
     SCOPED_TRACE(when);
     ASSERT_TRUE(FinishRestore(files()).ok());
     int as_was = 0, restored = 0;
+    const int all = static_cast<int>(RestoredFiles().size());
     for (const DataFile& f : RestoredFiles()) {
       const std::string now = Bytes(f.name);
       as_was += now == current_[f.name];
@@ -272,9 +295,14 @@ class RestoreCrashTest : public ZvbCrashTest {
       EXPECT_EQ(Bytes(std::string(f.name) + kRestoreTempSuffix), "(missing)") << f.name;
     }
     EXPECT_EQ(Bytes(kRestoreMarker), "(missing)");
-    EXPECT_TRUE(as_was == 4 || restored == 4) << as_was << " as they were, " << restored << " restored";
-    ++(restored == 4 ? restored_ : as_was == 4 ? as_was_ : mixed_);
-    if (restored == 4) {
+    EXPECT_TRUE(as_was == all || restored == all) << as_was << " as they were, " << restored << " restored";
+    ++(restored == all ? restored_ : as_was == all ? as_was_ : mixed_);
+    const std::string entries = Bytes(kHistoryArchive) + Bytes(kHistoryFile);
+    EXPECT_TRUE(entries == current_[kHistoryArchive] + current_[kHistoryFile] ||
+                entries == backup_[kHistoryArchive] + backup_[kHistoryFile]);
+    EXPECT_TRUE(CheckArchiveMarks(Bytes(kSettingsFile), files().Size(kArchiveFile),
+                                  files().Size(kHistoryArchive)).ok());
+    if (restored == all) {
       for (const DataFile& f : RestoredFiles()) {
         EXPECT_EQ(Bytes(AsideFolder() + "/" + f.name), current_[f.name]) << f.name;
       }
@@ -292,6 +320,7 @@ class RestoreCrashTest : public ZvbCrashTest {
       EXPECT_FALSE(files().Exists(std::string(f.name) + ".zv-copy")) << f.name;
     }
   }
+  const char* Kind() const { return older_set_ ? " (an older set, without archives)" : ""; }
   void Sweep(test_support::Stop stop) {
     const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
         fake.faulty_files(), [&] { LayOut(4); }, [&] { ZvbSession s(fake); Work(s); },
@@ -300,8 +329,8 @@ class RestoreCrashTest : public ZvbCrashTest {
     EXPECT_EQ(runs.broken, "");
     EXPECT_GT(as_was_, 0);
     EXPECT_GT(restored_, 0);
-    std::printf("%s of the restore: kill points %d, as they were %d, restored %d, mixed %d\n",
-                stop == test_support::Stop::kKill ? "kill sweep" : "power-cut sweep",
+    std::printf("%s of the restore%s: kill points %d, as they were %d, restored %d, mixed %d\n",
+                stop == test_support::Stop::kKill ? "kill sweep" : "power-cut sweep", Kind(),
                 runs.kill_points, as_was_, restored_, mixed_);
   }
   void FailSyncs(test_support::SyncFault fault) {
@@ -316,29 +345,50 @@ class RestoreCrashTest : public ZvbCrashTest {
     EXPECT_TRUE(runs.finished);
     EXPECT_EQ(runs.broken, "");
     EXPECT_GT(runs.kill_points, 0);
-    std::printf("%s sweep of the restore: runs %d, as they were %d, restored %d, mixed %d\n",
-                test_support::SyncFaultName(fault), runs.kill_points, as_was_, restored_, mixed_);
+    std::printf("%s sweep of the restore%s: runs %d, as they were %d, restored %d, mixed %d\n",
+                test_support::SyncFaultName(fault), Kind(), runs.kill_points, as_was_, restored_,
+                mixed_);
+  }
+  void EveryFailedSync() {
+    for (test_support::SyncFault fault :
+         {test_support::SyncFault::kOnce, test_support::SyncFault::kEio,
+          test_support::SyncFault::kEioFromThen}) {
+      FailSyncs(fault);
+    }
   }
   std::map<std::string, std::string> backup_, current_;
+  bool older_set_ = false;
   int as_was_ = 0, restored_ = 0, mixed_ = 0;
+};
+
+// An older set: the archives that go in place are today's as far as the
+// set proves them older than itself.
+class OlderSetRestoreCrashTest : public RestoreCrashTest {
+ protected:
+  OlderSetRestoreCrashTest() { older_set_ = true; }
+  void LayOut(int entries) override {
+    RestoreCrashTest::LayOut(entries);
+    backup_[kHistoryArchive] = History(101, 105);
+    backup_[kArchiveFile] = Order("9", " 1-04-2027", "SHIPPED");
+  }
 };
 
 // A sync that fails as Linux fails it at each write of the restore, with
 // and without a power cut after it: the next start still finds the four
 // files of one day.
-TEST_F(RestoreCrashTest, EveryFailedSyncLeavesTheFilesOfOneDay) {
-  for (test_support::SyncFault fault :
-       {test_support::SyncFault::kOnce, test_support::SyncFault::kEio,
-        test_support::SyncFault::kEioFromThen}) {
-    FailSyncs(fault);
-  }
-}
+TEST_F(RestoreCrashTest, EveryFailedSyncLeavesTheFilesOfOneDay) { EveryFailedSync(); }
 
 TEST_F(RestoreCrashTest, KilledAtEveryWrite) { Sweep(test_support::Stop::kKill); }
 
 TEST_F(RestoreCrashTest, CutAtEveryWrite) { Sweep(test_support::Stop::kPowerCut); }
 
 TEST_F(RestoreCrashTest, KilledAtAnyMoment) { KillAtAnyMoment(20000); }
+
+TEST_F(OlderSetRestoreCrashTest, KilledAtEveryWrite) { Sweep(test_support::Stop::kKill); }
+
+TEST_F(OlderSetRestoreCrashTest, CutAtEveryWrite) { Sweep(test_support::Stop::kPowerCut); }
+
+TEST_F(OlderSetRestoreCrashTest, EveryFailedSyncLeavesTheFilesOfOneDay) { EveryFailedSync(); }
 
 }  // namespace
 }  // namespace zv
