@@ -375,6 +375,39 @@ TEST_F(UseBackupTest, AnOlderSetWithoutArchivesKeepsWhatItProvesOfTheFolders) {
   }
 }
 
+// A restore or backup that an older version's kill cut off behind its
+// marker (four files) is finished as that marker says: the archives, which
+// it never named, stay as they are.
+TEST_F(UseBackupTest, AMarkerOfAnOlderVersionIsFinishedAsItSays) {
+  Put(kHistoryArchive, History(90, 91));
+  const std::string drive = fake.DriveFolder('B');
+  const std::map<std::string, std::string> temps = {
+      {"WORKORDE.rs", old_orders_}, {"zvstuff", old_settings_}, {"HISTORY", old_history_},
+      {"HOURS", old_hours_}};
+  std::string restore = "Zentrova restore: these files take their names\r\n";
+  std::string backup = "Zentrova backup: these copies take their names\r\n";
+  for (const auto& [name, data] : temps) Put(name + ".zv-restore", data);
+  for (const char* name : {"WORKORDE.rs", "zvstuff", "HISTORY", "HOURS"}) {
+    restore += std::string(name) + ".zv-restore " + name + "\r\n";
+  }
+  for (const char* name : {"WORKORDE.bak", "zvstuff.bak", "HISTORY.bak", "hours.bak"}) {
+    backup += std::string(name) + ".zv-new " + name + "\r\n";
+    Put(drive + "/" + name + ".zv-new", std::string("new ") + name);
+  }
+  Put(kRestoreMarker, restore);
+  Put(drive + "/" + kBackupSetMarker, backup);
+  ASSERT_TRUE(FinishRestore(files()).ok());
+  ASSERT_TRUE(FinishBackupSet(files(), drive).ok());
+  for (const auto& [name, data] : temps) EXPECT_EQ(Bytes(name), data) << name;
+  EXPECT_EQ(Bytes(kHistoryArchive), History(90, 91));
+  EXPECT_EQ(Bytes(drive + "/HISTORY.bak"), "new HISTORY.bak");
+  EXPECT_FALSE(files().Exists(kRestoreMarker));
+  EXPECT_FALSE(files().Exists(drive + "/" + kBackupSetMarker));
+  // A marker naming anything else is no marker of ours: left as it is.
+  Put(kRestoreMarker, restore + "HISTORY.arc.zv-restore HISTORY\r\n");
+  EXPECT_TRUE(FinishRestore(files()).Is(StatusCode::kDamaged));
+}
+
 // With the days' sets on the drive, the restore offers them, newest first
 // (the set at the top, then each day's), with their dates and the bytes of
 // each copy, and restores the one picked as it restores the one at the top.
