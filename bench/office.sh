@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # zentrova-office on a year of a full shop: 150,000 history entries (33
 # employees clocking in and out, work orders opened and closed, the daily
-# times) and 10,000 work orders. The server runs on 127.0.0.1; every page
+# times), the oldest 140,000 in the archive HISTORY.arc that the shortenings
+# left and the newest 10,000 in HISTORY, and 10,000 work orders. The server runs on 127.0.0.1; every page
 # and API answer is asked ROUNDS (20) times by curl over one kept-alive
 # connection and the median and the slowest time to the whole answer are
 # shown beside the goal (50 ms). Then the resident size (now and its peak,
@@ -45,7 +46,11 @@ awk 'BEGIN {
       if (n < 150000) { printf "%-10s%-10s%10s%5s%-6s%10s%-23s\r\n", name, "", date, "15:30", "", " 8.50", "Clocking out. (8.5)"; n++ }
     }
   }
-}' >HISTORY
+}' >year
+# The shortenings took all but the newest 10,000 into the archive.
+head -c $((140000 * 76)) year >HISTORY.arc
+tail -c $((10000 * 76)) year >HISTORY
+rm year
 awk 'BEGIN {
   for (i = 0; i < 10000; i++) {
     open = (i % 50 == 0)
@@ -55,7 +60,7 @@ awk 'BEGIN {
 }' >WORKORDE.rs
 mark=$(stat -c %s HISTORY)
 printf '%-10s' "$mark" | dd of=zvstuff bs=1 seek=150 conv=notrunc status=none
-echo "history: $(($(stat -c %s HISTORY) / 76)) entries, work orders: $(($(stat -c %s WORKORDE.rs) / 76))"
+echo "archive: $(($(stat -c %s HISTORY.arc) / 76)) entries, history: $(($(stat -c %s HISTORY) / 76)), work orders: $(($(stat -c %s WORKORDE.rs) / 76))"
 
 "$build/zentrova-office" --listen 127.0.0.1:0 >"$dir/office.log" 2>&1 &
 pid=$!
@@ -69,7 +74,8 @@ for path in /now /api/now "/hours?week=2026-06-10" "/api/hours?week=2026-06-10" 
             "/work-orders?q=1234" "/api/work-orders?page=49" "/work-order?number=104242" \
             "/api/work-order?number=104242" /history "/history?page=1499" \
             "/history?employee=Worker7&from=2026-03-01&to=2026-03-31" \
-            "/api/history?work_order=104242" "/hours.csv?from=2026-06-01&to=2026-06-07"; do
+            "/api/history?work_order=104242" "/hours.csv?from=2026-01-05&to=2026-01-11" \
+            "/hours.csv?from=2026-06-01&to=2026-06-07" "/hours.csv?from=2026-12-14&to=2026-12-20"; do
   urls=()
   for _ in $(seq "$rounds"); do urls+=(-o /dev/null "$url$path"); done
   times=$(curl -s -b "$dir/jar" -w '%{time_total}\n' "${urls[@]}" | sort -n)

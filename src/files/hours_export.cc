@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "files/history_file.h"
@@ -171,6 +172,20 @@ struct DateOf {
   char text[10] = {};
 };
 
+// A field of at most 10 bytes (a number, a name) held in place.
+struct ShortText {
+  explicit ShortText(std::string_view text) : size(static_cast<uint8_t>(std::min<size_t>(text.size(), 10))) {
+    std::copy_n(text.data(), size, bytes);
+  }
+  std::string_view view() const { return {bytes, size}; }
+  bool operator==(const ShortText& other) const { return view() == other.view(); }
+  struct Hash {
+    size_t operator()(const ShortText& text) const { return std::hash<std::string_view>{}(text.view()); }
+  };
+  uint8_t size;
+  char bytes[10];
+};
+
 // The CSV lines of a history, entry by entry in the order things happened:
 // what each needs of the entries before it (an employee's clock-in, a work
 // order's holder, the last date) is kept here between blocks. Every entry
@@ -267,17 +282,15 @@ class HoursCsv {
           if (!InSpan(last_date_.day)) return;
           row.kind = "cancelled";
           row.date = last_date_.Iso();
-          if (auto held = holders_.find(name); held != holders_.end()) row.employee = held->second;
+          if (auto held = holders_.find(ShortText(name)); held != holders_.end()) {
+            row.employee = held->second.view();
+          }
           row.comment = "CANCELLED";
           emit(row);
           return;
         }
         row.employee = Trim(Holder(entry));
-        if (auto held = holders_.find(name); held != holders_.end()) {
-          held->second.assign(row.employee);
-        } else {
-          holders_.emplace(std::string(name), std::string(row.employee));
-        }
+        holders_.insert_or_assign(ShortText(name), ShortText(row.employee));
         if (!InSpan(date.day)) return;
         row.kind = "work order";
         row.in = Trim(TimeField(entry));
@@ -298,8 +311,10 @@ class HoursCsv {
   const int first_, last_;
   // Each employee's clock-in that no clock-out has ended yet.
   std::map<std::string, ClockIn, std::less<>> clocked_in_;
-  // Who each work order's last entry named as its holder.
-  std::map<std::string, std::string, std::less<>> holders_;
+  // Who each work order's last entry named as its holder: one for every
+  // number the history ever held (years of them), and written at most
+  // entries, so kept small and by hash.
+  std::unordered_map<ShortText, ShortText, ShortText::Hash> holders_;
   // The date of the last entry that had one.
   DateOf last_date_;
 };
