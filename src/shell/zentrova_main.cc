@@ -7,6 +7,8 @@
 #include "console/printer_spool.h"
 #include "console/program_state.h"
 #include "files/data_folder.h"
+#include "files/history_file.h"
+#include "files/work_order_file.h"
 #include "platform/directory_lock.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
   // Before anything opens them (the lock too), and before the terminal is
   // taken, so that the lines stay readable.
   const std::string refused =
-      zv::DataFolderRefusal(*zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile});
+      zv::DataFolderRefusal(*zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile,
+                                                             zv::kHistoryArchive, zv::kArchiveFile});
   if (!refused.empty()) {
     std::fputs(refused.c_str(), stderr);
     return kFilesNotOurs;

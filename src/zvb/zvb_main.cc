@@ -9,6 +9,7 @@
 
 #include "console/printer_spool.h"
 #include "files/data_folder.h"
+#include "files/history_file.h"
 #include "files/time_text.h"
 #include "platform/cp437.h"
 #include "platform/directory_lock.h"
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
   }
   if (args.empty()) return Usage();
   const std::string refused = zv::DataFolderRefusal(
-      *zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile, zv::kArchiveFile});
+      *zv::NewPosixFileSystem("."),
+      {zv::kSpoolFile, zv::kCutFile, zv::kArchiveFile, zv::kHistoryArchive});
   if (!refused.empty()) {
     std::fputs(refused.c_str(), stderr);
     return kRefusedOrFailed;
