@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "files/work_order_file.h"
 #include "platform/fake_platform.h"
 #include "testing/installation.h"
+#include "testing/kill_harness.h"
 #include "testing/file_door.h"
 
 namespace zv::office {
@@ -235,6 +237,48 @@ TEST_F(OfficeDataTest, AHistoryReplacedBeforeItsMarksMovedIsReadWithTheWholeArch
   ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kHistoryBak).ok());
   ASSERT_TRUE(data.History({}, 0, &j).ok());
   EXPECT_EQ(j["matches"], 8u);
+}
+
+// A shortening stopped at every write, killed or by a power cut: before
+// any start has looked at the folder, the history's pages and the CSV hold
+// every entry once, in order (each entry of this history is a work order
+// numbered by its place).
+TEST_F(OfficeDataTest, AShorteningStoppedAtAnyWriteShowsEveryEntryOnce) {
+  const std::string archive = test_support::History(1, 30);
+  const std::string history = test_support::History(31, 180);
+  auto lay_out = [&] {
+    PutFile(fake, kHistoryArchive, archive);
+    PutFile(fake, kHistoryFile, history);
+    PutFile(fake, kHistoryBak, "the backup of an earlier shortening");
+    SetRecord(kHistoryArchiveMarkRecord, "");
+    ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kHistoryTemp).ok());
+  };
+  auto shorten = [&] { (void)Store(fake.Files()).ReplaceHistory(90, "01-05-2027"); };
+  auto check = [&](const std::string& when) {
+    SCOPED_TRACE(when);
+    for (int page : {0, 1}) {
+      json j;
+      ASSERT_TRUE(data.History({}, page, &j).ok());
+      ASSERT_EQ(j["matches"], 180u);
+      const int newest = 180 - page * kHistoryPageSize;
+      ASSERT_EQ(j["entries"].size(), static_cast<size_t>(std::min(newest, kHistoryPageSize)));
+      for (size_t k = 0; k < j["entries"].size(); ++k) {
+        EXPECT_EQ(j["entries"][k]["work_order"], std::to_string(newest - static_cast<int>(k)));
+      }
+    }
+    std::string office, exported;
+    ASSERT_TRUE(data.Csv(20270108, 20270108, &office).ok());
+    ASSERT_TRUE(ExportHours(fake.Files(), 20270108, 20270108, &exported).ok());
+    EXPECT_EQ(office, exported);
+    EXPECT_EQ(std::count(office.begin(), office.end(), '\n'), 181);
+  };
+  for (test_support::Stop stop : {test_support::Stop::kKill, test_support::Stop::kPowerCut}) {
+    const test_support::SweepRuns runs =
+        test_support::KillAtEveryWrite(fake.faulty_files(), lay_out, shorten, check, 50, stop);
+    EXPECT_TRUE(runs.finished);
+    EXPECT_EQ(runs.broken, "");
+    EXPECT_GT(runs.kill_points, 0);
+  }
 }
 
 // The CSV of a span is the export's, byte for byte, over an archive whose
