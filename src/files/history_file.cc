@@ -20,10 +20,6 @@ std::string Framed(std::string_view entry) {
 
 }  // namespace
 
-Status HistoryWrites::Append(FileSystem& files, std::string_view entry) {
-  return files.Append(kHistoryFile, Framed(entry));
-}
-
 Status HistoryWrites::Append(FileSystem& files, const std::vector<std::string>& entries) {
   if (entries.empty()) return Status::OK();
   std::string data;
@@ -60,22 +56,6 @@ int64_t HistoryLength(FileSystem& files) {
 
 int CountHistory(FileSystem& files) {
   return static_cast<int>(HistoryLength(files) / static_cast<int64_t>(kHistoryEntryLength));
-}
-
-Status ReadHistoryEntry(FileSystem& files, int n, std::string* entry) {
-  entry->clear();
-  int count = CountHistory(files);
-  if (n < 1 || n > count) {
-    return Status::Error("No entry " + std::to_string(n) + " (the file holds " +
-                         std::to_string(count) + ")");
-  }
-  Status s = files.ReadAt(kHistoryFile, static_cast<int64_t>(n - 1) * kHistoryEntryLength,
-                          kHistoryEntryLength, entry);
-  if (s.ok() && entry->size() != kHistoryEntryLength) {
-    entry->clear();
-    return Status::Error("No entry " + std::to_string(n));
-  }
-  return s;
 }
 
 // `event` is the whole text from column 51: "Clocking in. " or

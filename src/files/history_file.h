@@ -31,11 +31,9 @@ class HistoryWrites {
   friend class Store;
   friend class FileDoor;
 
-  // Appends one entry: a 76-byte work-order record as it is, or a text that
-  // is padded or cut to 74 characters and given CR LF. All or nothing.
-  static Status Append(FileSystem& files, std::string_view entry);
-  // Appends these entries, each as above, in one append: all or nothing. No
-  // entries: nothing is written.
+  // Appends these entries in one append, all or nothing: a 76-byte
+  // work-order record as it is, a text padded or cut to 74 characters and
+  // given CR LF. No entries: nothing is written.
   static Status Append(FileSystem& files, const std::vector<std::string>& entries);
   // Files a report block in front of the older ones in "HOURS"; the
   // previous contents are left in "HOURS.tmp". `block` is the block's lines
@@ -53,8 +51,6 @@ Status LastHistoryEntry(FileSystem& files, int64_t* length, std::string* last);
 // changes the files or decides on them uses HistorySize.
 int64_t HistoryLength(FileSystem& files);
 int CountHistory(FileSystem& files);       // HistoryLength() / 76
-// Entry n, 1 = oldest: 76 bytes.
-Status ReadHistoryEntry(FileSystem& files, int n, std::string* entry);
 
 // The words that tell the entry kinds apart, for the writer and the reader.
 inline constexpr std::string_view kNoticeWord = "Notice!   ";  // columns 11-20

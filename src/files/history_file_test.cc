@@ -62,26 +62,25 @@ TEST(HistoryEntries, LayoutsAreExactly74Characters) {
 
 TEST_F(HistoryFileTest, AppendAddsWholeEntries) {
   EXPECT_EQ(CountHistory(files()), 0);
-  std::string entry;
-  EXPECT_FALSE(ReadHistoryEntry(files(), 1, &entry).ok());
+  int64_t length = 0;
+  std::string last;
+  EXPECT_TRUE(LastHistoryEntry(files(), &length, &last).Is(StatusCode::kNotFound));
 
   WorkOrder order;
   order.woNumber = Pad("642123", 10);
   order.woComment = Pad("FINISHED", 23);
   const std::string record = order.Record();
-  ASSERT_TRUE(test_support::Door(files()).AppendHistory(record).ok());
-  ASSERT_TRUE(test_support::Door(files()).AppendHistory("short text").ok());
-  ASSERT_TRUE(test_support::Door(files()).AppendHistory(std::string(80, 'y')).ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory({record}).ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory({"short text"}).ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory({std::string(80, 'y')}).ok());
 
   const std::string bytes = Bytes(kHistoryFile);
   EXPECT_EQ(bytes, record + Pad("short text", 74) + "\r\n" + std::string(74, 'y') + "\r\n");
   EXPECT_EQ(HistoryLength(files()), 228);
   EXPECT_EQ(CountHistory(files()), 3);
-  ASSERT_TRUE(ReadHistoryEntry(files(), 1, &entry).ok());
-  EXPECT_EQ(entry, record);
-  ASSERT_TRUE(ReadHistoryEntry(files(), 3, &entry).ok());
-  EXPECT_EQ(entry, std::string(74, 'y') + "\r\n");
-  for (int n : {0, -1, 4}) EXPECT_FALSE(ReadHistoryEntry(files(), n, &entry).ok()) << n;
+  ASSERT_TRUE(LastHistoryEntry(files(), &length, &last).ok());
+  EXPECT_EQ(length, 228);
+  EXPECT_EQ(last, std::string(74, 'y') + "\r\n");
 }
 
 TEST_F(HistoryFileTest, SeveralEntriesGoInOneAppend) {
@@ -106,16 +105,16 @@ TEST_F(HistoryFileTest, SeveralEntriesGoInOneAppend) {
 }
 
 TEST_F(HistoryFileTest, AFullDiscDuringAnAppendLeavesEveryEntry) {
-  ASSERT_TRUE(test_support::Door(files()).AppendHistory("first").ok());
-  ASSERT_TRUE(test_support::Door(files()).AppendHistory("second").ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory({"first"}).ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory({"second"}).ok());
   const std::string before = Bytes(kHistoryFile);
   platform.faulty_files().FailWritesAfter(0);
-  Status s = test_support::Door(files()).AppendHistory("third");
+  Status s = test_support::Door(files()).AppendHistory({"third"});
   EXPECT_FALSE(s.ok());
   EXPECT_EQ(s.message(), "Disk full");
   platform.faulty_files().Heal();
   EXPECT_EQ(Bytes(kHistoryFile), before);
-  ASSERT_TRUE(test_support::Door(files()).AppendHistory("third").ok());
+  ASSERT_TRUE(test_support::Door(files()).AppendHistory({"third"}).ok());
   EXPECT_EQ(CountHistory(files()), 3);
 }
 
@@ -127,12 +126,13 @@ TEST_F(HistoryFileTest, EveryCutLengthLoadsWithoutCrashing) {
     const int count = static_cast<int>(length / 76);
     EXPECT_EQ(HistoryLength(files()), static_cast<int64_t>(length));
     EXPECT_EQ(CountHistory(files()), count) << length;
-    std::string entry;
-    for (int n = 1; n <= count; ++n) {
-      ASSERT_TRUE(ReadHistoryEntry(files(), n, &entry).ok()) << length;
-      EXPECT_EQ(entry, whole.substr(76 * (n - 1), 76)) << length;
-    }
-    EXPECT_FALSE(ReadHistoryEntry(files(), count + 1, &entry).ok()) << length;
+    // The last entry only where the file is whole entries.
+    int64_t read_length = -1;
+    std::string last;
+    ASSERT_TRUE(LastHistoryEntry(files(), &read_length, &last).ok()) << length;
+    EXPECT_EQ(read_length, static_cast<int64_t>(length));
+    const bool whole_entries = count > 0 && length % 76 == 0;
+    EXPECT_EQ(last, whole_entries ? whole.substr(76 * (count - 1), 76) : "") << length;
   }
 }
 

@@ -211,16 +211,6 @@ class Store {
                           bool* unfinished);
   Status FinishRemoval();
 
-  // Restore's steps (zvb/restore.cc): the data file `name` replaced whole
-  // by a complete copy, or by `data` (the settings file), or removed; the
-  // log mark's text set as it stood. Refused while changes are stopped; a
-  // step that stands though its folder did not sync is done, and stops
-  // changes.
-  Status RestoreDataFile(const std::string& copy, const std::string& name);
-  Status RestoreSettingsFile(const std::string& data);
-  Status RemoveDataFile(const std::string& name);
-  Status WriteLogMarkText(const std::string& text);
-
   // The temporary file "<name>.zv-copy" that a copy onto the data file
   // `name` left when it was cut short.
   Status RemoveCopyLeftover(const std::string& name);

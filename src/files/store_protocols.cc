@@ -272,38 +272,6 @@ Status Store::CreateIfMissing(const std::string& name) {
   return files_.CreateIfMissing(name);
 }
 
-namespace {
-
-// A step that stands though a sync after it failed is done.
-Status Done(FileSystem& files, const Status& s) {
-  if (!s.Is(StatusCode::kNotDurable)) return s;
-  files.StopChanges(s);
-  return Status::OK();
-}
-
-}  // namespace
-
-Status Store::RestoreDataFile(const std::string& copy, const std::string& name) {
-  if (!files_.ChangesStopped().ok()) return files_.ChangesStopped();
-  return Done(files_, files_.Copy(copy, name));
-}
-
-Status Store::RestoreSettingsFile(const std::string& data) {
-  if (!files_.ChangesStopped().ok()) return files_.ChangesStopped();
-  return Done(files_, files_.Replace(kSettingsFile, data, kSettingsNew));
-}
-
-Status Store::RemoveDataFile(const std::string& name) {
-  if (!files_.ChangesStopped().ok()) return files_.ChangesStopped();
-  return Done(files_, files_.Remove(name));
-}
-
-Status Store::WriteLogMarkText(const std::string& text) {
-  if (!files_.ChangesStopped().ok()) return files_.ChangesStopped();
-  Status s = SettingsFile(files_).Write(kLogMarkRecord, text);
-  return s.ok() ? s : Stopping(s);
-}
-
 Status Store::RemoveCopyLeftover(const std::string& name) {
   const std::string leftover = name + ".zv-copy";
   if (!files_.Exists(leftover)) return Status::OK();

@@ -36,28 +36,6 @@ class CrashTest : public DayTest {
   virtual void Work(State& state) = 0;
   virtual void CheckAfterCrash(const std::string& when) = 0;
 
-  void KillAtEveryWrite(int size) {
-    const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
-        fake.faulty_files(), [&] { LayOut(size); }, [&] { RunWork(); },
-        [&](const std::string& when) { CheckAfterCrash(when); }, 50);
-    EXPECT_TRUE(runs.finished);
-    EXPECT_EQ(runs.broken, "");
-    EXPECT_GT(runs.kill_points, 0);
-    // Each write's sync failed as Linux fails it, with and without a power
-    // cut after the run.
-    for (test_support::SyncFault fault : test_support::kSyncFaults) {
-      const test_support::SweepRuns failed = test_support::FailSyncAtEveryWrite(
-          fake.faulty_files(), fault, [&] { LayOut(size); }, [&] { RunWork(); },
-          [&](const std::string& when) {
-            fake.faulty_files().Heal();
-            CheckAfterCrash(when);
-          },
-          50);
-      EXPECT_TRUE(failed.finished) << test_support::SyncFaultName(fault);
-      EXPECT_EQ(failed.broken, "") << test_support::SyncFaultName(fault);
-    }
-  }
-
   void KillAtAnyMoment(int size) {
     test_support::KillAtAnyMoment([&] { LayOut(size); }, [&] { RunWork(); },
                                   [&](const std::string& when) { CheckAfterCrash(when); });

@@ -209,7 +209,7 @@ TEST_F(OfficeServerTest, TheNowPageHearsOfAPunch) {
   ASSERT_EQ(events, 1);
   EXPECT_EQ(received.find("Ca11"), std::string::npos);
   auto files = NewPosixFileSystem(fake.DataDir());
-  ASSERT_TRUE(test_support::Door(*files).AppendHistory(ClockingEntry("Ca11", " 1-05-2027", " 9:59", " 0.00", "Clocking in. ")).ok());
+  ASSERT_TRUE(test_support::Door(*files).AppendHistory({ClockingEntry("Ca11", " 1-05-2027", " 9:59", " 0.00", "Clocking in. ")}).ok());
   reader.join();
   EXPECT_EQ(events, 2);
   EXPECT_NE(received.find("Ca11"), std::string::npos);

@@ -670,7 +670,7 @@ TEST_F(OrdscanTest, FinishesWhatTheClockLeftUnfinishedFirst) {
   const std::string closed = Order("102", "DONE AT LAST");
   PutOrders(orders);
   PutFile(fake, kHistoryFile, orders);  // marks it done
-  ASSERT_TRUE(test_support::Door(fake.Files()).AppendHistory(closed).ok());
+  ASSERT_TRUE(test_support::Door(fake.Files()).AppendHistory({closed}).ok());
   PutFile(fake, kWorkOrderNew, "half of an insertion");
   Password();
   ShotAt(5);

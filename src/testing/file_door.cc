@@ -18,11 +18,6 @@ Status FileDoor::Append(const std::string& name, std::string_view data) {
   return files_.Append(name, data);
 }
 
-Status FileDoor::Overwrite(const std::string& name, int64_t offset, std::string_view data,
-                           Durability durability) {
-  return files_.Overwrite(name, offset, data, durability);
-}
-
 Status FileDoor::AppendUnsynced(const std::string& name, std::string_view data) {
   return files_.AppendUnsynced(name, data);
 }
@@ -100,18 +95,6 @@ Status FileDoor::WriteWorkOrder(int position, const WorkOrder& order,
 Status FileDoor::InsertWorkOrder(int position, const WorkOrder& order,
                                  Durability durability) {
   return WorkOrderFile(files_).InsertWorkOrder(position, order, durability);
-}
-
-Status FileDoor::PrepareWorkOrderInsertion(int position, const WorkOrder& order, bool* prepared) {
-  return WorkOrderFile(files_).PrepareInsertion(position, order, prepared);
-}
-
-Status FileDoor::FinishWorkOrderInsertion(Durability durability) {
-  return WorkOrderFile(files_).FinishInsertion(durability);
-}
-
-Status FileDoor::AppendHistory(std::string_view entry) {
-  return HistoryWrites::Append(files_, entry);
 }
 
 Status FileDoor::AppendHistory(const std::vector<std::string>& entries) {

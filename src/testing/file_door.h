@@ -30,8 +30,6 @@ class FileDoor {
   Status Truncate(const std::string& name, int64_t length);
   Status WriteAtUnsynced(const std::string& name, int64_t offset, std::string_view data);
   Status Append(const std::string& name, std::string_view data);
-  Status Overwrite(const std::string& name, int64_t offset, std::string_view data,
-                   Durability durability);
   Status AppendUnsynced(const std::string& name, std::string_view data);
   Status Sync(const std::string& name);
   Status SyncFolder();
@@ -59,11 +57,8 @@ class FileDoor {
                         Durability durability = Durability::kSynced);
   Status InsertWorkOrder(int position, const WorkOrder& order,
                          Durability durability = Durability::kSynced);
-  Status PrepareWorkOrderInsertion(int position, const WorkOrder& order, bool* prepared);
-  Status FinishWorkOrderInsertion(Durability durability);
 
   // The history's and the hours file's.
-  Status AppendHistory(std::string_view entry);
   Status AppendHistory(const std::vector<std::string>& entries);
   Status FileHoursReport(const std::vector<std::string>& block);
 

@@ -69,7 +69,7 @@ refused "WorkOrderFile::Write" \
 refused "WorkOrderFile::InsertWorkOrder" \
   'return WorkOrderFile(files).InsertWorkOrder(1, WorkOrder{});' "is private"
 refused "the history's raw append" \
-  'return HistoryWrites::Append(files, std::string_view("x"));' "is private"
+  'return HistoryWrites::Append(files, std::vector<std::string>{"x"});' "is private"
 refused "the hours filing's raw replacement" \
   'return HistoryWrites::FileHoursReport(files, {});' "is private"
 refused "the test door in program code" \
