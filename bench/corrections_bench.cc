@@ -60,7 +60,7 @@ class Office : public BigInstallation {
 void BM_WipeOut(benchmark::State& bench) {
   Office office;
   for (auto _ : bench) {
-    office.Type("5000" + keys::kEnter);
+    office.Type("5000" + keys::kEnter.text());
     WipeOutWorkOrder(office.state);
     bench.PauseTiming();
     if (office.Count() != kBigOrders - 1) {
@@ -78,7 +78,7 @@ BENCHMARK(BM_WipeOut)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ChangeTotal(benchmark::State& bench) {
   Office office;
   for (auto _ : bench) {
-    office.Type("7777" + keys::kEnter + "2.5" + keys::kEnter);
+    office.Type("7777" + keys::kEnter.text() + "2.5" + keys::kEnter.text());
     ChangeTotalTime(office.state);
     bench.PauseTiming();
     WorkOrder order;

@@ -47,7 +47,7 @@ void BM_HistorySearchFindingNothing(benchmark::State& bench) {
   Archive archive;
   bool seen = true;
   for (auto _ : bench) {
-    archive.platform.Type("99999" + keys::kEnter, archive.platform.Epoch());
+    archive.platform.Type("99999" + keys::kEnter.text(), archive.platform.Epoch());
     archive.ExpectOnPage(10, "Nothing found.", &seen);
     ShowHistory(archive.state, HistoryMode::kSome);
   }

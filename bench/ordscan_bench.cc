@@ -42,7 +42,7 @@ class Scan : public BigInstallation {
   // One session; the seconds up to the final question and from there on.
   bool Session(double* to_question, double* replacing) {
     const double t = platform.Epoch();
-    platform.Type(std::string("BENCH") + keys::kEnter, t + 1);
+    platform.Type(std::string("BENCH") + keys::kEnter.text(), t + 1);
     platform.Press(keys::F(10), t + 2);
     Clock::time_point asked;
     platform.CallAt(t + 3, [&asked] { asked = Clock::now(); });

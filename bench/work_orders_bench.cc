@@ -86,7 +86,7 @@ class Shop : public BigInstallation {
 void BM_OpenNewWorkOrderAtPositionOne(benchmark::State& bench) {
   Shop shop(kBigOrders - 1);
   for (auto _ : bench) {
-    shop.Type(keys::kBackspace + "0" + keys::kEnter);
+    shop.Type(keys::kBackspace.text() + "0" + keys::kEnter.text());
     WorkOrderPrompt(shop.state, 3);
     bench.PauseTiming();
     if (shop.Count() != kBigOrders) {
@@ -145,7 +145,7 @@ void PunchBesideBare(benchmark::State& bench, const std::string& number,
   Shop shop(kBigOrders - 1);
   std::vector<double> punches, bares, screens, settles;
   for (auto _ : bench) {
-    const PunchTimes times = TimePunch(shop, keys::kBackspace + number + keys::kEnter);
+    const PunchTimes times = TimePunch(shop, keys::kBackspace.text() + number + keys::kEnter.text());
     if (times.files < 0 || times.settle < 0 || shop.Count() != kBigOrders) {
       bench.SkipWithError("the work order was not stored");
       break;
@@ -200,7 +200,7 @@ BENCHMARK(BM_PunchNewWorkOrderAtPositionOne)->Unit(benchmark::kMillisecond)->Use
 void BM_CloseWorkOrder(benchmark::State& bench) {
   Shop shop(kBigOrders - 1);
   for (auto _ : bench) {
-    shop.Type("5000" + keys::kEnter + "FINISHED" + keys::kEnter);
+    shop.Type("5000" + keys::kEnter.text() + "FINISHED" + keys::kEnter.text());
     WorkOrderPrompt(shop.state, 3);
     bench.PauseTiming();
     WorkOrder order;
@@ -230,7 +230,7 @@ BENCHMARK(BM_ShowOpenWorkOrderList)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_LookUpWorkOrder(benchmark::State& bench) {
   Shop shop(kBigOrders);
   for (auto _ : bench) {
-    shop.Type("7777" + keys::kEnter);
+    shop.Type("7777" + keys::kEnter.text());
     shop.state.CommandCode = -3;
     LookUpWorkOrder(shop.state);
     bench.PauseTiming();

@@ -43,7 +43,7 @@ void BM_RemoveOldShippedWorkOrders(benchmark::State& bench) {
     bench.PauseTiming();
     shop.Put(kWorkOrderFile, orders);
     shop.Put(kArchiveFile, "");
-    shop.platform.Type(keys::kEnter + "Y", shop.platform.Epoch());
+    shop.platform.Type(keys::kEnter.text() + "Y", shop.platform.Epoch());
     bench.ResumeTiming();
     const FunctionEnd end = RunFunction(session, *FunctionForKey('S'));
     bench.PauseTiming();

@@ -49,17 +49,17 @@ void CheckKey(const std::string& key, bool esc_fed, const std::string& input) {
 // each read, then lets the wait for the rest of a sequence run out.
 std::vector<std::string> Decode(const std::string& input, const std::vector<size_t>& reads) {
   KeyDecoder decoder;
-  std::vector<std::string> keys;
-  std::string key;
+  std::vector<std::string> keys;  // as text, to show and compare
+  Key key;
   size_t at = 0;
   for (size_t n = 0; at < input.size(); ++n) {
     const size_t length = reads[n % reads.size()];
     decoder.Feed(std::string_view(input).substr(at, length));
     at += length;
-    while (decoder.Next(&key)) keys.push_back(key);
+    while (decoder.Next(&key)) keys.push_back(key.text());
   }
   decoder.Expire();
-  while (decoder.Next(&key)) keys.push_back(key);
+  while (decoder.Next(&key)) keys.push_back(key.text());
   FUZZ_CHECK(!decoder.Waiting(), Show(input));
   return keys;
 }
@@ -95,15 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // waited alone is the Esc key), but each is still a key the PC gives.
   {
     KeyDecoder decoder;
-    std::string key;
+    Key key;
     for (size_t at = 0; at < size; at += 1 + data[at] % 8) {
       decoder.Feed(std::string_view(input).substr(at, 1 + data[at] % 8));
       if (data[at] & 0x80) decoder.Expire();
-      while (decoder.Next(&key)) CheckKey(key, esc_fed, input);
+      while (decoder.Next(&key)) CheckKey(key.text(), esc_fed, input);
     }
     decoder.Feed(input);
     decoder.Expire();
-    while (decoder.Next(&key)) CheckKey(key, esc_fed, input);
+    while (decoder.Next(&key)) CheckKey(key.text(), esc_fed, input);
   }
 
   // Typed text: the printable code page 437 characters of the input as

@@ -136,7 +136,7 @@ TEST(ClockInOut, FailureAtThePromptStaysOnTheScreen) {
   site.platform.Press(keys::kHome, site.At("08:00:01"));
   site.state.CommandCode = 3;
   WorkOrderPrompt(site.state, 3);
-  EXPECT_EQ(site.state.PendingKey, "");
+  EXPECT_EQ(site.state.PendingKey, keys::kNone);
   EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not clock in: Disk full.");
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:05"), 0.1);
 }

@@ -21,7 +21,7 @@ constexpr double kEntrySeconds = 60;
 
 // Index into State::Macros (Up, Down, Right, Left) of an arrow key; -1 for
 // any other key.
-int MacroIndex(const std::string& key) {
+int MacroIndex(Key key) {
   if (key == keys::kUp) return 0;
   if (key == keys::kDown) return 1;
   if (key == keys::kRight) return 2;
@@ -100,7 +100,7 @@ bool EditComment(State& state, const Event& begun, const std::string& starting_c
     screen.Write(comment);
     screen.BlankTo(74);
 
-    std::string key;
+    Key key;
     double left = 0;
     try {
       key = PollWithCountdown(state, deadline);
@@ -117,7 +117,7 @@ bool EditComment(State& state, const Event& begun, const std::string& starting_c
       return SaveComment(state, begun, CommentAtTimeOut(comment));
     }
 
-    if (keys::IsExtended(key)) {
+    if (key.extended()) {
       const int macro = MacroIndex(key);
       // Any other function or cursor key saves; the key itself is dropped.
       if (macro < 0) return SaveComment(state, begun, comment);
@@ -125,7 +125,7 @@ bool EditComment(State& state, const Event& begun, const std::string& starting_c
       const std::string& phrase = state.Macros[static_cast<size_t>(macro)];
       if (comment.size() + phrase.size() < kCommentLength) comment += phrase;
     } else {
-      const unsigned char c = static_cast<unsigned char>(key[0]);
+      const unsigned char c = static_cast<unsigned char>(key.character());
       if (c == '`') return Reopen(state, begun);
       if (c >= 32 && c <= 122) {
         start_editing();

@@ -70,19 +70,19 @@ class CommentEntryTest : public ::testing::Test {
 };
 
 TEST_F(CommentEntryTest, KeysMakeTheComment) {
-  struct Key {
+  struct Step {
     double after;  // seconds into the entry
-    std::string key;
+    Keystrokes keys;
   };
   struct Case {
     const char* name;
     std::string starting;
-    std::vector<Key> keys;
+    std::vector<Step> keys;
     std::string stored;
     bool forgot;  // ended by the 60-second time-out
   };
-  const std::string enter = keys::kEnter;
-  const std::string bs = keys::kBackspace;
+  const Key enter = keys::kEnter;
+  const Key bs = keys::kBackspace;
   const Case cases[] = {
       {"Enter at once stores blanks", "", {{0, enter}}, "", false},
       {"nothing typed", "", {}, "FORGOT COMMENT!!!", true},
@@ -108,7 +108,7 @@ TEST_F(CommentEntryTest, KeysMakeTheComment) {
     const double start = site.At("10:30:00");
     const std::string history = site.History();
     const Event begun = WriteClosing(site, c.starting);
-    for (const Key& k : c.keys) site.platform.Press(k.key, start + k.after);
+    for (const Step& k : c.keys) site.platform.Press(k.keys, start + k.after);
 
     ASSERT_TRUE(EditComment(site.state, begun, c.starting));
 
@@ -122,7 +122,7 @@ TEST_F(CommentEntryTest, KeysMakeTheComment) {
     EXPECT_EQ(site.History(), history + record);
     EXPECT_EQ(Played(site.platform.tones, Cue::kForgot), c.forgot);
     EXPECT_EQ(site.platform.KeysLeft(), 0u);
-    EXPECT_EQ(site.state.PendingKey, "");
+    EXPECT_EQ(site.state.PendingKey, keys::kNone);
     if (c.forgot) {
       EXPECT_NEAR(site.platform.Epoch(), start + 60, 1e-3);
     }

@@ -41,9 +41,9 @@ void ShowWhoIsIn(State& state) {
   WaitForKey(state, 15, WaitMode::kClear);
   // The next in the queue may end the wait with his own command key: it is
   // his next command, not thrown away with what the one before typed.
-  const std::string ending = std::exchange(state.PendingKey, "");
+  const Key ending = std::exchange(state.PendingKey, keys::kNone);
   EmptyKeyboard(state);
-  if (keys::IsExtended(ending)) state.PendingKey = ending;
+  if (ending.extended()) state.PendingKey = ending;
   screen.Clear();
   ShowWorkOrderList(state);
 }

@@ -35,7 +35,7 @@ TEST(ShowWhoIsIn, CountsWhoIsInAndDropsTheKeysTypedMeanwhile) {
   site.platform.Press(keys::kTab, site.At("08:00:03"));
   ShowWhoIsIn(state);
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:03"), 0.01);
-  EXPECT_EQ(state.PendingKey, "");
+  EXPECT_EQ(state.PendingKey, keys::kNone);
   EXPECT_EQ(site.platform.KeysLeft(), 0u);
   EXPECT_EQ(state.ListMode, ListFilter::kOpenOnly);
   EXPECT_EQ(screen.RowTrimmed(10), "");
@@ -48,23 +48,23 @@ TEST(ShowWhoIsIn, CountsWhoIsInAndDropsTheKeysTypedMeanwhile) {
 TEST(ShowWhoIsIn, AFunctionKeyThatEndsTheWaitIsTheNextCommand) {
   struct Case {
     const char* name;
-    std::vector<std::string> typed;  // at 08:00:03, in this order
-    std::string pending;
+    std::vector<Key> typed;  // at 08:00:03, in this order
+    Key pending;
   } cases[] = {
       {"F2", {keys::F(2)}, keys::F(2)},
       {"F8", {keys::F(8)}, keys::F(8)},
       {"Home", {keys::kHome}, keys::kHome},
       {"Del", {keys::kDel}, keys::kDel},
-      {"F10 and keys after it", {keys::F(10), "x", keys::kHome}, keys::F(10)},
-      {"a letter before F2", {"x", keys::F(2)}, ""},
-      {"Enter", {keys::kEnter}, ""},
-      {"Esc", {keys::kEsc}, ""},
+      {"F10 and keys after it", {keys::F(10), 'x', keys::kHome}, keys::F(10)},
+      {"a letter before F2", {'x', keys::F(2)}, keys::kNone},
+      {"Enter", {keys::kEnter}, keys::kNone},
+      {"Esc", {keys::kEsc}, keys::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Installation site("08:00:00");
     site.state.PendingKey = keys::F(5);  // left from before the screen: not a command now
-    for (const std::string& key : c.typed) site.platform.Press(key, site.At("08:00:03"));
+    for (const Key key : c.typed) site.platform.Press(key, site.At("08:00:03"));
     ShowWhoIsIn(site.state);
     EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:03"), 0.01);
     EXPECT_EQ(site.state.PendingKey, c.pending);

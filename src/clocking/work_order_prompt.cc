@@ -157,7 +157,7 @@ Outcome OtherHoldersWorkOrder(State& state, int employee, int position, WorkOrde
   screen.Write("!  Change it to " + TrimRight(name) + " (Yes or No)?");
   WaitForKey(state, 15, WaitMode::kClear);
   BlankRow(screen, 2);
-  if (state.PendingKey != "Y" && state.PendingKey != "y") return Outcome::kShown;
+  if (state.PendingKey.upper() != 'Y') return Outcome::kShown;
   order.woEmployee = name;
   screen.Locate(3, 12);
   screen.SetColor(10);
@@ -268,7 +268,7 @@ void WorkOrderPrompt(State& state, int employee) {
     read_back = WorkOrderFile(state.platform.Files()).Read(position, &stored).ok();
   }
   EmptyKeyboard(state);
-  state.PendingKey.clear();
+  state.PendingKey = keys::kNone;
   // The list after a change: from what its last drawing found and the
   // change, where that drawing saw the file just before it.
   if (read_back) {

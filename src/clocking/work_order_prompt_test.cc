@@ -257,7 +257,7 @@ TEST(WorkOrderPrompt, TooManyWorkOrdersRefusesEveryone) {
       EXPECT_EQ(site.WorkOrders(), before);
       EXPECT_TRUE(Played(site.platform.tones, Cue::kBad));
       // The key that ended the wait is left for the main loop.
-      EXPECT_EQ(site.state.PendingKey, "2");
+      EXPECT_EQ(site.state.PendingKey, '2');
     } else {
       EXPECT_EQ(site.WorkOrders(), before + OpenedAtEight("20000"));
       EXPECT_EQ(site.state.WorkOrderCount, 10000);

@@ -86,13 +86,13 @@ void WaitForKey(Console& console, double seconds, WaitMode mode) {
   // The deadline is measured on the epoch so that a wait across midnight
   // still ends after its number of seconds.
   double deadline = EpochNow(console) + seconds;
-  if (mode == WaitMode::kClear) console.PendingKey.clear();
+  if (mode == WaitMode::kClear) console.PendingKey = keys::kNone;
   for (;;) {
-    if (!console.PendingKey.empty()) return;
+    if (!console.PendingKey.none()) return;
     console.PendingKey = console.platform.PollKey();
     double now = EpochNow(console);
     if (now > deadline) return;
-    if (console.PendingKey.empty()) console.platform.WaitForInput(deadline - now);
+    if (console.PendingKey.none()) console.platform.WaitForInput(deadline - now);
   }
 }
 
@@ -103,20 +103,20 @@ int AskLetter(Console& console) {
   screen.Write("LETTER? ");
   screen.NewLine();
   WaitForKey(console, 10, WaitMode::kClear);
-  std::string key = Upper(console.PendingKey);
-  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') return key[0] - 64;
+  const char letter = console.PendingKey.upper().character();
+  if (letter >= 'A' && letter <= 'Z') return letter - 64;
   return 0;
 }
 
-std::string PollWithCountdown(Console& console, double deadline) {
+Key PollWithCountdown(Console& console, double deadline) {
   ScreenGrid& screen = console.screen();
   for (;;) {
-    std::string key = console.platform.PollKey();
+    const Key key = console.platform.PollKey();
     const double left = deadline - EpochNow(console);
     screen.Locate(1, 75);
     screen.SetColor(7);
     screen.Write(ConsoleNumber(std::floor(std::max(left, 0.0))));
-    if (!key.empty() || left <= 0) return key;
+    if (!key.none() || left <= 0) return key;
     // Wake just past the moment the count-down shows its next second (or at
     // the deadline).
     console.platform.WaitForInput(std::min(left, left - std::floor(left) + 0.001));
@@ -147,8 +147,8 @@ std::optional<std::string> ReadPlainLine(Console& console, double idle_seconds) 
     const size_t room = static_cast<size_t>(ScreenGrid::kCols - col);
     const std::string_view all(text);
     draw(all.size() > room ? all.substr(all.size() - room) : all);
-    std::string key = console.platform.PollKey();
-    if (key.empty()) {
+    const Key key = console.platform.PollKey();
+    if (key.none()) {
       const double left = deadline - EpochNow(console);
       if (left <= 0) {
         draw("");
@@ -165,9 +165,8 @@ std::optional<std::string> ReadPlainLine(Console& console, double idle_seconds) 
     }
     if (key == keys::kBackspace) {
       if (!text.empty()) text.pop_back();
-    } else if (!keys::IsExtended(key) && static_cast<unsigned char>(key[0]) >= 32 &&
-               key[0] != 127) {
-      text += key;
+    } else if (const auto c = static_cast<unsigned char>(key.character()); c >= 32 && c != 127) {
+      text += key.character();
     }
   }
 }
@@ -191,12 +190,12 @@ LineEntry InputLine(Console& console, std::string_view prefill, Echo mode) {
     screen.Write(shown() + std::string(8, ' '));
     screen.NewLine();
 
-    std::string key = PollWithCountdown(console, deadline);
+    const Key key = PollWithCountdown(console, deadline);
     screen.Locate(1, 75);
     screen.Write("   ");
 
-    if (key.empty() || EpochNow(console) > deadline) return {std::nullopt, ""};
-    if (keys::IsExtended(key)) {
+    if (key.none() || EpochNow(console) > deadline) return {std::nullopt, keys::kNone};
+    if (key.extended()) {
       PlayCue(console, Cue::kPip);
       console.PendingKey = key;
       return {std::nullopt, key};
@@ -209,7 +208,7 @@ LineEntry InputLine(Console& console, std::string_view prefill, Echo mode) {
       if (working.empty()) return {std::nullopt, key};
       return {working.size() < 10 ? Pad(working, 10) : working, key};
     }
-    const char c = Upper(key)[0];
+    const char c = key.upper().character();
     if (key == keys::kBackspace) {
       if (!working.empty()) working.pop_back();
       edited = true;
@@ -270,8 +269,15 @@ void Pause(Console& console, double seconds) {
 }
 
 void EmptyKeyboard(Console& console) {
-  while (!console.platform.PollKey().empty()) {
+  while (!console.platform.PollKey().none()) {
   }
+}
+
+int SlotOfKey(Key key) {
+  const char c = key.upper().character();
+  if (c >= '1' && c <= '7') return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 8;
+  return 0;
 }
 
 bool RunCommand(Console& console, const std::string& program, const std::vector<std::string>& args,

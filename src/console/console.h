@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/printer_spool.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -25,8 +26,8 @@ struct Console {
   Platform& platform;
   ScreenGrid& screen() { return platform.Screen(); }
 
-  // A key read but not yet acted on; "" when none.
-  std::string PendingKey;
+  // A key read but not yet acted on; none when there is none.
+  Key PendingKey;
   // Seconds since midnight at which the message line (row 3) is blanked.
   double MessageClearTime = 86399;
   Switch SoundSwitch = Switch::kOn;
@@ -57,7 +58,7 @@ enum class WaitMode {
   kKeep,   // a key already pending ends the wait at once
 };
 
-// Waits up to `seconds` for a key and leaves it in PendingKey (empty after a
+// Waits up to `seconds` for a key and leaves it in PendingKey (none after a
 // time-out).
 void WaitForKey(Console& console, double seconds, WaitMode mode);
 
@@ -75,8 +76,8 @@ struct LineEntry {
   // The entry padded to 10 characters (a longer one as it is); none when it
   // was abandoned (time-out, Esc, Enter on an empty field, an extended key).
   std::optional<std::string> text;
-  // The key that ended it: Enter, Esc, the extended key; "" at the time-out.
-  std::string key;
+  // The key that ended it: Enter, Esc, the extended key; none at the time-out.
+  Key key;
 };
 
 // One-line entry at the cursor, pre-filled with `prefill`, 30 seconds for the
@@ -100,9 +101,9 @@ inline constexpr double kOwnerIdleSeconds = 60;
 std::optional<std::string> ReadPlainLine(Console& console, double idle_seconds);
 
 // Polls the keyboard until a key comes or `deadline` (an epoch) has passed,
-// showing the whole seconds left at row 1, column 75, in grey. The key, or ""
-// when the deadline came first.
-std::string PollWithCountdown(Console& console, double deadline);
+// showing the whole seconds left at row 1, column 75, in grey. The key, or
+// none when the deadline came first.
+Key PollWithCountdown(Console& console, double deadline);
 
 // Pauses up to `seconds`; a key press ends the pause and stays in the
 // keyboard buffer.
@@ -110,6 +111,11 @@ void Pause(Console& console, double seconds);
 
 // Reads and drops every key already typed.
 void EmptyKeyboard(Console& console);
+
+// The employee's slot a key picks, as the names and hours screens offer
+// them: "1"-"7" for 1 to 7, "A" (8) to "Z" (33), either case; 0 for any other
+// key.
+int SlotOfKey(Key key);
 
 // --- Screen
 

@@ -31,22 +31,22 @@ class ConsoleTest : public ::testing::Test {
 TEST_F(ConsoleTest, WaitForKeyTakesTheKeyOrTimesOut) {
   fake.Press("x", fake.At("08:00:03"));
   WaitForKey(console, 5, WaitMode::kClear);
-  EXPECT_EQ(console.PendingKey, "x");
+  EXPECT_EQ(console.PendingKey, 'x');
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:03"), 0.01);
 
   WaitForKey(console, 5, WaitMode::kKeep);  // a pending key ends the wait at once
-  EXPECT_EQ(console.PendingKey, "x");
+  EXPECT_EQ(console.PendingKey, 'x');
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:03"), 0.01);
 
   WaitForKey(console, 5, WaitMode::kClear);  // drops it, then nothing comes
-  EXPECT_EQ(console.PendingKey, "");
+  EXPECT_EQ(console.PendingKey, keys::kNone);
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:08"), 0.01);
 }
 
 TEST_F(ConsoleTest, PlainLineEditing) {
   struct Case {
     const char* name;
-    std::vector<std::string> keys;
+    std::vector<Keystrokes> keys;
     std::string text;
   };
   const Case cases[] = {
@@ -60,7 +60,7 @@ TEST_F(ConsoleTest, PlainLineEditing) {
     SCOPED_TRACE(c.name);
     // Keys 50 seconds apart: each gives the entry another minute.
     double at = fake.Epoch();
-    for (const std::string& k : c.keys) fake.Press(k, at += 50);
+    for (const Keystrokes& k : c.keys) fake.Press(k, at += 50);
     screen.BlankRows(11, 11);
     screen.Locate(11, 40);
     screen.SetColor(15);
@@ -81,7 +81,7 @@ TEST_F(ConsoleTest, PlainLineEditingLeavesTheRowAroundTheField) {
   screen.Write("\xB2 end");
   std::vector<std::string> seen;
   double at = fake.Epoch();
-  for (const std::string& k : std::vector<std::string>{"a", "b", "c", keys::kBackspace, "d", "e"}) {
+  for (const Key k : {Key('a'), Key('b'), Key('c'), keys::kBackspace, Key('d'), Key('e')}) {
     fake.Press(k, at += 1);
     fake.CallAt(at + 0.5, [&] { seen.push_back(screen.RowTrimmed(11)); });
   }
@@ -130,19 +130,19 @@ TEST_F(ConsoleTest, PlainLineGivesUpAMinuteAfterItsLastKey) {
 TEST_F(ConsoleTest, WaitForKeyEndsAcrossMidnight) {
   fake.SetEpoch(fake.At("23:59:58"));
   WaitForKey(console, 5, WaitMode::kClear);
-  EXPECT_EQ(console.PendingKey, "");
+  EXPECT_EQ(console.PendingKey, keys::kNone);
   EXPECT_NEAR(fake.Epoch(), fake.At("00:00:03", 1), 0.01);
 }
 
 TEST_F(ConsoleTest, AskLetterGivesTheLetterNumberAndKeepsTheKey) {
   struct Case {
-    std::string key;
+    Key key;
     int letter;
-  } cases[] = {{"c", 3}, {"z", 26}, {"A", 1}, {"[", 0}, {"1", 0}, {keys::F(1), 0}, {"", 0}};
+  } cases[] = {{'c', 3}, {'z', 26}, {'A', 1}, {'[', 0}, {'1', 0}, {keys::F(1), 0}, {keys::kNone, 0}};
   for (const Case& c : cases) {
-    console.PendingKey.clear();
-    if (!c.key.empty()) fake.PressNow(c.key);
-    EXPECT_EQ(AskLetter(console), c.letter) << c.key;
+    console.PendingKey = keys::kNone;
+    if (!c.key.none()) fake.PressNow(c.key);
+    EXPECT_EQ(AskLetter(console), c.letter) << testing::PrintToString(c.key);
     EXPECT_EQ(console.PendingKey, c.key);
     EXPECT_EQ(screen.RowText(1).substr(1, 8), "LETTER? ");
     EXPECT_EQ(screen.At(1, 2).fg, 31);
@@ -203,21 +203,21 @@ TEST_F(ConsoleTest, InputLineEditsThePrefilledText) {
 TEST_F(ConsoleTest, InputLineTellsTheKeyThatEndedIt) {
   struct Case {
     const char* name;
-    std::vector<std::string> keys;  // typed at once
+    std::vector<Key> keys;  // typed at once
     const char* text;  // nullptr: abandoned
-    std::string key;
-    std::string pending;  // PendingKey afterwards
+    Key key;
+    Key pending;  // PendingKey afterwards
   } cases[] = {
-      {"Enter", {"7", keys::kEnter}, "7         ", keys::kEnter, ""},
-      {"Enter on nothing", {keys::kBackspace, keys::kEnter}, nullptr, keys::kEnter, ""},
-      {"Esc", {"7", keys::kEsc}, nullptr, keys::kEsc, ""},
+      {"Enter", {'7', keys::kEnter}, "7         ", keys::kEnter, keys::kNone},
+      {"Enter on nothing", {keys::kBackspace, keys::kEnter}, nullptr, keys::kEnter, keys::kNone},
+      {"Esc", {'7', keys::kEsc}, nullptr, keys::kEsc, keys::kNone},
       {"Ctrl+PgDn", {keys::kCtrlPgDn}, nullptr, keys::kCtrlPgDn, keys::kCtrlPgDn},
-      {"Home after a digit", {"3", keys::kHome}, nullptr, keys::kHome, keys::kHome},
-      {"time-out", {}, nullptr, "", ""},
+      {"Home after a digit", {'3', keys::kHome}, nullptr, keys::kHome, keys::kHome},
+      {"time-out", {}, nullptr, keys::kNone, keys::kNone},
   };
   for (const Case& c : cases) {
-    console.PendingKey.clear();
-    for (const std::string& key : c.keys) fake.PressNow(key);
+    console.PendingKey = keys::kNone;
+    for (const Key key : c.keys) fake.PressNow(key);
     const LineEntry entry = StartField("1");
     EXPECT_EQ(entry.text, c.text ? std::optional<std::string>(c.text) : std::nullopt) << c.name;
     EXPECT_EQ(entry.key, c.key) << c.name;
@@ -287,7 +287,7 @@ TEST_F(ConsoleTest, PauseEndsOnAKeyAndLeavesIt) {
   fake.Press("k", fake.At("08:00:01"));
   Pause(console, 20);
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:01"), 0.01);
-  EXPECT_EQ(fake.PollKey(), "k");
+  EXPECT_EQ(fake.PollKey(), 'k');
   Pause(console, 2);
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:03"), 0.01);
 }
@@ -441,16 +441,16 @@ TEST_F(ConsoleTest, PollWithCountdownShowsTheSecondsLeft) {
     EXPECT_EQ(screen.At(1, 75).fg, 7);
   });
   fake.CallAt(fake.At("08:00:03.5"), [&] { EXPECT_EQ(screen.RowText(1).substr(74, 3), " 6 "); });
-  EXPECT_EQ(PollWithCountdown(console, deadline), "k");
+  EXPECT_EQ(PollWithCountdown(console, deadline), 'k');
   EXPECT_NEAR(fake.Epoch(), fake.At("08:00:04.5"), 0.01);
   EXPECT_EQ(screen.RowText(1).substr(74, 3), " 5 ");
 
-  EXPECT_EQ(PollWithCountdown(console, deadline), "");
+  EXPECT_EQ(PollWithCountdown(console, deadline), keys::kNone);
   EXPECT_NEAR(fake.Epoch(), deadline, 0.01);
   EXPECT_EQ(screen.RowText(1).substr(74, 3), " 0 ");
   // A key already waiting at the deadline is still taken.
   fake.PressNow("z");
-  EXPECT_EQ(PollWithCountdown(console, deadline), "z");
+  EXPECT_EQ(PollWithCountdown(console, deadline), 'z');
 }
 
 TEST(SoundCues, FixedSequencesAndSweeps) {

@@ -54,7 +54,7 @@ bool AskToStart(State& state) {
   screen.Locate(12, 20);
   screen.Write("Hit any key to start, or ESC to quit.");
   WaitForKey(state, 30, WaitMode::kClear);
-  if (state.PendingKey.empty() || state.PendingKey == keys::kEsc) return false;
+  if (state.PendingKey.none() || state.PendingKey == keys::kEsc) return false;
   screen.BlankRows(12, 12);
   return true;
 }
@@ -86,11 +86,11 @@ void ShowFailure(State& state, int row, const BackupRun& run, const Status& why)
   }
   screen.SetColor(fg);
   state.platform.Bell();
-  state.PendingKey.clear();
+  state.PendingKey = keys::kNone;
   if (row == kInteractiveRow) {
     WaitForKey(state, kMenuFailureWait, WaitMode::kClear);
   } else {
-    while (state.PendingKey.empty()) WaitForKey(state, 3600, WaitMode::kClear);
+    while (state.PendingKey.none()) WaitForKey(state, 3600, WaitMode::kClear);
   }
 }
 
@@ -101,7 +101,7 @@ void BackupToFloppy(State& state, int row) {
 
   ScreenGrid& screen = state.screen();
   const char drive = state.BackupDrive;
-  state.PendingKey.clear();
+  state.PendingKey = keys::kNone;
   screen.Locate(row, 15);
   screen.SetColor(15);
   screen.Write(std::string("Backing up the data files onto floppy disc ") + drive);

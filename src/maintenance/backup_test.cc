@@ -49,7 +49,7 @@ class BackupTest : public DayTest {
 
 TEST_F(BackupTest, DirectFormCopiesAtOnceAndReportsOnItsRow) {
   state.BackupDrive = 'A';
-  state.PendingKey = "q";  // emptied before copying
+  state.PendingKey = 'q';  // emptied before copying
   std::vector<std::string> labels;
   fake.faulty_files().before = [&](int, const std::string& what) {
     if (what.rfind("Copy ", 0) == 0) labels.push_back(From(22, 15));
@@ -73,7 +73,7 @@ TEST_F(BackupTest, DirectFormCopiesAtOnceAndReportsOnItsRow) {
   EXPECT_EQ(screen.RowTrimmed(3), "");  // no BACKUP screen
   EXPECT_EQ(fake.tones, CueSequence({Cue::kCancelled}));
   EXPECT_NEAR(fake.Epoch() - start, 5, 0.01);
-  EXPECT_EQ(state.PendingKey, "");
+  EXPECT_EQ(state.PendingKey, keys::kNone);
 }
 
 TEST_F(BackupTest, OlderBackupsAreReplacedAndAKeyEndsTheLastPause) {
@@ -88,15 +88,13 @@ TEST_F(BackupTest, OlderBackupsAreReplacedAndAKeyEndsTheLastPause) {
 
 TEST_F(BackupTest, InteractiveFormAsksFirst) {
   struct Case {
-    std::string key;  // "": nobody answers
+    Key key;  // none: nobody answers
     bool copies;
   } cases[] = {
-      {keys::kEsc, false}, {"", false}, {keys::kEnter, true}, {"n", true}, {keys::F(1), true},
+      {keys::kEsc, false}, {keys::kNone, false}, {keys::kEnter, true}, {'n', true}, {keys::F(1), true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(keys::FunctionKeyNumber(c.key)
-                     ? "F" + std::to_string(keys::FunctionKeyNumber(c.key))
-                     : "code " + std::to_string(c.key.empty() ? -1 : c.key[0]));
+    SCOPED_TRACE(testing::PrintToString(c.key));
     std::filesystem::remove_all(Drive('B'));
     const double start = fake.Epoch();
     bool asked = false;
@@ -112,7 +110,7 @@ TEST_F(BackupTest, InteractiveFormAsksFirst) {
       EXPECT_EQ(From(12, 20), "Hit any key to start, or ESC to quit.");
       EXPECT_EQ(screen.At(12, 20).fg, 7);
     });
-    if (!c.key.empty()) fake.Press(c.key, start + 3);
+    if (!c.key.none()) fake.Press(c.key, start + 3);
     BackupToFloppy(state, 10);
     EXPECT_TRUE(asked);
     if (c.copies) {
@@ -122,7 +120,7 @@ TEST_F(BackupTest, InteractiveFormAsksFirst) {
       EXPECT_NEAR(fake.Epoch() - start, 3 + 5, 0.01);
     } else {
       EXPECT_FALSE(std::filesystem::exists(Drive('B') + "zvstuff.bak"));
-      EXPECT_NEAR(fake.Epoch() - start, c.key.empty() ? 30 : 3, 0.01);
+      EXPECT_NEAR(fake.Epoch() - start, c.key.none() ? 30 : 3, 0.01);
     }
   }
 }

@@ -103,9 +103,9 @@ class BesideTheLogTest : public DayTest {
   }
   std::string After(int record) const { return SettingsRecordOf(after_, record); }
 
-  void Key(const std::string& key, const std::string& hhmmss) { fake.Press(key, fake.At(hhmmss)); }
+  void Key(const Keystrokes& key, const std::string& hhmmss) { fake.Press(key, fake.At(hhmmss)); }
   void Enter(const std::string& typed, const std::string& hhmmss) {
-    fake.Type(typed + keys::kEnter, fake.At(hhmmss));
+    fake.Type(typed + keys::kEnter.text(), fake.At(hhmmss));
   }
 
   std::string after_, hours_file_;

@@ -161,7 +161,7 @@ void WipeOutWorkOrder(State& state) {
   }
   const int n = RecordCount(data);
   if (n == 0) return;
-  state.PendingKey.clear();
+  state.PendingKey = keys::kNone;
 
   // From the end, where the newest numbers are.
   int r = n;

@@ -30,14 +30,6 @@ char SlotKey(int slot) {
   return static_cast<char>(slot <= 7 ? '0' + slot : 'A' + slot - 8);
 }
 
-// The slot a key picks, taken in either case; 0 for any other key.
-int SlotOfKey(const std::string& key) {
-  if (key.size() != 1) return 0;
-  const char c = Upper(key)[0];
-  if (c >= '1' && c <= '7') return c - '0';
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 8;
-  return 0;
-}
 
 void DrawNameGrid(State& state) {
   ScreenGrid& screen = state.screen();
@@ -105,8 +97,8 @@ void AskForSlot(ScreenGrid& screen) {
 // kOwnerIdleSeconds gives std::nullopt.
 std::optional<int> ChooseSlot(State& state) {
   WaitForKey(state, kOwnerIdleSeconds, WaitMode::kClear);
-  const std::string key = std::exchange(state.PendingKey, "");
-  if (key.empty()) return std::nullopt;
+  const Key key = std::exchange(state.PendingKey, keys::kNone);
+  if (key.none()) return std::nullopt;
   const int slot = SlotOfKey(key);
   if (slot == 0) state.PendingKey = key;
   return slot;

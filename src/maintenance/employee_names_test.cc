@@ -33,8 +33,8 @@ class EmployeeNamesTest : public ::testing::Test {
   }
 
   // Keys one second apart; the time of the last.
-  double Keys(const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) site.platform.Press(k, at_ += 1);
+  double Keys(const std::vector<Keystrokes>& keys) {
+    for (const Keystrokes& k : keys) site.platform.Press(k, at_ += 1);
     return at_;
   }
   // The slot's key, the name typed, Enter; the time the name was typed.
@@ -114,13 +114,13 @@ TEST_F(FullGridTest, ShowsAllSlotsWithTheirKeysAndNames) {
 }
 
 TEST_F(EmployeeNamesTest, KeysOtherThanASlotEndIt) {
-  const std::vector<std::string> enders = {"8", "9", "0", keys::kEsc, keys::kEnter, " ", ".",
-                                           "[", keys::F(1), keys::F(8), keys::F(10), keys::kHome};
+  const std::vector<Key> enders = {'8', '9', '0', keys::kEsc, keys::kEnter, ' ', '.',
+                                   '[', keys::F(1), keys::F(8), keys::F(10), keys::kHome};
   const std::string settings = site.Bytes(kSettingsFile);
-  for (const std::string& key : enders) {
-    SCOPED_TRACE("key " + std::to_string(static_cast<unsigned char>(key.back())));
+  for (const Key key : enders) {
+    SCOPED_TRACE("key " + testing::PrintToString(key));
     const int writes = site.platform.faulty_files().calls();
-    site.state.PendingKey = "n";  // the menu's own key answers nothing
+    site.state.PendingKey = 'n';  // the menu's own key answers nothing
     Keys({key});
     EXPECT_TRUE(EmployeeNames(site.state));
     EXPECT_EQ(site.state.PendingKey, key);
@@ -136,7 +136,7 @@ TEST_F(EmployeeNamesTest, KeysOtherThanASlotEndIt) {
 TEST_F(EmployeeNamesTest, AScreenLeftAloneGivesUpAfterAMinute) {
   struct Case {
     const char* name;
-    std::vector<std::string> keys;  // a second apart
+    std::vector<Keystrokes> keys;  // a second apart
     double gives_up;                // seconds after the last key
   } cases[] = {
       {"the slot", {}, 60},
@@ -153,7 +153,7 @@ TEST_F(EmployeeNamesTest, AScreenLeftAloneGivesUpAfterAMinute) {
     const double last = c.keys.empty() ? at_ : Keys(c.keys);
     EXPECT_FALSE(EmployeeNames(site.state));
     EXPECT_NEAR(site.platform.Epoch(), last + c.gives_up, 0.01);
-    EXPECT_EQ(site.state.PendingKey, "");
+    EXPECT_EQ(site.state.PendingKey, keys::kNone);
     const bool renamed = c.keys.size() == 5;
     EXPECT_EQ(Name(2), renamed ? "Ben       " : "Bruno     ");
     EXPECT_EQ(site.state.Employees[2].name, renamed ? "Ben       " : "Bruno     ");

@@ -132,11 +132,11 @@ PageEnd ShowPage(Browse& browse) {
 // The keys of a history page. Page Down goes on toward the oldest entry, and
 // from the end shows the oldest page again; Page Up starts a search again
 // from the newest entry, or in "all" mode climbs back a page.
-void OlderPage(Browse& browse, const std::string&) {
+void OlderPage(Browse& browse, Key) {
   if (browse.pointer == 0) browse.pointer = kPageSize;
 }
 
-void NewerPage(Browse& browse, const std::string&) {
+void NewerPage(Browse& browse, Key) {
   if (browse.mode == HistoryMode::kSome) {
     browse.pointer = browse.count;
   } else {
@@ -154,7 +154,7 @@ const KeyTable<Browse>& PageKeys() {
 
 // The search text an employee's key gives: F1-F7, or F8 and a letter, pick
 // the employee's name; "" for any other key or no letter.
-std::string EmployeeSearch(State& state, const std::string& key) {
+std::string EmployeeSearch(State& state, Key key) {
   const int f = keys::FunctionKeyNumber(key);
   if (f >= 1 && f <= 7) return state.Employees[f].name;
   if (f == 8) {
@@ -175,10 +175,10 @@ std::string AskSearch(State& state) {
   screen.Write("          Show which history? ");
   const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kShow);
   if (entry.text) return *entry.text;
-  if (!keys::IsExtended(entry.key)) return "";
+  if (!entry.key.extended()) return "";
   std::string search = EmployeeSearch(state, entry.key);
   // The key chose (or failed to choose) what to look for; it is no command.
-  state.PendingKey.clear();
+  state.PendingKey = keys::kNone;
   return search;
 }
 
@@ -232,10 +232,10 @@ void ShowHistory(State& state, HistoryMode mode) {
     DrawColumnHead(state);
     while (ShowPage(browse) == PageEnd::kShown) {
       EmptyKeyboard(state);
-      state.PendingKey.clear();
+      state.PendingKey = keys::kNone;
       WaitForKey(state, kPageSeconds, WaitMode::kClear);
       if (!PageKeys().CarryOut(browse, state.PendingKey)) break;
-      state.PendingKey.clear();
+      state.PendingKey = keys::kNone;
       screen.SetColor(7, 1);
       screen.Locate(kFirstListRow, 1);
     }

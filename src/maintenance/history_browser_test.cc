@@ -116,7 +116,7 @@ struct Session {
 
   // The pages a browse shows: the first, then one after each of `keys`,
   // pressed a second apart; the last page is left to time out.
-  std::vector<std::string> Browse(HistoryMode mode, const std::vector<std::string>& keys) {
+  std::vector<std::string> Browse(HistoryMode mode, const std::vector<Keystrokes>& keys) {
     std::vector<std::string> pages;
     double at = fake.Epoch();
     if (mode == HistoryMode::kSome) fake.Type("77\r", at);
@@ -127,7 +127,7 @@ struct Session {
     }
     Run(mode);
     EXPECT_NEAR(fake.Epoch(), at - 1 + 60, 0.01) << "the last page waits 60 seconds";
-    EXPECT_EQ(state.PendingKey, "");
+    EXPECT_EQ(state.PendingKey, keys::kNone);
     return pages;
   }
 
@@ -138,12 +138,12 @@ struct Session {
 
 
 TEST(HistoryBrowser, PagesFifteenEntriesAtATimeNewestFirst) {
-  const std::string pgdn = keys::kPgDn, pgup = keys::kPgUp;
+  const Key pgdn = keys::kPgDn, pgup = keys::kPgUp;
   struct Case {
     const char* name;
     HistoryMode mode;
     std::string history;
-    std::vector<std::string> keys;
+    std::vector<Keystrokes> keys;
     std::vector<std::string> pages;
   } cases[] = {
       {"15 on one page", HistoryMode::kAll, Matching(15), {}, {"15-1"}},
@@ -297,7 +297,7 @@ TEST(HistoryBrowser, AnEmployeesKeySearchesForTheName) {
       Framed(ClockingEntry("JOSEF", " 1-05-2027", " 7:07", " 0.00", "Clocking in. "));
   struct Case {
     const char* name;
-    std::vector<std::string> keys;
+    std::vector<Keystrokes> keys;
     std::string head;
     std::vector<std::string> rows;  // rows 6 ... as shown
   } cases[] = {
@@ -315,7 +315,7 @@ TEST(HistoryBrowser, AnEmployeesKeySearchesForTheName) {
     Session s;
     s.PutHistory(history);
     const double start = s.fake.Epoch();
-    for (const std::string& key : c.keys) s.fake.PressNow(key);
+    for (const Keystrokes& key : c.keys) s.fake.PressNow(key);
     s.fake.CallAt(start + 1, [&] {
       EXPECT_EQ(s.Text(2, 30, c.head.size()), c.head);
       for (size_t i = 0; i < c.rows.size(); ++i) {
@@ -326,7 +326,7 @@ TEST(HistoryBrowser, AnEmployeesKeySearchesForTheName) {
     s.Run(HistoryMode::kSome);
     // The key chose what to look for and is no command; the name, as held,
     // is offered next time.
-    EXPECT_EQ(s.state.PendingKey, "");
+    EXPECT_EQ(s.state.PendingKey, keys::kNone);
     EXPECT_EQ(s.state.LastEntry[0], Pad(c.head.substr(11), 10));
     EXPECT_NEAR(s.fake.Epoch(), start + 60, 0.01);
   }
@@ -356,7 +356,7 @@ TEST(HistoryBrowser, TheLastSearchIsOfferedAgain) {
 TEST(HistoryBrowser, AnAbandonedPromptEndsAtOnce) {
   struct Case {
     const char* name;
-    std::vector<std::string> keys;  // pressed at once
+    std::vector<Keystrokes> keys;  // pressed at once
     double seconds;                 // until the list is back
   } cases[] = {
       {"Esc", {keys::kEsc}, 0},
@@ -373,14 +373,14 @@ TEST(HistoryBrowser, AnAbandonedPromptEndsAtOnce) {
     Session s;
     s.PutHistory(Matching(3));
     const double start = s.fake.Epoch();
-    for (const std::string& key : c.keys) s.fake.PressNow(key);
+    for (const Keystrokes& key : c.keys) s.fake.PressNow(key);
     s.Run(HistoryMode::kSome);
     EXPECT_NEAR(s.fake.Epoch() - start, c.seconds, 0.01);
     EXPECT_EQ(s.screen.RowTrimmed(2), "");
     EXPECT_EQ(s.Text(1, 2, 10), "Displaying");
     EXPECT_EQ(s.Text(6, 2, 4), "1001");
     EXPECT_EQ(s.screen.At(1, 80).bg, 1);
-    EXPECT_EQ(s.state.PendingKey, "");
+    EXPECT_EQ(s.state.PendingKey, keys::kNone);
     EXPECT_EQ(s.state.LastEntry[0], "");
     EXPECT_EQ(s.fake.KeysLeft(), 0u);
   }
@@ -441,7 +441,7 @@ TEST(HistoryBrowser, AKeyPressedWhileSearchingEndsTheBrowse) {
 // Any key but the page keys ends a page and is left for the caller to carry
 // out; a page key is used up.
 TEST(HistoryBrowser, TheKeyThatEndsAPageIsLeftForTheCaller) {
-  for (const std::string& key : {keys::kHome, keys::kEsc, std::string("x"), keys::F(1)}) {
+  for (const Key key : {keys::kHome, keys::kEsc, Key('x'), keys::F(1)}) {
     Session s;
     s.PutHistory(Matching(20));
     const double start = s.fake.Epoch();

@@ -252,7 +252,7 @@ void ClearHours(State& state, const Report& report, LastClearing* last) {
   }
   ActionRow(screen, 18, std::string("Clearing all") + " clocked hours" + ": Hit 'Y' to confirm.");
   WaitForKey(state, 15, WaitMode::kClear);
-  if (Upper(state.PendingKey) != "Y") return;
+  if (state.PendingKey.upper() != 'Y') return;
 
   if (!FileReport(state, report, " Nothing was cleared.")) return;
   const Stamp cleared = TimeStamp(state.platform);
@@ -269,7 +269,7 @@ void ClearHours(State& state, const Report& report, LastClearing* last) {
     return;
   }
   *last = {Status::OK(), cleared.time, cleared.date};
-  state.PendingKey.clear();
+  state.PendingKey = keys::kNone;
   // Cleared, but the folder's sync after the rename failed: a power cut may
   // bring the hours back, and that is said, not a plain success.
   if (const Status& stopped = state.platform.Files().ChangesStopped(); !stopped.ok()) {
@@ -288,7 +288,7 @@ void PrintReport(State& state, const Report& report) {
   if (state.JournalSwitch == Switch::kOn) {
     ActionRow(screen, 9, "Set the printer to the top of the page and hit 'G' to go.");
     WaitForKey(state, 120, WaitMode::kClear);
-    if (Upper(state.PendingKey) != "G") return;
+    if (state.PendingKey.upper() != 'G') return;
   }
   ActionRow(screen, 25, "Printing ...");
   state.platform.Present();
@@ -312,8 +312,8 @@ void ClockedHoursReport(State& state) {
     DrawHoursGrid(state);
     DrawChoices(state, last);
     WaitForKey(state, 60, WaitMode::kClear);
-    const std::string key = Upper(state.PendingKey);
-    if (key != "C" && key != "F" && key != "P") return;
+    const Key key = state.PendingKey.upper();
+    if (key != 'C' && key != 'F' && key != 'P') return;
 
     ScreenGrid& screen = state.screen();
     screen.SetColor(7);
@@ -324,9 +324,9 @@ void ClockedHoursReport(State& state) {
     Status status = BuildReport(state, last, &report);
     if (!status.ok()) {
       ShowTrouble(state, status.message() + ". Nothing was done.");
-    } else if (key == "F") {
+    } else if (key == 'F') {
       FileReport(state, report);
-    } else if (key == "C") {
+    } else if (key == 'C') {
       ClearHours(state, report, &last);
     } else {
       PrintReport(state, report);

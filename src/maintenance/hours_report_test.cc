@@ -62,8 +62,8 @@ class HoursReportTest : public ::testing::Test {
   }
 
   // Keys one second apart; the time of the last.
-  double Keys(const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) site.platform.Press(k, at_ += 1);
+  double Keys(const std::vector<Keystrokes>& keys) {
+    for (const Keystrokes& k : keys) site.platform.Press(k, at_ += 1);
     return at_;
   }
   void Wait(double seconds) { at_ += seconds; }
@@ -126,12 +126,12 @@ TEST_F(HoursReportTest, ShowsTheHoursAndWhatCanBeDone) {
 
 TEST_F(HoursReportTest, OtherKeysOrNoKeyLeaveAndChangeNothing) {
   const std::string settings = site.Bytes(kSettingsFile);
-  for (const std::string& key : {std::string("x"), keys::kEsc, keys::kEnter, keys::F(1), std::string("")}) {
-    SCOPED_TRACE("key " + key);
+  for (const Key key : {Key('x'), keys::kEsc, keys::kEnter, keys::F(1), keys::kNone}) {
+    SCOPED_TRACE("key " + testing::PrintToString(key));
     const double start = site.platform.Epoch();
-    if (!key.empty()) site.platform.Press(key, start + 2);
+    if (!key.none()) site.platform.Press(key, start + 2);
     ClockedHoursReport(site.state);
-    EXPECT_NEAR(site.platform.Epoch() - start, key.empty() ? 60 : 2, 0.01);
+    EXPECT_NEAR(site.platform.Epoch() - start, key.none() ? 60 : 2, 0.01);
   }
   EXPECT_EQ(site.Bytes(kSettingsFile), settings);
   EXPECT_EQ(site.Bytes(kHoursFile), "");
@@ -227,7 +227,7 @@ TEST_F(HoursReportTest, ClearingIsRefusedOrLeftAndThenChangesNothing) {
   struct Case {
     const char* name;
     int clocked_in;  // 0: nobody
-    std::vector<std::string> keys;
+    std::vector<Keystrokes> keys;
     std::string row8;  // soon after the last key
     int bad_cues;
   };

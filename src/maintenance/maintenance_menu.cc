@@ -93,7 +93,7 @@ std::string MenuText(const State& state, std::string_view text) {
 // visit.
 struct MenuVisit {
   State& state;
-  std::string typed = {};
+  Key typed = {};
   std::optional<MenuOutcome> outcome = {};
 };
 
@@ -161,7 +161,7 @@ void RereadSharedSettings(State& state) {
 // Runs ZVb.exe's function for the key as typed and waits for it, then
 // counts the work orders again. When it cannot be run, the menu goes on all
 // the same, once what was said about it has stood long enough to be read.
-void RunMaintenanceFunction(State& state, const std::string& typed) {
+void RunMaintenanceFunction(State& state, Key typed) {
   ScreenGrid& screen = state.screen();
   screen.SetColor(23);
   screen.Locate(24, 15);
@@ -169,7 +169,7 @@ void RunMaintenanceFunction(State& state, const std::string& typed) {
   screen.BlankTo(80);
   state.platform.Present();
   // It works under the clock's lock: the clock waits, and writes nothing meanwhile.
-  if (!RunCommand(state, kMaintenanceProgram, {std::string(1, kFunctionMark) + typed},
+  if (!RunCommand(state, kMaintenanceProgram, {std::string(1, kFunctionMark) + typed.character()},
                   FolderLock::kLend)) {
     WaitForKey(state, 5, WaitMode::kClear);
   }
@@ -180,24 +180,24 @@ void RunMaintenanceFunction(State& state, const std::string& typed) {
 
 // --- The entries
 
-void WipeOutEntry(MenuVisit& visit, const std::string&) {
+void WipeOutEntry(MenuVisit& visit, Key) {
   WipeOutWorkOrder(visit.state);
   visit.outcome = MenuOutcome::kBackToClock;
 }
 
 // A prompt left alone leaves maintenance at once: the clock is wanted.
-void TotalTimeEntry(MenuVisit& visit, const std::string&) {
+void TotalTimeEntry(MenuVisit& visit, Key) {
   if (ChangeTotalTime(visit.state)) WaitForKey(visit.state, 15, WaitMode::kClear);
   visit.outcome = MenuOutcome::kBackToClock;
 }
 
-void ExitEntry(MenuVisit& visit, const std::string&) { visit.outcome = MenuOutcome::kExit; }
+void ExitEntry(MenuVisit& visit, Key) { visit.outcome = MenuOutcome::kExit; }
 
-void BackupEntry(MenuVisit& visit, const std::string&) {
+void BackupEntry(MenuVisit& visit, Key) {
   BackupToFloppy(visit.state, kInteractiveBackup);
 }
 
-void MaintenanceFunctionEntry(MenuVisit& visit, const std::string&) {
+void MaintenanceFunctionEntry(MenuVisit& visit, Key) {
   RunMaintenanceFunction(visit.state, visit.typed);
   RereadSharedSettings(visit.state);
 }
@@ -205,40 +205,40 @@ void MaintenanceFunctionEntry(MenuVisit& visit, const std::string&) {
 // The files put back from the backup replace everything the clock holds:
 // values kept from before would be written over them by the next save, so
 // the clock takes them up before the menu goes on.
-void RestoreEntry(MenuVisit& visit, const std::string&) {
+void RestoreEntry(MenuVisit& visit, Key) {
   RunMaintenanceFunction(visit.state, visit.typed);
   visit.outcome = MenuOutcome::kFilesReplaced;
 }
 
-void HoursReportEntry(MenuVisit& visit, const std::string&) { ClockedHoursReport(visit.state); }
+void HoursReportEntry(MenuVisit& visit, Key) { ClockedHoursReport(visit.state); }
 
-void ReviewEntry(MenuVisit& visit, const std::string&) { ReviewAllWorkDone(visit.state); }
+void ReviewEntry(MenuVisit& visit, Key) { ReviewAllWorkDone(visit.state); }
 
-void NamesEntry(MenuVisit& visit, const std::string&) {
+void NamesEntry(MenuVisit& visit, Key) {
   if (!EmployeeNames(visit.state)) visit.outcome = MenuOutcome::kBackToClock;
 }
 
-void PasswordEntry(MenuVisit& visit, const std::string&) {
+void PasswordEntry(MenuVisit& visit, Key) {
   ChangeMaintenancePassword(visit.state);
 }
 
 // The entries the menu carries out; a key no row takes leaves the menu.
 const KeyTable<MenuVisit>& MaintenanceKeys() {
   static const KeyTable<MenuVisit> table = {
-      {"W", "W", WipeOutEntry},
-      {"T", "T", TotalTimeEntry},
-      {"E", "E", ExitEntry},
-      {"V", "V", HoursReportEntry},
-      {"A", "A", ReviewEntry},
-      {"B", "B", BackupEntry},
-      {"U", "U", RestoreEntry},
-      {"S", "S", MaintenanceFunctionEntry},
-      {"F", "F", MaintenanceFunctionEntry},
-      {"P", "P", MaintenanceFunctionEntry},
-      {"M", "M", MaintenanceFunctionEntry},
-      {"D", "D", MaintenanceFunctionEntry},
-      {"N", "N", NamesEntry},
-      {"C", "C", PasswordEntry},
+      {"W", 'W', WipeOutEntry},
+      {"T", 'T', TotalTimeEntry},
+      {"E", 'E', ExitEntry},
+      {"V", 'V', HoursReportEntry},
+      {"A", 'A', ReviewEntry},
+      {"B", 'B', BackupEntry},
+      {"U", 'U', RestoreEntry},
+      {"S", 'S', MaintenanceFunctionEntry},
+      {"F", 'F', MaintenanceFunctionEntry},
+      {"P", 'P', MaintenanceFunctionEntry},
+      {"M", 'M', MaintenanceFunctionEntry},
+      {"D", 'D', MaintenanceFunctionEntry},
+      {"N", 'N', NamesEntry},
+      {"C", 'C', PasswordEntry},
   };
   return table;
 }
@@ -255,17 +255,17 @@ MenuOutcome ResumeMaintenanceMenu(State& state) {
   while (!visit.outcome) {
     // Keys typed while an entry ran never choose the next one.
     EmptyKeyboard(state);
-    state.PendingKey.clear();
+    state.PendingKey = keys::kNone;
     DrawMenu(state);
     WaitForKey(state, kMenuSeconds, WaitMode::kClear);
     EmptyKeyboard(state);
     visit.typed = state.PendingKey;
-    const std::string key = visit.typed.size() == 1 ? Upper(visit.typed) : visit.typed;
+    const Key key = visit.typed.upper();
     // Any other key, or none, ends the visit; the key stays in PendingKey
     // for the main screen.
     const KeyTable<MenuVisit>::Row* row = MaintenanceKeys().Find(key);
     if (row == nullptr) return MenuOutcome::kBackToClock;
-    state.PendingKey.clear();
+    state.PendingKey = keys::kNone;
     // Each entry finds the last change settled, as a command of the main
     // screen does. One that cannot be settled is told by the entries that
     // change the files: the store refuses them until it is.

@@ -57,10 +57,10 @@ class CorrectionKillSweep : public DayTest {
 
   // The keys of a session from 10:00:00 on, a second apart: every run reads
   // the same clock.
-  void Script(const std::vector<std::string>& keys) {
+  void Script(const std::vector<Keystrokes>& keys) {
     fake.SetEpoch(fake.At("10:00:00"));
     double at = fake.Epoch();
-    for (const std::string& k : keys) fake.Press(k, at += 1);
+    for (const Keystrokes& k : keys) fake.Press(k, at += 1);
   }
 
   // What a kill left: files that load and hold whole records; then, once

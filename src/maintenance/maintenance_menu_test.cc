@@ -30,7 +30,7 @@ using testing_menu::MenuTest;
 TEST(MaintenancePassword, OnlyTheTenCharactersOfThePasswordOpenTheMenu) {
   struct Case {
     const char* name;
-    std::vector<std::string> keys;  // typed at 08:00:01, in one go
+    std::vector<Keystrokes> keys;  // typed at 08:00:01, in one go
     bool opens;
   } cases[] = {
       {"the four characters", {"O", "W", "N", "R", keys::kEnter}, true},
@@ -49,7 +49,7 @@ TEST(MaintenancePassword, OnlyTheTenCharactersOfThePasswordOpenTheMenu) {
     State s(fake2);
     s.Password = Pad(kPassword, 10);
     s.screen().SetColor(7, 1);
-    for (const std::string& key : c.keys) fake2.Press(key, fake2.At("08:00:01"));
+    for (const Keystrokes& key : c.keys) fake2.Press(key, fake2.At("08:00:01"));
     bool menu_seen = false;
     fake2.CallAt(fake2.At("08:00:02"), [&] {
       menu_seen = s.screen().RowTrimmed(5) == std::string(14, ' ') + "W  - Wipeout a work order";
@@ -68,7 +68,7 @@ TEST(MaintenancePassword, OnlyTheTenCharactersOfThePasswordOpenTheMenu) {
     const double refused = c.keys.empty() ? fake2.At("08:00:30") : fake2.At("08:00:01");
     EXPECT_NEAR(fake2.Epoch(), refused + 15, 0.1);
     // The pause drops a key that ended the entry.
-    EXPECT_EQ(s.PendingKey, "");
+    EXPECT_EQ(s.PendingKey, keys::kNone);
   }
 }
 
@@ -182,7 +182,7 @@ TEST_F(MenuTest, TheItemWordAndTheEmployeeWordAreInsertedAsStored) {
     SCOPED_TRACE(c.item);
     SetRecord(kItemWordRecord, c.item);
     LoadAsAStart(state);
-    fake.Type(std::string(kPassword) + keys::kEnter, fake.Epoch() + 1);
+    fake.Type(std::string(kPassword) + keys::kEnter.text(), fake.Epoch() + 1);
     fake.CallAt(fake.Epoch() + 2, [&] {
       const int rows[5] = {5, 6, 14, 15, 16};
       for (int i = 0; i < 5; ++i) {
@@ -223,21 +223,21 @@ TEST_F(MenuTest, KeysTypedAheadNeverChooseAnEntry) {
 TEST_F(MenuTest, AnyOtherKeyLeavesAndStaysForTheMainScreen) {
   struct Case {
     const char* name;
-    std::string key;
+    zv::Key key;
   } cases[] = {
-      {"Esc", keys::kEsc}, {"Enter", keys::kEnter}, {"a letter", "x"}, {"a digit", "1"},
+      {"Esc", keys::kEsc}, {"Enter", keys::kEnter}, {"a letter", 'x'}, {"a digit", '1'},
       {"a function key", keys::F(1)}, {"a cursor key", keys::kUp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const double t = fake.Epoch();
-    fake.Type(std::string(kPassword) + keys::kEnter, t + 1);
+    fake.Type(std::string(kPassword) + keys::kEnter.text(), t + 1);
     fake.Press(c.key, t + 3);
     EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
     EXPECT_NEAR(fake.Epoch(), t + 3, 0.01);
     EXPECT_EQ(state.PendingKey, c.key);
     EXPECT_TRUE(fake.runs.empty());
-    state.PendingKey.clear();
+    state.PendingKey = keys::kNone;
   }
 }
 
@@ -248,7 +248,7 @@ TEST_F(MenuTest, AnyOtherKeyLeavesAndStaysForTheMainScreen) {
 TEST_F(MenuTest, TheVisitSaysWhatTheClockIsToDo) {
   struct Case {
     const char* name;
-    std::vector<std::string> keys;  // after the password, a second apart
+    std::vector<Keystrokes> keys;  // after the password, a second apart
     MenuOutcome outcome;
   } cases[] = {
       {"Esc", {keys::kEsc}, MenuOutcome::kBackToClock},
@@ -269,7 +269,7 @@ TEST_F(MenuTest, TheVisitSaysWhatTheClockIsToDo) {
     Put(kSettingsFile, settings);
     state.LastEntry[1] = Pad("642123", 10);
     const double t = fake.Epoch();
-    fake.Type(std::string(kPassword) + keys::kEnter, t + 1);
+    fake.Type(std::string(kPassword) + keys::kEnter.text(), t + 1);
     for (size_t i = 0; i < c.keys.size(); ++i) fake.Press(c.keys[i], t + 2 + static_cast<double>(i));
     EXPECT_EQ(MaintenanceMenu(state), c.outcome);
     // Neither the way out (its backup question, the last numbers saved) nor
@@ -277,7 +277,7 @@ TEST_F(MenuTest, TheVisitSaysWhatTheClockIsToDo) {
     EXPECT_EQ(screen.RowTrimmed(10).find("(Y or N)?"), std::string::npos);
     EXPECT_EQ(Record(EmpRecord(1, kEmpLastOrder)), std::string(10, ' '));
     EXPECT_EQ(state.Password, Pad(kPassword, 10));
-    state.PendingKey.clear();
+    state.PendingKey = keys::kNone;
   }
 }
 
@@ -370,7 +370,7 @@ TEST_F(MenuTest, TheReportTheReviewAndTheNamesComeBackToTheMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     const double t = fake.Epoch();
-    fake.Type(std::string(kPassword) + keys::kEnter, t + 1);
+    fake.Type(std::string(kPassword) + keys::kEnter.text(), t + 1);
     fake.Press(c.key, t + 2);
     fake.CallAt(t + 3, [&] {
       EXPECT_NE(Upper(screen.RowTrimmed(c.row)).find(c.shows), std::string::npos) << screen.RowTrimmed(c.row);

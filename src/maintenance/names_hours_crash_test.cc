@@ -54,10 +54,10 @@ class KillSweep : public DayTest {
   }
   // The keys of a session from 10:00:00 on, a second apart: every run reads
   // the same clock, so every run files the same report.
-  void Script(const std::vector<std::string>& keys) {
+  void Script(const std::vector<Keystrokes>& keys) {
     fake.SetEpoch(fake.At("10:00:00"));
     double at = fake.Epoch();
-    for (const std::string& k : keys) fake.Press(k, at += 1);
+    for (const Keystrokes& k : keys) fake.Press(k, at += 1);
   }
 
 };

@@ -35,10 +35,10 @@ constexpr const char* kHelp[] = {
     "   push F10, and all unexamined work orders will be saved.",
 };
 
-// The key that ends a wait of `seconds`; "" at the time-out.
-std::string NextKey(Console& console, double seconds) {
+// The key that ends a wait of `seconds`; none at the time-out.
+Key NextKey(Console& console, double seconds) {
   WaitForKey(console, std::max(seconds, 0.0), WaitMode::kClear);
-  return std::exchange(console.PendingKey, std::string());
+  return std::exchange(console.PendingKey, keys::kNone);
 }
 
 // The system date "mm-dd-yyyy", for a daily reset the clock left unfinished.
@@ -49,9 +49,6 @@ std::string Today(Console& console) {
   return text;
 }
 
-bool IsKey(const std::string& key, char letter) {
-  return key.size() == 1 && (key[0] == letter || key[0] == letter + ('a' - 'A'));
-}
 
 class Ordscan {
  public:
@@ -95,15 +92,15 @@ class Ordscan {
     const double deadline = EpochNow(console_) + kPasswordSeconds;
     std::string entry;
     for (;;) {
-      const std::string key = NextKey(console_, deadline - EpochNow(console_));
-      if (key.empty()) {
+      const Key key = NextKey(console_, deadline - EpochNow(console_));
+      if (key.none()) {
         screen_.Write("   Timed out!");
         for (int i = 0; i < 3; ++i) screen_.NewLine();
         *end = kOrdscanRefused;
         return false;
       }
       if (entry.size() >= 10 || key == keys::kEnter) break;
-      entry += key[0];
+      entry += key.character();
       screen_.Write("*");
     }
 
@@ -194,8 +191,8 @@ class Ordscan {
       AskQuestion();
       // What is decided so far is on the disc whenever the program waits.
       if (!Flush(end)) return false;
-      const std::string key = NextKey(console_, kQuestionSeconds);
-      if (key.empty()) {
+      const Key key = NextKey(console_, kQuestionSeconds);
+      if (key.none()) {
         *end = kOrdscanDone;  // the owner went away: nothing more is shown
         return false;
       }
@@ -205,13 +202,13 @@ class Ordscan {
         return false;
       }
       if (key == keys::F(10)) return SaveTheRest(end);
-      if (IsKey(key, 'S')) {
+      if (key.upper() == 'S') {
         kept_ += std::string(Record(current_).substr(0, 51)) + Pad("shipped", 23) + "\r\n";
         ++saved_;
         ++shipped_;
         continue;
       }
-      if (IsKey(key, 'W')) {
+      if (key.upper() == 'W') {
         screen_.Locate(22, 1);
         screen_.BlankTo(80);
         screen_.Locate(23, 1);
@@ -219,9 +216,9 @@ class Ordscan {
         screen_.Write("ARE YOU SURE THAT YOU WANT TO WIPE OUT THIS WORK ORDER?");
         screen_.SetColor(kGreen);
         screen_.Write("  Hit 'y' to confirm.");
-        const std::string sure = NextKey(console_, kConfirmSeconds);
+        const Key sure = NextKey(console_, kConfirmSeconds);
         if (sure == keys::F(10)) return SaveTheRest(end);
-        if (IsKey(sure, 'Y')) {
+        if (sure.upper() == 'Y') {
           ++wiped_;
           continue;
         }
@@ -280,8 +277,7 @@ class Ordscan {
     screen_.NewLine();
     screen_.Write("To save all of the changes, hit 'y'.");
     screen_.NewLine();
-    const std::string key = NextKey(console_, kConfirmSeconds);
-    if (!IsKey(key, 'Y')) {
+    if (NextKey(console_, kConfirmSeconds).upper() != 'Y') {
       screen_.NewLine();
       screen_.Write("Nothing done.  Bye!");
       screen_.NewLine();

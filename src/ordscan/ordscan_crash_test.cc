@@ -52,7 +52,7 @@ class OrdscanCrashTest : public ::testing::Test {
 
   static int Session(FakePlatform& platform) {
     const double t = platform.Epoch();
-    platform.Type(std::string("SECRET") + keys::kEnter, t + 1);
+    platform.Type(std::string("SECRET") + keys::kEnter.text(), t + 1);
     platform.Press("s", t + 2);
     platform.Press(keys::F(10), t + 3);
     platform.Press("y", t + 4);

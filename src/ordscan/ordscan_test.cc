@@ -25,9 +25,10 @@ using test_support::FileBytes;
 using test_support::PutFile;
 using test_support::WorkOrderRecord;
 
-const std::string kEnter = keys::kEnter;
-const std::string kEsc = keys::kEsc;
-const std::string kF10 = keys::F(10);
+// Keys as the scripts type them.
+const std::string kEnter = keys::kEnter.text();
+const std::string kEsc = keys::kEsc.text();
+const std::string kF10 = keys::F(10).text();
 
 // A closed work order of Anna's.
 std::string Order(const std::string& number, const std::string& comment = "FINISHED") {
@@ -71,7 +72,7 @@ class OrdscanTest : public ::testing::Test {
 
   // Seconds after the start.
   double T(double seconds) const { return start_ + seconds; }
-  void Key(const std::string& key, double at) { fake.Press(key, T(at)); }
+  void Key(const Keystrokes& key, double at) { fake.Press(key, T(at)); }
   // The password and Enter, a second after the start.
   void Password(const std::string& typed = "SECRET", double at = 1) {
     fake.Type(typed + kEnter, T(at));
@@ -367,7 +368,7 @@ TEST_F(OrdscanTest, F10OnALongFileEndsOnTheLastRecordAndEscStopsItOnTheWay) {
 TEST_F(OrdscanTest, EscapeLeavesTheWorkOrderFileAsItWas) {
   struct Case {
     const char* name;
-    std::vector<std::string> keys;
+    std::vector<Keystrokes> keys;
   };
   const Case cases[] = {
       {"at the first question", {kEsc}},
@@ -383,7 +384,7 @@ TEST_F(OrdscanTest, EscapeLeavesTheWorkOrderFileAsItWas) {
     fresh.Type("SECRET" + kEnter, fresh.Epoch() + 1);
     // Keys typed ahead all at once: an Esc behind F10 is read during the
     // saving of the rest.
-    for (const std::string& key : c.keys) fresh.Press(key, fresh.Epoch() + 10);
+    for (const Keystrokes& key : c.keys) fresh.Press(key, fresh.Epoch() + 10);
     fresh.Press("y", fresh.Epoch() + 20);  // a final "y" must never come
     Console console(fresh);
 
@@ -445,7 +446,7 @@ TEST_F(OrdscanTest, WipeOutNeedsItsY) {
 TEST_F(OrdscanTest, PasswordAsTyped) {
   struct Case {
     const char* name;
-    std::vector<std::string> keys;
+    std::vector<Keystrokes> keys;
     bool accepted;
     size_t stars;
   };
@@ -462,13 +463,7 @@ TEST_F(OrdscanTest, PasswordAsTyped) {
     SCOPED_TRACE(c.name);
     FreshShop shop(2);
     FakePlatform& fresh = shop.platform;
-    for (const std::string& k : c.keys) {
-      if (k.size() > 1 && k[0] != '\0') {
-        fresh.Type(k, fresh.Epoch() + 1);
-      } else {
-        fresh.Press(k, fresh.Epoch() + 1);
-      }
-    }
+    for (const Keystrokes& k : c.keys) fresh.Press(k, fresh.Epoch() + 1);
     ScreenGrid asked;
     if (c.accepted) {
       fresh.CallAt(fresh.Epoch() + 5, [&] { asked = fresh.Screen(); });

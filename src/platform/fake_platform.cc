@@ -56,15 +56,13 @@ double FakePlatform::At(const std::string& hhmmss, int day_offset) const {
   return static_cast<double>(timegm(&tm)) + SecondsOf(hhmmss);
 }
 
-void FakePlatform::Press(const std::string& key, double epoch) {
-  // Keys keep their order; one scripted earlier than its predecessor comes
-  // right after it.
-  if (!keys_.empty() && epoch < keys_.back().due) epoch = keys_.back().due;
-  keys_.push_back({epoch, key});
-}
-
-void FakePlatform::Type(const std::string& text, double epoch) {
-  for (char c : text) Press(std::string(1, c), epoch);
+void FakePlatform::Press(const Keystrokes& keys, double epoch) {
+  for (const Key key : keys.keys()) {
+    // Keys keep their order; one scripted earlier than its predecessor comes
+    // right after it.
+    if (!keys_.empty() && epoch < keys_.back().due) epoch = keys_.back().due;
+    keys_.push_back({epoch, key});
+  }
 }
 
 void FakePlatform::CallAt(double epoch, std::function<void()> check) {
@@ -85,11 +83,11 @@ void FakePlatform::DeliverSignal() {
   }
 }
 
-std::string FakePlatform::PollKey() {
+Key FakePlatform::PollKey() {
   DeliverSignal();
   CountIdlePoll();
-  if (keys_.empty() || keys_.front().due > now_) return "";
-  std::string key = keys_.front().key;
+  if (keys_.empty() || keys_.front().due > now_) return Key();
+  const Key key = keys_.front().key;
   keys_.pop_front();
   return key;
 }

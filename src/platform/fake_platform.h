@@ -19,6 +19,30 @@
 
 namespace zv {
 
+// What a script types at one moment: one key, or text read as a terminal's
+// keys are, in the platform's text form: each character its own key, and
+// code 0 with the byte after it one extended key.
+class Keystrokes {
+ public:
+  Keystrokes(Key key) : keys_{key} {}
+  Keystrokes(char c) : keys_{Key(c)} {}
+  Keystrokes(const char* text) : Keystrokes(std::string_view(text)) {}
+  Keystrokes(const std::string& text) : Keystrokes(std::string_view(text)) {}
+  Keystrokes(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\0' && i + 1 < text.size()) {
+        keys_.push_back(Key::Extended(static_cast<unsigned char>(text[++i])));
+      } else {
+        keys_.push_back(Key(text[i]));
+      }
+    }
+  }
+  const std::vector<Key>& keys() const { return keys_; }
+
+ private:
+  std::vector<Key> keys_;
+};
+
 // Thrown by a wait when no scripted key is left and the wait would pass the
 // stop time: it ends a session that would otherwise run on (the main loop).
 struct SessionOver {};
@@ -38,12 +62,11 @@ class FakePlatform : public Platform {
   // The epoch of a time of day on the start day, `day_offset` days later.
   double At(const std::string& hhmmss, int day_offset = 0) const;
   double Epoch() const { return now_; }
-  // One key (an ordinary character or an extended key) due at `epoch`.
-  void Press(const std::string& key, double epoch);
-  // Every character of `text` as its own key, all due at `epoch`.
-  void Type(const std::string& text, double epoch);
+  // The keys of `keys` (one key, or text), all due at `epoch`.
+  void Press(const Keystrokes& keys, double epoch);
+  void Type(const Keystrokes& keys, double epoch) { Press(keys, epoch); }
   // Keys already typed before the program looks.
-  void PressNow(const std::string& key) { Press(key, now_); }
+  void PressNow(const Keystrokes& keys) { Press(keys, now_); }
   // When no key is left, a wait that would run past `epoch` throws SessionOver.
   void StopAt(double epoch) { stop_at_ = epoch; }
   // Runs `check` at the first wait that starts at or after `epoch`: the
@@ -99,7 +122,7 @@ class FakePlatform : public Platform {
     ++presents;
     if (on_present) on_present();
   }
-  std::string PollKey() override;
+  Key PollKey() override;
   bool KeyWaiting() override;
   void WaitForInput(double seconds) override;
   ClockReading Now() override;
@@ -119,7 +142,7 @@ class FakePlatform : public Platform {
  private:
   struct ScriptedKey {
     double due;
-    std::string key;
+    Key key;
   };
   void CountIdlePoll();
   void DeliverSignal();

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "platform/platform.h"
+#include "platform/key.h"
 
 namespace zv {
 
@@ -95,15 +95,15 @@ int AltScan(unsigned char c) {
   }
 }
 
-std::string ScanKey(KeyId key, int mod) {
+Key ScanKey(KeyId key, int mod) {
   const PcKey& k = kPcKeys[key];
   int scan = (mod & kCtrl) ? k.ctrl : (mod & (kAlt | kMeta)) ? k.alt : (mod & kShift) ? k.shift : k.plain;
-  return scan == 0 ? std::string() : ExtendedKey(scan);
+  return scan == 0 ? Key() : Key::Extended(scan);
 }
 
 // The key of a complete escape sequence, with the modifiers xterm and rxvt
-// put into it taken out first; "" when it is not a key we know.
-std::string KeyOfSequence(std::string_view seq, int extra_mod) {
+// put into it taken out first; no key when it is not a key we know.
+Key KeyOfSequence(std::string_view seq, int extra_mod) {
   std::string base(seq);
   int mod = extra_mod;
   char final = base.back();
@@ -136,7 +136,7 @@ std::string KeyOfSequence(std::string_view seq, int extra_mod) {
   for (const Sequence& s : kSequences) {
     if (base == s.bytes) return ScanKey(s.key, mod | s.mod);
   }
-  return "";
+  return Key();
 }
 
 bool IsParameterByte(unsigned char c) { return (c >= '0' && c <= '9') || (c >= ':' && c <= '?'); }
@@ -144,7 +144,7 @@ bool IsParameterByte(unsigned char c) { return (c >= '0' && c <= '9') || (c >= '
 // The outcome of reading one key at the front of the held bytes.
 struct Step {
   size_t used = 0;     // 0: the bytes so far may start a longer sequence
-  std::string key;     // empty: the bytes are dropped
+  Key key;             // none: the bytes are dropped
 };
 
 Step ReadEscape(std::string_view s, bool expired);
@@ -154,7 +154,7 @@ Step ReadSequence(std::string_view s, bool expired, int extra_mod) {
   bool csi = s[1] == '[';
   size_t i = 2;
   if (csi && s.size() > 2 && s[2] == '[') {  // Linux console: ESC [ [ A
-    if (s.size() < 4) return expired ? Step{s.size(), ""} : Step{};
+    if (s.size() < 4) return expired ? Step{s.size(), Key()} : Step{};
     return {4, KeyOfSequence(s.substr(0, 4), extra_mod)};
   }
   while (i < s.size() && (csi ? IsParameterByte(s[i]) : (s[i] >= '0' && s[i] <= '9'))) ++i;
@@ -164,18 +164,18 @@ Step ReadSequence(std::string_view s, bool expired, int extra_mod) {
     // means nothing.
     if (s.size() == 2 && extra_mod == kPlain) {
       int scan = AltScan(static_cast<unsigned char>(s[1]));
-      return {2, scan ? ExtendedKey(scan) : ""};
+      return {2, scan ? Key::Extended(scan) : Key()};
     }
-    return {s.size(), ""};
+    return {s.size(), Key()};
   }
   unsigned char final = static_cast<unsigned char>(s[i]);
-  if (final < 0x20 || final > 0x7E) return {i, ""};  // broken: drop what came so far
-  if (i > 24) return {i + 1, ""};                    // no key is that long
+  if (final < 0x20 || final > 0x7E) return {i, Key()};  // broken: drop what came so far
+  if (i > 24) return {i + 1, Key()};                    // no key is that long
   return {i + 1, KeyOfSequence(s.substr(0, i + 1), extra_mod)};
 }
 
 Step ReadEscape(std::string_view s, bool expired) {
-  if (s.size() == 1) return expired ? Step{1, "\x1b"} : Step{};
+  if (s.size() == 1) return expired ? Step{1, Key(kEsc)} : Step{};
   unsigned char next = static_cast<unsigned char>(s[1]);
   if (next == '[' || next == 'O') return ReadSequence(s, expired, kPlain);
   if (next == kEsc) {
@@ -188,11 +188,11 @@ Step ReadEscape(std::string_view s, bool expired) {
       return {inner.used + 1, inner.key};
     }
     if (rest.size() == 1 && !expired) return {};
-    return {1, "\x1b"};
+    return {1, Key(kEsc)};
   }
-  if (next >= 0x80) return {1, "\x1b"};  // Esc, then a typed character
+  if (next >= 0x80) return {1, Key(kEsc)};  // Esc, then a typed character
   int scan = AltScan(next);
-  return {2, scan ? ExtendedKey(scan) : ""};
+  return {2, scan ? Key::Extended(scan) : Key()};
 }
 
 Step ReadOne(std::string_view s, bool expired) {
@@ -201,18 +201,18 @@ Step ReadOne(std::string_view s, bool expired) {
   if (b >= 0x80) {
     char32_t code;
     size_t used = DecodeUtf8(s, &code);
-    if (used == 0) return expired ? Step{s.size(), ""} : Step{};
+    if (used == 0) return expired ? Step{s.size(), Key()} : Step{};
     int cp = code == kNotUnicode ? -1 : Cp437FromUnicode(code);
     // Only the PC's letters and signs above 127: a picture of a control
     // code ("←" is byte 27) must not pass for Esc or Enter.
-    if (cp < 128) return {used, ""};
-    return {used, std::string(1, static_cast<char>(cp))};
+    if (cp < 128) return {used, Key()};
+    return {used, Key(static_cast<char>(cp))};
   }
   switch (b) {
-    case 127: case 8: return {1, "\b"};
-    case 10: case 13: return {1, "\r"};
-    case 0: return {1, ExtendedKey(3)};  // Ctrl+Space, the PC's Ctrl+@
-    default: return {1, std::string(1, static_cast<char>(b))};
+    case 127: case 8: return {1, Key('\b')};
+    case 10: case 13: return {1, Key('\r')};
+    case 0: return {1, Key::Extended(3)};  // Ctrl+Space, the PC's Ctrl+@
+    default: return {1, Key(static_cast<char>(b))};
   }
 }
 
@@ -244,7 +244,7 @@ void KeyDecoder::Decode(bool expired) {
     Step step = ReadOne(bytes.substr(pos), expired);
     if (step.used == 0) break;
     pos += step.used;
-    if (!step.key.empty()) Add(std::move(step.key));
+    if (!step.key.none()) Add(step.key);
   }
   held_.erase(0, pos);
   if (held_.size() > kMaxHeldBytes) {
@@ -254,13 +254,13 @@ void KeyDecoder::Decode(bool expired) {
   if (expired) dropping_ = false;  // nothing came for a while: it is over
 }
 
-void KeyDecoder::Add(std::string key) {
-  if (keys_.size() < kMaxKeys) keys_.push_back(std::move(key));
+void KeyDecoder::Add(Key key) {
+  if (keys_.size() < kMaxKeys) keys_.push_back(key);
 }
 
-bool KeyDecoder::Next(std::string* key) {
+bool KeyDecoder::Next(Key* key) {
   if (keys_.empty()) return false;
-  *key = std::move(keys_.front());
+  *key = keys_.front();
   keys_.pop_front();
   return true;
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key.h"
+
 namespace zv {
 
 // How long to wait for the rest of a sequence before a lone Esc is the Esc
@@ -31,7 +33,7 @@ class KeyDecoder {
   void Feed(std::string_view bytes);
 
   // The next key decoded; false when none is ready.
-  bool Next(std::string* key);
+  bool Next(Key* key);
   bool HasKey() const { return !keys_.empty(); }
 
   // True while the bytes held may be the start of a longer sequence (a lone
@@ -48,11 +50,11 @@ class KeyDecoder {
 
  private:
   void Decode(bool expired);
-  void Add(std::string key);
+  void Add(Key key);
 
   std::string held_;
   bool dropping_ = false;  // the rest of a sequence that was too long
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
 };
 
 }  // namespace zv

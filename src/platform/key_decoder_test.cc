@@ -14,24 +14,24 @@ namespace zv {
 namespace {
 
 // Everything the bytes give, the bytes held at the end taken as they stand.
-std::vector<std::string> Decode(const std::string& bytes) {
+std::vector<Key> Decode(const std::string& bytes) {
   KeyDecoder decoder;
   decoder.Feed(bytes);
   decoder.Expire();
-  std::vector<std::string> keys;
-  std::string key;
+  std::vector<Key> keys;
+  Key key;
   while (decoder.Next(&key)) keys.push_back(key);
   return keys;
 }
 
-using Keys = std::vector<std::string>;
-const std::string kNone;
+using Keys = std::vector<Key>;
+constexpr Key kNone = keys::kNone;
 
 TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
   struct Case {
     const char* terminal;
     std::string bytes;
-    std::string key;
+    Key key;
   } cases[] = {
       // Function keys.
       {"xterm/tmux", "\x1bOP", keys::F(1)},
@@ -45,12 +45,12 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"xterm", "\x1b[19~", keys::F(8)},
       {"xterm", "\x1b[20~", keys::F(9)},
       {"xterm", "\x1b[21~", keys::F(10)},
-      {"xterm", "\x1b[23~", ExtendedKey(133)},  // F11
-      {"xterm", "\x1b[1;2P", ExtendedKey(84)},  // Shift+F1
-      {"xterm", "\x1b[15;5~", ExtendedKey(98)}, // Ctrl+F5
-      {"xterm", "\x1b[21;3~", ExtendedKey(113)}, // Alt+F10
-      {"old xterm", "\x1bO5P", ExtendedKey(94)},  // Ctrl+F1
-      {"linux/rxvt", "\x1b[25~", ExtendedKey(86)},  // Shift+F3
+      {"xterm", "\x1b[23~", Key::Extended(133)},  // F11
+      {"xterm", "\x1b[1;2P", Key::Extended(84)},  // Shift+F1
+      {"xterm", "\x1b[15;5~", Key::Extended(98)}, // Ctrl+F5
+      {"xterm", "\x1b[21;3~", Key::Extended(113)}, // Alt+F10
+      {"old xterm", "\x1bO5P", Key::Extended(94)},  // Ctrl+F1
+      {"linux/rxvt", "\x1b[25~", Key::Extended(86)},  // Shift+F3
       // Home and End in their several forms.
       {"xterm", "\x1b[H", keys::kHome},
       {"xterm app", "\x1bOH", keys::kHome},
@@ -67,8 +67,8 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"xterm", "\x1b[D", keys::kLeft},
       {"xterm app", "\x1bOA", keys::kUp},
       {"xterm app", "\x1bOD", keys::kLeft},
-      {"xterm", "\x1b[1;5D", ExtendedKey(115)},  // Ctrl+Left
-      {"rxvt", "\x1bOc", ExtendedKey(116)},      // Ctrl+Right
+      {"xterm", "\x1b[1;5D", Key::Extended(115)},  // Ctrl+Left
+      {"rxvt", "\x1bOc", Key::Extended(116)},      // Ctrl+Right
       {"rxvt", "\x1b[a", keys::kUp},             // Shift+Up
       // The editing block.
       {"vt220", "\x1b[2~", keys::kIns},
@@ -87,27 +87,27 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"linux/tmux", "\x1b[4;5~", keys::kCtrlPgDn},
       {"rxvt", "\x1b[7^", keys::kCtrlPgUp},
       {"rxvt", "\x1b[8^", keys::kCtrlPgDn},
-      {"xterm", "\x1b[5;3~", ExtendedKey(153)},  // Alt+PgUp
-      {"rxvt", "\x1b\x1b[A", ExtendedKey(152)},  // Alt+Up, Alt sending Esc
-      {"xterm", "\x1b[Z", ExtendedKey(15)},      // Shift+Tab
+      {"xterm", "\x1b[5;3~", Key::Extended(153)},  // Alt+PgUp
+      {"rxvt", "\x1b\x1b[A", Key::Extended(152)},  // Alt+Up, Alt sending Esc
+      {"xterm", "\x1b[Z", Key::Extended(15)},      // Shift+Tab
       // Alt and a key.
       {"any", "\x1bx", keys::kAltX},
       {"any", "\x1bX", keys::kAltX},
-      {"any", "\x1bq", ExtendedKey(16)},
-      {"any", "\x1b" "1", ExtendedKey(120)},
-      {"any", "\x1b\x7f", ExtendedKey(14)},
+      {"any", "\x1bq", Key::Extended(16)},
+      {"any", "\x1b" "1", Key::Extended(120)},
+      {"any", "\x1b\x7f", Key::Extended(14)},
       // Ordinary keys.
       {"tmux", "\x7f", keys::kBackspace},
       {"xterm", "\b", keys::kBackspace},
       {"any", "\r", keys::kEnter},
       {"any", "\n", keys::kEnter},
       {"any", "\t", keys::kTab},
-      {"raw mode", "\x03", "\x03"},  // Ctrl+C is a key
-      {"any", "a", "a"},
+      {"raw mode", "\x03", '\x03'},  // Ctrl+C is a key
+      {"any", "a", 'a'},
       // Typed characters outside ASCII.
-      {"utf-8", "\xC3\xBC", "\x81"},  // ü
-      {"utf-8", "\xC3\xA9", "\x82"},  // é
-      {"utf-8", "\xE2\x95\x94", "\xC9"},  // ╔
+      {"utf-8", "\xC3\xBC", '\x81'},  // ü
+      {"utf-8", "\xC3\xA9", '\x82'},  // é
+      {"utf-8", "\xE2\x95\x94", '\xC9'},  // ╔
       // Keys without a PC equivalent, and garbage.
       {"xterm", "\x1b[I", kNone},          // focus in
       {"xterm", "\x1b[200~", kNone},       // start of a paste
@@ -121,26 +121,26 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
       {"any", "\x1b[1", kNone},            // half a sequence, then nothing
   };
   for (const Case& c : cases) {
-    Keys want = c.key.empty() ? Keys{} : Keys{c.key};
+    Keys want = c.key.none() ? Keys{} : Keys{c.key};
     EXPECT_EQ(Decode(c.bytes), want) << c.terminal << " sequence of " << c.bytes.size() << " bytes: "
                                      << c.bytes.substr(1);
   }
 }
 
 TEST(KeyDecoder, SeveralKeysInOneRead) {
-  EXPECT_EQ(Decode("J\xC3\xBCrgen\r"), (Keys{"J", "\x81", "r", "g", "e", "n", "\r"}));
+  EXPECT_EQ(Decode("J\xC3\xBCrgen\r"), (Keys{'J', '\x81', 'r', 'g', 'e', 'n', '\r'}));
   EXPECT_EQ(Decode("\x1bOP\x1b[6;5~" "12\x1b[3~"),
-            (Keys{keys::F(1), keys::kCtrlPgDn, "1", "2", keys::kDel}));
+            (Keys{keys::F(1), keys::kCtrlPgDn, '1', '2', keys::kDel}));
   // A sequence broken by the next key: the broken part is dropped.
   EXPECT_EQ(Decode("\x1b[1\x1bx"), (Keys{keys::kAltX}));
   // Esc pressed twice, and Esc before a typed character.
   EXPECT_EQ(Decode("\x1b\x1b"), (Keys{keys::kEsc, keys::kEsc}));
-  EXPECT_EQ(Decode("\x1b\xC3\xBC"), (Keys{keys::kEsc, "\x81"}));
+  EXPECT_EQ(Decode("\x1b\xC3\xBC"), (Keys{keys::kEsc, '\x81'}));
 }
 
 TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   KeyDecoder decoder;
-  std::string key;
+  Key key;
 
   // A lone Esc is only the Esc key once the time-out has passed.
   decoder.Feed("\x1b");
@@ -166,20 +166,20 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   EXPECT_FALSE(decoder.HasKey());
   decoder.Feed("\xBC");
   ASSERT_TRUE(decoder.Next(&key));
-  EXPECT_EQ(key, "\x81");
+  EXPECT_EQ(key, '\x81');
 
   // ESC [ and ESC O alone are Alt+[ and Alt+O after the time-out.
   decoder.Feed("\x1bO");
   EXPECT_FALSE(decoder.HasKey());
   decoder.Expire();
   ASSERT_TRUE(decoder.Next(&key));
-  EXPECT_EQ(key, ExtendedKey(24));
+  EXPECT_EQ(key, Key::Extended(24));
 
   // Complete keys before a held Esc are ready at once.
   decoder.Feed("ab\x1b");
   EXPECT_TRUE(decoder.Next(&key));
   EXPECT_TRUE(decoder.Next(&key));
-  EXPECT_EQ(key, "b");
+  EXPECT_EQ(key, 'b');
   EXPECT_FALSE(decoder.Next(&key));
   EXPECT_TRUE(decoder.Waiting());
 }
@@ -187,7 +187,7 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
 // The keys that are ready, taken.
 Keys Take(KeyDecoder& decoder) {
   Keys keys;
-  std::string key;
+  Key key;
   while (decoder.Next(&key)) keys.push_back(key);
   return keys;
 }
@@ -210,7 +210,7 @@ TEST(KeyDecoder, ASequenceThatNeverEndsIsDropped) {
     decoder.Feed("~");  // its final byte goes with it
     EXPECT_FALSE(decoder.Waiting()) << "pieces of " << piece;
     decoder.Feed("a\x1bOP");
-    EXPECT_EQ(Take(decoder), (Keys{"a", keys::F(1)})) << "pieces of " << piece;
+    EXPECT_EQ(Take(decoder), (Keys{'a', keys::F(1)})) << "pieces of " << piece;
   }
   // A sequence cut off by a pause: after the time-out the next bytes are
   // keys of their own, even those that could continue it.
@@ -220,9 +220,9 @@ TEST(KeyDecoder, ASequenceThatNeverEndsIsDropped) {
   decoder.Expire();
   EXPECT_FALSE(decoder.Waiting());
   decoder.Feed("12~");
-  EXPECT_EQ(Take(decoder), (Keys{"1", "2", "~"}));
+  EXPECT_EQ(Take(decoder), (Keys{'1', '2', '~'}));
   // A complete sequence longer than any key is dropped whole.
-  EXPECT_EQ(Decode("\x1b[" + std::string(26, '1') + "~x"), (Keys{"x"}));
+  EXPECT_EQ(Decode("\x1b[" + std::string(26, '1') + "~x"), (Keys{'x'}));
 }
 
 // Keys the program has not taken yet are kept up to a bound; the rest of a
@@ -234,8 +234,8 @@ TEST(KeyDecoder, KeysWaitingAreBounded) {
   for (size_t i = 0; i < paste.size(); i += 4096) decoder.Feed(paste.substr(i, 4096));
   Keys keys = Take(decoder);
   ASSERT_EQ(keys.size(), kMaxKeys);
-  EXPECT_EQ(keys.front(), "a");
-  EXPECT_EQ(keys.back(), std::string(1, static_cast<char>('a' + (kMaxKeys - 1) % 26)));
+  EXPECT_EQ(keys.front(), 'a');
+  EXPECT_EQ(keys.back(), Key(static_cast<char>('a' + (kMaxKeys - 1) % 26)));
   // Taken, there is room again.
   decoder.Feed("\x1b[6;5~");
   EXPECT_EQ(Take(decoder), (Keys{keys::kCtrlPgDn}));
@@ -244,8 +244,8 @@ TEST(KeyDecoder, KeysWaitingAreBounded) {
 // A long stream of every kind of key, cut into reads of every size, gives
 // the same keys as each key alone.
 TEST(KeyDecoder, ALongInputInPiecesOfAnySize) {
-  const std::pair<std::string, std::string> kinds[] = {
-      {"a", "a"},
+  const std::pair<std::string, Key> kinds[] = {
+      {"a", 'a'},
       {"\r", keys::kEnter},
       {"\x7f", keys::kBackspace},
       {"\x1bOP", keys::F(1)},
@@ -253,12 +253,12 @@ TEST(KeyDecoder, ALongInputInPiecesOfAnySize) {
       {"\x1b[5;5~", keys::kCtrlPgUp},
       {"\x1b[1;5F", keys::kCtrlPgDn},
       {"\x1b[[E", keys::F(5)},
-      {"\x1b\x1b[A", ExtendedKey(152)},
+      {"\x1b\x1b[A", Key::Extended(152)},
       {"\x1bx", keys::kAltX},
-      {"\xC3\xBC", "\x81"},
-      {"\xE2\x95\x94", "\xC9"},
-      {"\x1b[200~", ""},  // no PC key: nothing
-      {"7", "7"},
+      {"\xC3\xBC", '\x81'},
+      {"\xE2\x95\x94", '\xC9'},
+      {"\x1b[200~", kNone},  // no PC key: nothing
+      {"7", '7'},
   };
   std::string bytes;
   Keys want;
@@ -267,7 +267,7 @@ TEST(KeyDecoder, ALongInputInPiecesOfAnySize) {
     seed = seed * 1103515245 + 12345;
     const auto& [in, key] = kinds[(seed >> 16) % std::size(kinds)];
     bytes += in;
-    if (!key.empty()) want.push_back(key);
+    if (!key.none()) want.push_back(key);
   }
   for (size_t piece = 1; piece <= 13; piece += 3) {
     KeyDecoder decoder;

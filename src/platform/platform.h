@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/key.h"
 #include "platform/screen_grid.h"
 
 namespace zv {
@@ -22,11 +23,6 @@ struct ClockReading {
   int hour = 0, minute = 0, second = 0;
   double since_midnight = 0;  // hour * 3600 + minute * 60 + second + fraction
 };
-
-// Extended keys arrive as these two characters: code 0 and the PC scan code.
-inline std::string ExtendedKey(int scan) {
-  return std::string(1, '\0') + static_cast<char>(scan);
-}
 
 // Thrown to end the program in order (after an error code, at exit, after the
 // help of a bad option). main() catches it, releases the terminal and, when
@@ -57,9 +53,9 @@ class Platform {
   virtual void Present() = 0;
 
   // --- Keyboard
-  // "" when no key is waiting, else one character, or code 0 and a scan code.
-  // Never waits.
-  virtual std::string PollKey() = 0;
+  // The key waiting (a typed character or an extended key); none when no
+  // key is waiting. Never waits.
+  virtual Key PollKey() = 0;
   // True when a key is waiting; the key stays waiting.
   virtual bool KeyWaiting() = 0;
   // Shows the screen, then blocks until a key is waiting or `seconds` have

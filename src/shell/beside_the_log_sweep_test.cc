@@ -94,10 +94,10 @@ class BesideTheLogSweep : public DayTest {
     }
     s.Password = Pad("OWNR", 10);
   }
-  void Script(const std::vector<std::string>& keys) {
+  void Script(const std::vector<Keystrokes>& keys) {
     fake.SetEpoch(fake.At("10:00:00"));
     double at = fake.Epoch();
-    for (const std::string& k : keys) fake.Press(k, at += 1);
+    for (const Keystrokes& k : keys) fake.Press(k, at += 1);
   }
 
   // The next start, on a file system of its own.

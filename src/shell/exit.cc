@@ -29,7 +29,7 @@ bool WantsBackup(State& state) {
   screen.Write(" Y");
   screen.NewLine();
   WaitForKey(state, 30, WaitMode::kClear);
-  return Upper(state.PendingKey) == "Y" || state.PendingKey == keys::kEnter;
+  return state.PendingKey.upper() == 'Y' || state.PendingKey == keys::kEnter;
 }
 
 }  // namespace

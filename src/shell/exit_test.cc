@@ -47,14 +47,14 @@ class ExitTest : public DayTest {
 
 TEST_F(ExitTest, AsksForABackupThenSavesAndSaysGoodbye) {
   struct Case {
-    std::string key;  // "": nobody answers
+    Key key;  // none: nobody answers
     bool backup;
   } cases[] = {
-      {keys::kEnter, true}, {"y", true}, {"Y", true},
-      {"n", false}, {keys::kEsc, false}, {keys::F(1), false}, {"", false},
+      {keys::kEnter, true}, {'y', true}, {'Y', true},
+      {'n', false}, {keys::kEsc, false}, {keys::F(1), false}, {keys::kNone, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("code " + std::to_string(c.key.empty() ? -1 : c.key[0]));
+    SCOPED_TRACE(testing::PrintToString(c.key));
     std::filesystem::remove_all(fake.DataDir() + "/drive-B");
     SetRecord(EmpRecord(1, kEmpLastOrder), "");
     const double start = fake.Epoch();
@@ -70,7 +70,7 @@ TEST_F(ExitTest, AsksForABackupThenSavesAndSaysGoodbye) {
       EXPECT_EQ(screen.At(10, 70).fg, 15);
     });
     bool backup_screen = false;
-    if (!c.key.empty()) fake.Press(c.key, start + 2);
+    if (!c.key.none()) fake.Press(c.key, start + 2);
     // The backup's own question comes next; a key starts it.
     fake.CallAt(start + 3, [&] { backup_screen = screen.RowTrimmed(12).find("ESC to quit") != std::string::npos; });
     if (c.backup) fake.Press("x", start + 4);
@@ -79,7 +79,7 @@ TEST_F(ExitTest, AsksForABackupThenSavesAndSaysGoodbye) {
     EXPECT_TRUE(end.leave_screen_text);
     EXPECT_EQ(backup_screen, c.backup);
     EXPECT_EQ(BackedUp(), c.backup);
-    if (c.key.empty()) {
+    if (c.key.none()) {
       EXPECT_NEAR(fake.Epoch() - start, 30, 0.01);
     }
     ExpectSaved();

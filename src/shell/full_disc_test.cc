@@ -64,9 +64,9 @@ class FullDiscTest : public StoreOperationTest {
       rows += start_row + "\n";
       s.JournalSwitch = Switch::kOn;
       s.ClockPrintSwitch = Switch::kOn;
-      auto prompt = [&](const std::string& key, double at) {
+      auto prompt = [&](const Keystrokes& key, double at) {
         return [&, key, at](State& st) {
-          key.size() == 2 && key[0] == '\0' ? fake.Press(key, at) : fake.Type(key, at);
+          fake.Press(key, at);
           st.CommandCode = 1;
           WorkOrderPrompt(st, 1);
         };

@@ -55,11 +55,11 @@ bool RefusedWhileStopped(State& state) {
 
 // --- Key commands
 
-void DosShellKey(State& state, const std::string&) {
+void DosShellKey(State& state, Key) {
   if (state.ShellAllowed) RunDosShell(state);
 }
 
-void ToggleListMode(State& state, const std::string&) {
+void ToggleListMode(State& state, Key) {
   if (state.ListMode == ListFilter::kAll) {
     state.ListMode = ListFilter::kOpenOnly;
     PlayCue(state, Cue::kDisplayOpenOnly);
@@ -71,7 +71,7 @@ void ToggleListMode(State& state, const std::string&) {
   ShowWorkOrderList(state);
 }
 
-void EmployeeKey(State& state, const std::string& key) {
+void EmployeeKey(State& state, Key key) {
   if (RefusedWhileStopped(state)) return;
   state.CommandCode = keys::FunctionKeyNumber(key);
   WorkOrderPrompt(state, state.CommandCode);
@@ -79,7 +79,7 @@ void EmployeeKey(State& state, const std::string& key) {
 
 // A letter picks employees 8 to 33; any other key stays in PendingKey and is
 // the next command.
-void LetterKey(State& state, const std::string&) {
+void LetterKey(State& state, Key) {
   if (RefusedWhileStopped(state)) return;
   int letter = AskLetter(state);
   if (letter < 1 || letter > 26) return;
@@ -87,7 +87,7 @@ void LetterKey(State& state, const std::string&) {
   WorkOrderPrompt(state, state.CommandCode);
 }
 
-void FindKey(State& state, const std::string&) {
+void FindKey(State& state, Key) {
   state.CommandCode = -3;
   LookUpWorkOrder(state);
 }
@@ -96,7 +96,7 @@ void FindKey(State& state, const std::string&) {
 // screen is drawn anew afterwards. What the menu returns is the clock's to
 // carry out: the way out, or the restored files taken up as a start takes
 // them before the menu goes on.
-void MaintenanceKey(State& state, const std::string&) {
+void MaintenanceKey(State& state, Key) {
   state.LastEntry[0].clear();
   MenuOutcome outcome = MaintenanceMenu(state);
   while (outcome == MenuOutcome::kFilesReplaced) {
@@ -111,14 +111,14 @@ void MaintenanceKey(State& state, const std::string&) {
   ShowWorkOrderList(state);
 }
 
-void HistoryKey(State& state, const std::string&) { ShowHistory(state, HistoryMode::kSome); }
+void HistoryKey(State& state, Key) { ShowHistory(state, HistoryMode::kSome); }
 
-void WhoIsInKey(State& state, const std::string&) { ShowWhoIsIn(state); }
+void WhoIsInKey(State& state, Key) { ShowWhoIsIn(state); }
 
-void PageUp(State& state, const std::string&) { state.CommandCode = -1; }
-void PageDown(State& state, const std::string&) { state.CommandCode = -2; }
-void FirstPage(State& state, const std::string&) { state.CommandCode = -3; }
-void LastPage(State& state, const std::string&) { state.CommandCode = -4; }
+void PageUp(State& state, Key) { state.CommandCode = -1; }
+void PageDown(State& state, Key) { state.CommandCode = -2; }
+void FirstPage(State& state, Key) { state.CommandCode = -3; }
+void LastPage(State& state, Key) { state.CommandCode = -4; }
 
 // What each key does on the main screen; every other key (every ordinary one
 // but Tab) does nothing.
@@ -140,7 +140,7 @@ const KeyTable<State>& MainScreenKeys() {
   return table;
 }
 
-void CarryOut(State& state, const std::string& key) {
+void CarryOut(State& state, Key key) {
   MainScreenKeys().CarryOut(state, key);
   // Paging commands, and F9 after its lookup, redraw the list.
   if (state.CommandCode > -5 && state.CommandCode < 0) ShowWorkOrderList(state);
@@ -203,11 +203,11 @@ int DayNumber(const ClockReading& now) { return now.year * 10000 + now.month * 1
 
 // Passes of the idle cycle until one has a key. `run_day` is the day the
 // main screen started on.
-std::string IdleUntilKey(State& state, int run_day) {
+Key IdleUntilKey(State& state, int run_day) {
   for (;;) {
     state.CommandCode = 0;
-    std::string key = std::exchange(state.PendingKey, "");
-    if (key.empty()) key = state.platform.PollKey();
+    Key key = std::exchange(state.PendingKey, keys::kNone);
+    if (key.none()) key = state.platform.PollKey();
 
     ClockReading now = state.platform.Now();
     // The tick and the warning wait themselves; after them the clock is
@@ -225,7 +225,7 @@ std::string IdleUntilKey(State& state, int run_day) {
         RunCommand(state, "noon");
         state.screen().Clear();
         ShowWorkOrderList(state);
-        key = " ";  // no command; it only brings the title row back
+        key = ' ';  // no command; it only brings the title row back
       }
     }
 
@@ -237,9 +237,9 @@ std::string IdleUntilKey(State& state, int run_day) {
       // A key pressed during the warning is carried out once. A key already
       // in hand skips the wait, so it is carried out rather than lost; the
       // warning comes back on the next pass.
-      if (key.empty()) {
+      if (key.none()) {
         WaitForKey(state, 5, WaitMode::kClear);
-        key = std::exchange(state.PendingKey, "");
+        key = std::exchange(state.PendingKey, keys::kNone);
         waited = true;
         now = state.platform.Now();
       }
@@ -251,7 +251,7 @@ std::string IdleUntilKey(State& state, int run_day) {
 
     DrawClock(state, now);
 
-    if (!key.empty()) return key;
+    if (!key.none()) return key;
     if (!waited) {
       state.platform.WaitForInput(std::floor(now.epoch) + 1 - now.epoch + kPastTheSecond);
     }

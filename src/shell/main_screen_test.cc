@@ -203,7 +203,7 @@ TEST(HalfHourTick, AKeyEndsThePauseAndStaysInTheKeyboard) {
   s.fake.Press("x", s.At("08:29:59") + 0.25);
   HalfHourTick(s.state);
   EXPECT_NEAR(s.fake.Epoch(), s.At("08:29:59") + 0.25, 0.01);
-  EXPECT_EQ(s.fake.PollKey(), "x");
+  EXPECT_EQ(s.fake.PollKey(), 'x');
   // Read before the half hour, so the half hour is the next tick.
   EXPECT_EQ(s.state.NextHalfHour, 8 * 3600 + 1800);
 }
@@ -458,9 +458,9 @@ TEST(MainScreenKeys, TabSwitchesBetweenOpenAndAllWorkOrders) {
 TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
   // The characters of the command scan codes (";" is F1's, "G" Home's, "-"
   // Alt+X's ...), other ordinary keys, and extended keys without a command.
-  const std::vector<std::string> pressed = {
-      ";", "A", "B", "C", "D", "G", "I", "Q", "v", "S", "-", "\x84", "a", "1", "0", "x",
-      " ", keys::kEnter, keys::kEsc, keys::kBackspace, keys::kUp, keys::kDown, keys::kLeft,
+  const std::vector<Key> pressed = {
+      ';', 'A', 'B', 'C', 'D', 'G', 'I', 'Q', 'v', 'S', '-', '\x84', 'a', '1', '0', 'x',
+      ' ', keys::kEnter, keys::kEsc, keys::kBackspace, keys::kUp, keys::kDown, keys::kLeft,
       keys::kRight, keys::kEnd, keys::kIns, keys::F(11), keys::Alt('A')};
   Session quiet("08:00:00");
   Session typed("08:00:00");
@@ -468,7 +468,7 @@ TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
     s->state.ShellAllowed = true;
     s->state.WorkOrderCount = 5;
   }
-  for (const std::string& key : pressed) typed.fake.Press(key, typed.At("08:00:05"));
+  for (const Key key : pressed) typed.fake.Press(key, typed.At("08:00:05"));
   quiet.RunUntil("08:00:20");
   typed.RunUntil("08:00:20");
 
@@ -482,7 +482,7 @@ TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
   EXPECT_EQ(typed.fake.shells, 0);
   EXPECT_TRUE(typed.fake.runs.empty());
   EXPECT_EQ(typed.state.ListMode, ListFilter::kOpenOnly);
-  EXPECT_EQ(typed.state.PendingKey, "");
+  EXPECT_EQ(typed.state.PendingKey, keys::kNone);
   EXPECT_EQ(typed.fake.KeysLeft(), 0u);
 }
 
@@ -495,7 +495,7 @@ TEST(MainScreenKeys, PageKeysMoveThroughTheList) {
   s.state.ListPosition = 40;
   struct Step {
     const char* name;
-    std::vector<std::string> keys;
+    std::vector<Keystrokes> keys;
     const char* first_shown;  // the first work order listed
   } steps[] = {
       {"Ctrl+PgUp", {keys::kCtrlPgUp}, "1040"}, {"PgDn", {keys::kPgDn}, "1025"},
@@ -505,7 +505,7 @@ TEST(MainScreenKeys, PageKeysMoveThroughTheList) {
   };
   double at = s.At("08:00:05");
   for (const Step& step : steps) {
-    for (const std::string& key : step.keys) s.fake.Press(key, at += 0.25);
+    for (const Keystrokes& key : step.keys) s.fake.Press(key, at += 0.25);
     s.fake.CallAt(at + 0.5, [&s, &step] {
       // Below the first page the page-up hint stands on row 6.
       bool hint = s.screen().RowText(6).find("<Hit PAGE UP for more>") != std::string::npos;
@@ -549,7 +549,7 @@ TEST(RunDosShell, TellsHowToComeBackAndRestoresTheScreen) {
 TEST(MainScreenKeys, F8ChoosesAnEmployeeByLetter) {
   struct Case {
     const char* name;
-    std::vector<std::string> after_f8;  // pressed one second apart
+    std::vector<Keystrokes> after_f8;  // pressed one second apart
     const char* prompt;                 // on row 1 at 08:00:09, or nullptr
   } cases[] = {
       {"c", {"c"}, " JOSEF       Which work order? "},
@@ -562,7 +562,7 @@ TEST(MainScreenKeys, F8ChoosesAnEmployeeByLetter) {
     Session s("08:00:00");
     s.fake.Press(keys::F(8), s.At("08:00:05"));
     double at = s.At("08:00:06");
-    for (const std::string& key : c.after_f8) s.fake.Press(key, at++);
+    for (const Keystrokes& key : c.after_f8) s.fake.Press(key, at++);
     s.fake.CallAt(s.At("08:00:05.5"), [&] {
       EXPECT_EQ(s.Text(1, 2, 8), "LETTER? ") << c.name;
       EXPECT_EQ(s.screen().At(1, 2).fg, 31) << c.name;
@@ -595,7 +595,7 @@ TEST(MainScreenKeys, KeysOpenTheChosenEmployeesPrompt) {
     const char* name;
     const char* start;
     const char* first_key;  // when the first key comes
-    std::vector<std::string> keys;
+    std::vector<Keystrokes> keys;
     const char* prompt;  // a second after the last key
   } cases[] = {
       {"F2", "08:00:00", "08:00:05", {keys::F(2)}, " BERT        Which work order? "},
@@ -606,7 +606,7 @@ TEST(MainScreenKeys, KeysOpenTheChosenEmployeesPrompt) {
     SCOPED_TRACE(c.name);
     Session s(c.start);
     double at = s.At(c.first_key);
-    for (const std::string& key : c.keys) s.fake.Press(key, at++);
+    for (const Keystrokes& key : c.keys) s.fake.Press(key, at++);
     s.fake.CallAt(at, [&] {
       EXPECT_EQ(s.Text(1, 1, std::string(c.prompt).size()), c.prompt);
     });
@@ -622,7 +622,7 @@ TEST(MainScreenKeys, DelBrowsesTheHistoryAndTheKeyThatEndsItIsTheNextCommand) {
   struct Case {
     const char* name;
     const char* key_at;  // when the last key comes
-    std::string key;
+    Key key;
     const char* seen;  // at 08:00:10: what the key led to
     int row, col;
   } cases[] = {

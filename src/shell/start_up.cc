@@ -179,8 +179,8 @@ bool CheckWorkOrderFile(State& state) {
   screen.BlankTo(79);
   if (!status.ok()) ReportFailure(state, std::string("Renaming ") + kWorkOrderFile, status);
   // No time limit: nobody should miss this.
-  state.PendingKey.clear();
-  while (state.PendingKey.empty()) WaitForKey(state, 3600, WaitMode::kClear);
+  state.PendingKey = keys::kNone;
+  while (state.PendingKey.none()) WaitForKey(state, 3600, WaitMode::kClear);
   screen.SetColor(screen.Fg(), 1);
   state.WorkOrderCount = 0;
   state.ListPosition = 0;
@@ -225,7 +225,7 @@ void FinishUnfinishedChanges(State& state) {
     screen.BlankTo(79);
     JournalLine(state, text + " (" + report.detail + ")");
     WaitForKey(state, 60, WaitMode::kClear);
-    state.PendingKey.clear();
+    state.PendingKey = keys::kNone;
     screen.SetColor(7, 1);
     screen.BlankRows(20, 21);
     return;
@@ -241,7 +241,7 @@ void FinishUnfinishedChanges(State& state) {
     screen.Write("Hit any key to continue.");
     screen.BlankTo(79);
     WaitForKey(state, 60, WaitMode::kClear);
-    state.PendingKey.clear();
+    state.PendingKey = keys::kNone;
     screen.SetColor(7, 1);
     screen.BlankRows(20, 21);
     return;
@@ -253,7 +253,7 @@ void FinishUnfinishedChanges(State& state) {
   screen.BlankTo(79);
   JournalLine(state, report.notice + ".");
   WaitForKey(state, 10, WaitMode::kClear);
-  state.PendingKey.clear();
+  state.PendingKey = keys::kNone;
   screen.SetColor(7, 1);
   screen.BlankRows(20, 21);
 }

@@ -21,10 +21,10 @@ MenuTest::MenuTest() {
 void MenuTest::LoadAsAStart(State& s) { LoadSettings(s); }
 
 void MenuTest::Password(const std::string& typed, const std::string& hhmmss) {
-  fake.Type(typed + keys::kEnter, At(hhmmss));
+  fake.Type(typed + keys::kEnter.text(), At(hhmmss));
 }
 
-void MenuTest::Key(const std::string& key, const std::string& hhmmss) {
+void MenuTest::Key(const Keystrokes& key, const std::string& hhmmss) {
   fake.Press(key, At(hhmmss));
 }
 

@@ -25,7 +25,7 @@ class MenuTest : public testing_day::DayTest {
   double At(const std::string& hhmmss) const { return fake.At(hhmmss); }
   // The password and Enter at `hhmmss`.
   void Password(const std::string& typed, const std::string& hhmmss);
-  void Key(const std::string& key, const std::string& hhmmss);
+  void Key(const Keystrokes& key, const std::string& hhmmss);
   void Check(const std::string& hhmmss, std::function<void()> check);
   bool MenuShown();
   // The settings file with record `record` set, put on the disc as another

@@ -93,16 +93,10 @@ void DailyResetLayout(FakePlatform& t) {
 
 // --- Runs
 
-Script AtPrompt(int e, std::vector<std::pair<std::string, double>> script) {
+Script AtPrompt(int e, std::vector<std::pair<Keystrokes, double>> script) {
   return [e, script](State& s, FakePlatform& fake) {
     const double t0 = fake.Epoch();
-    for (const auto& [key, after] : script) {
-      if (key.size() == 2 && key[0] == '\0') {
-        fake.Press(key, t0 + after);
-      } else {
-        fake.Type(key, t0 + after);
-      }
-    }
+    for (const auto& [keys, after] : script) fake.Press(keys, t0 + after);
     s.CommandCode = e;
     WorkOrderPrompt(s, e);
   };

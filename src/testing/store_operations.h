@@ -64,7 +64,7 @@ inline const int kAnna = 1, kCarl = 8;
 
 // Employee `e` at the work-order prompt at `start` + 1 s, with the keys of
 // `script` (key, seconds after the start).
-Script AtPrompt(int e, std::vector<std::pair<std::string, double>> script);
+Script AtPrompt(int e, std::vector<std::pair<Keystrokes, double>> script);
 
 // Every operation, each with the layout it starts from.
 extern const std::span<const Operation> kOperations;

@@ -25,8 +25,8 @@ class ZvbTest : public testing_day::DayTest {
   // Runs the function of menu key `key` as ZVb.exe does.
   FunctionEnd Run(char key) { return RunFunction(session, *FunctionForKey(key)); }
   // Keys typed `seconds` from now.
-  void TypeIn(double seconds, const std::string& text) { fake.Type(text, fake.Epoch() + seconds); }
-  void PressIn(double seconds, const std::string& key) { fake.Press(key, fake.Epoch() + seconds); }
+  void TypeIn(double seconds, const Keystrokes& text) { fake.Type(text, fake.Epoch() + seconds); }
+  void PressIn(double seconds, const Keystrokes& key) { fake.Press(key, fake.Epoch() + seconds); }
 
   // A closed work order of Anna's stamped on `date` (a date text) with
   // `comment`, coloured as the clock colours it.

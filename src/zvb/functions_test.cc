@@ -65,7 +65,7 @@ TEST_F(RunFunctionTest, ADamagedSettingsFileLeavesOnlyTheRestore) {
   const auto before = Snapshot();
   for (char key : std::string("SFPMD")) {
     SCOPED_TRACE(key);
-    TypeIn(1, keys::kEnter + "Y");
+    TypeIn(1, keys::kEnter.text() + "Y");
     EXPECT_EQ(Run(key), FunctionEnd::kRefused);
     EXPECT_EQ(Row(20), "  The settings file zvstuff is damaged: 2990 bytes, not 3000.");
     EXPECT_EQ(Row(21), "  Nothing has been changed. \"Use the backup data files\" (U, or");

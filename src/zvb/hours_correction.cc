@@ -27,14 +27,6 @@ std::string KeyLabel(int slot) {
                    : std::string("F8-") + static_cast<char>('A' + slot - 8);
 }
 
-int SlotOfKey(const std::string& key) {
-  const std::string upper = Upper(key);
-  if (upper.size() != 1) return 0;
-  if (upper[0] >= '1' && upper[0] <= '7') return upper[0] - '0';
-  if (upper[0] >= 'A' && upper[0] <= 'Z') return upper[0] - 'A' + 8;
-  return 0;
-}
-
 bool HoursByte(unsigned char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
 std::string Record(const std::string& settings, int slot, EmployeeField field) {

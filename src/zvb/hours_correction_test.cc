@@ -41,8 +41,8 @@ class HoursCorrectionTest : public zvb_test::ZvbTest {
   // after what stands is taken away), then "Y"; Esc twice leaves.
   void Correct(const std::string& hours, const std::string& day) {
     TypeIn(1, "1");
-    TypeIn(2, hours + keys::kEnter);
-    TypeIn(3, day + keys::kEnter);
+    TypeIn(2, hours + keys::kEnter.text());
+    TypeIn(3, day + keys::kEnter.text());
     TypeIn(4, "Y");
     PressIn(5, keys::kEsc);
     PressIn(6, keys::kEsc);
@@ -85,7 +85,7 @@ TEST_F(HoursCorrectionTest, BothValuesAreTwoChangesInOrder) {
 TEST_F(HoursCorrectionTest, LeavingOrABadTimeChangesNothing) {
   struct Case {
     const char* what;
-    std::vector<std::pair<double, std::string>> keys;
+    std::vector<std::pair<double, Keystrokes>> keys;
     const char* shown;
   };
   const Case cases[] = {

@@ -50,9 +50,9 @@ FunctionEnd PrintWorkOrderFile(ZvbSession& session) {
                          (count == 1 ? "" : "s") + "; each is printed on one line, as in the journal.");
   Say(session, 8, 3, "Set the printer to the top of the page and hit 'G' to go.", 15);
   Say(session, kKeysRow, 3, "G prints; any other key, Esc or 60 seconds without a key leave.");
-  const std::string key = NextKey(session);
+  const Key key = NextKey(session);
   BlankRow(session, kKeysRow);
-  if (key != "G" && key != "g") return FunctionEnd::kNoChange;
+  if (key.upper() != 'G') return FunctionEnd::kNoChange;
 
   // Journal lines the clock could not print go out first, so that the
   // paper journal has no hole in the middle of it.

@@ -69,11 +69,11 @@ TEST_F(PrintFileTest, ALongFileInBlocks) {
 }
 
 TEST_F(PrintFileTest, AnyOtherKeyEscOrTheTimeOutPrintNothing) {
-  for (const std::string& key : {std::string("x"), keys::kEsc, keys::kEnter, std::string()}) {
-    if (!key.empty()) TypeIn(1, key);
+  for (const Key key : {Key('x'), keys::kEsc, keys::kEnter, keys::kNone}) {
+    if (!key.none()) TypeIn(1, key);
     const double start = fake.Epoch();
     EXPECT_EQ(Run('P'), FunctionEnd::kNoChange);
-    EXPECT_NEAR(fake.Epoch() - start, key.empty() ? 60 : 1, 0.01);
+    EXPECT_NEAR(fake.Epoch() - start, key.none() ? 60 : 1, 0.01);
     EXPECT_EQ(fake.printed, "");
   }
 }

@@ -86,7 +86,7 @@ TEST_F(RemovalTest, ArchivesWhatTheRuleTakesAndKeepsTheRestInOrder) {
     const std::string archive_before = Bytes(kArchiveFile);
     const std::string history_before = Bytes(kHistoryFile);
     const std::string mark_before = Record(kLogMarkRecord);
-    TypeIn(1, c.typed + keys::kEnter);
+    TypeIn(1, c.typed + keys::kEnter.text());
     TypeIn(3, "y");
     const FunctionEnd end = Run(c.key);
 
@@ -131,7 +131,7 @@ TEST_F(RemovalTest, ScreenStatesTheRule) {
 TEST_F(RemovalTest, EscTheTimeOutOrNoYChangeNothing) {
   struct Case {
     const char* what;
-    std::vector<std::pair<double, std::string>> keys;
+    std::vector<std::pair<double, Keystrokes>> keys;
     double took;  // seconds until it leaves
   };
   const Case cases[] = {

@@ -205,13 +205,11 @@ bool PickSet(ZvbSession& session, const std::string& top, const std::vector<std:
   Say(session, kKeysRow - 1, 3, "Bytes of each copy; - where there is none.");
   Say(session, kKeysRow, 3, "Hit the letter of the set to use; any other key, Esc or 60 seconds leave.",
       15);
-  const std::string key = Upper(NextKey(session));
+  const char letter = NextKey(session).upper().character();
   BlankRow(session, kKeysRow);
-  if (key.size() != 1 || key[0] < 'A' || key[0] >= 'A' + static_cast<int>(choices.size())) {
-    return false;
-  }
-  *folder = choices[static_cast<size_t>(key[0] - 'A')].folder;
-  *day = choices[static_cast<size_t>(key[0] - 'A')].day;
+  if (letter < 'A' || letter >= 'A' + static_cast<int>(choices.size())) return false;
+  *folder = choices[static_cast<size_t>(letter - 'A')].folder;
+  *day = choices[static_cast<size_t>(letter - 'A')].day;
   return true;
 }
 

@@ -465,7 +465,7 @@ TEST_F(UseBackupTest, OffersTheDaysSetsNewestFirstAndRestoresThePickedOne) {
   TypeIn(2, "Y");
   EXPECT_EQ(Run('U'), FunctionEnd::kRefused);
   EXPECT_EQ(Row(16), "  hours.bak is missing.");
-  for (const std::string& key : {std::string("E"), std::string("1"), keys::kEsc}) {
+  for (const Key key : {Key('E'), Key('1'), keys::kEsc}) {
     TypeIn(1, key);
     EXPECT_EQ(Run('U'), FunctionEnd::kNoChange);
   }

@@ -1,6 +1,7 @@
 #include "zvb/screen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/sound_cues.h"
 #include "files/text.h"
@@ -63,20 +64,18 @@ void BlankRow(ZvbSession& session, int row) {
   screen.BlankRows(row, row);
 }
 
-std::string NextKey(ZvbSession& session) {
+Key NextKey(ZvbSession& session) {
   WaitForKey(session, kIdleSeconds, WaitMode::kClear);
-  std::string key = session.PendingKey;
-  session.PendingKey.clear();
-  return key;
+  return std::exchange(session.PendingKey, keys::kNone);
 }
 
 bool AskYes(ZvbSession& session, std::string_view question) {
   Say(session, kQuestionRow, 3, question, 15);
   Say(session, kKeysRow, 3,
       "Y: yes.  Any other key, Esc or 60 seconds without a key: no change.");
-  const std::string key = NextKey(session);
+  const Key key = NextKey(session);
   BlankRow(session, kKeysRow);
-  return key == "Y" || key == "y";
+  return key.upper() == 'Y';
 }
 
 void ShowOutcome(ZvbSession& session, const std::vector<std::string>& lines, int fg) {
@@ -121,8 +120,8 @@ FieldEntry EditField(ZvbSession& session, int row, int col, std::string_view pre
     screen.Locate(row, col);
     screen.Write(Pad(text, max_length));
     screen.Locate(row, col + static_cast<int>(text.size()));
-    const std::string key = session.platform.PollKey();
-    if (key.empty()) {
+    const Key key = session.platform.PollKey();
+    if (key.none()) {
       const double left = deadline - EpochNow(session);
       if (left <= 0) return {};
       session.platform.WaitForInput(left);
@@ -141,14 +140,14 @@ FieldEntry EditField(ZvbSession& session, int row, int col, std::string_view pre
       edited = true;
       continue;
     }
-    if (keys::IsExtended(key) || !accept(static_cast<unsigned char>(key[0]))) {
+    if (key.extended() || !accept(static_cast<unsigned char>(key.character()))) {
       PlayCue(session, Cue::kPip);
       continue;
     }
     if (!edited) text.clear();
     edited = true;
     if (text.size() < max_length) {
-      text += key;
+      text += key.character();
     } else {
       PlayCue(session, Cue::kPip);
     }

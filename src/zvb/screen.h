@@ -24,8 +24,8 @@ void DrawFunctionScreen(ZvbSession& session, std::string_view function_title);
 void Say(ZvbSession& session, int row, int col, std::string_view text, int fg = 7);
 void BlankRow(ZvbSession& session, int row);
 
-// The next key, waiting up to 60 seconds; "" when none came.
-std::string NextKey(ZvbSession& session);
+// The next key, waiting up to 60 seconds; none when none came.
+Key NextKey(ZvbSession& session);
 
 // The question on row 22, what the keys do on row 24; true for "Y" or "y".
 bool AskYes(ZvbSession& session, std::string_view question);

@@ -17,7 +17,7 @@ namespace {
 
 struct MacroKey {
   const char* name;  // as shown
-  std::string key;   // the arrow key
+  Key key;           // the arrow key
   char letter;       // or this letter, in either case
   int record;
 };
@@ -46,10 +46,9 @@ void ShowMacros(ZvbSession& session, const std::array<std::string, 4>& texts) {
   }
 }
 
-int ChosenMacro(const std::string& key) {
-  const std::string upper = Upper(key);
+int ChosenMacro(Key key) {
   for (size_t i = 0; i < MacroKeys().size(); ++i) {
-    if (key == MacroKeys()[i].key || (upper.size() == 1 && upper[0] == MacroKeys()[i].letter)) {
+    if (key == MacroKeys()[i].key || key.upper() == MacroKeys()[i].letter) {
       return static_cast<int>(i);
     }
   }
@@ -138,10 +137,9 @@ FunctionEnd SelectBackupDrive(ZvbSession& session) {
         (std::string(1, drive) + ": " + session.platform.DriveFolder(drive)).substr(0, 74));
   }
   Say(session, kKeysRow, 3, "Any other key, Esc or 60 seconds without a key leave.");
-  const std::string key = Upper(NextKey(session));
+  const char chosen = NextKey(session).upper().character();
   BlankRow(session, kKeysRow);
-  if (key.size() != 1 || key[0] < 'A' || key[0] > 'D') return FunctionEnd::kNoChange;
-  const char chosen = key[0];
+  if (chosen < 'A' || chosen > 'D') return FunctionEnd::kNoChange;
   if (options[0] == chosen) {
     ShowOutcome(session, {std::string("Drive ") + chosen + " is the backup drive already."});
     return FunctionEnd::kNoChange;

@@ -26,7 +26,7 @@ class MacroTest : public zvb_test::ZvbTest {
 TEST_F(MacroTest, ShowsTheFourTextsAndChangesOne) {
   const std::string others = OtherRecords();
   PressIn(1, keys::kRight);
-  TypeIn(2, "Finished" + keys::kEnter);
+  TypeIn(2, "Finished" + keys::kEnter.text());
   TypeIn(3, "y");
   PressIn(4, keys::kEsc);
   EXPECT_EQ(Run('M'), FunctionEnd::kChanged);
@@ -47,22 +47,22 @@ TEST_F(MacroTest, ShowsTheFourTextsAndChangesOne) {
 // are not taken; an empty text blanks the macro.
 TEST_F(MacroTest, EditingTheText) {
   struct Case {
-    std::string choose;
+    Key choose;
     std::string typed;
     int record;
     std::string stored;
   };
   const Case cases[] = {
-      {"u", "WAITING FOR PARTS", kMacroUpRecord, "WAITING FO"},
-      {"L", keys::kBackspace + keys::kBackspace + "PING", kMacroLeftRecord, "SHIPPPING "},
-      {"d", "a\x01" "b\x7f" "c", kMacroDownRecord, "abc       "},
-      {keys::kUp, "x" + keys::kBackspace, kMacroUpRecord, std::string(10, ' ')},
-      {"R", "caf\x82", kMacroRightRecord, "caf\x82      "},
+      {'u', "WAITING FOR PARTS", kMacroUpRecord, "WAITING FO"},
+      {'L', keys::kBackspace.text() + keys::kBackspace.text() + "PING", kMacroLeftRecord, "SHIPPPING "},
+      {'d', "a\x01" "b\x7f" "c", kMacroDownRecord, "abc       "},
+      {keys::kUp, "x" + keys::kBackspace.text(), kMacroUpRecord, std::string(10, ' ')},
+      {'R', "caf\x82", kMacroRightRecord, "caf\x82      "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     fake.Press(c.choose, fake.Epoch() + 1);
-    TypeIn(2, c.typed + keys::kEnter);
+    TypeIn(2, c.typed + keys::kEnter.text());
     TypeIn(3, "Y");
     TypeIn(4, keys::kEsc);
     EXPECT_EQ(Run('M'), FunctionEnd::kChanged);
@@ -73,7 +73,7 @@ TEST_F(MacroTest, EditingTheText) {
 TEST_F(MacroTest, LeavingChangesNothing) {
   struct Case {
     const char* what;
-    std::vector<std::pair<double, std::string>> keys;
+    std::vector<std::pair<double, Keystrokes>> keys;
     double took;
   };
   const Case cases[] = {
@@ -132,7 +132,7 @@ TEST_F(DriveTest, LeavingChangesNothing) {
   SetRecord(kBackupOptionsRecord, "A");
   struct Case {
     const char* what;
-    std::vector<std::string> keys;
+    std::vector<Keystrokes> keys;
     FunctionEnd end;
   };
   const Case cases[] = {
@@ -147,7 +147,7 @@ TEST_F(DriveTest, LeavingChangesNothing) {
     SCOPED_TRACE(c.what);
     const auto before = Snapshot();
     double at = 1;
-    for (const std::string& key : c.keys) TypeIn(at++, key);
+    for (const Keystrokes& key : c.keys) TypeIn(at++, key);
     EXPECT_EQ(Run('D'), c.end);
     EXPECT_EQ(Snapshot(), before);
   }

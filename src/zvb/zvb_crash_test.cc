@@ -152,7 +152,7 @@ class SettingsFunctionCrashTest : public zvb_test::ZvbTest, public ::testing::Wi
     ZvbSession s(fake);
     if (GetParam() == 'M') {
       fake.Press(keys::kUp, fake.Epoch() + 1);
-      fake.Type("PARTS IN" + keys::kEnter, fake.Epoch() + 2);
+      fake.Type("PARTS IN" + keys::kEnter.text(), fake.Epoch() + 2);
       fake.Type("Y", fake.Epoch() + 3);
       fake.Press(keys::kEsc, fake.Epoch() + 4);
     } else {

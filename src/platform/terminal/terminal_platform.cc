@@ -284,10 +284,10 @@ void TerminalPlatform::TakeInput() {
   ExpireEscapeIfDue();
 }
 
-std::string TerminalPlatform::PollKey() {
+Key TerminalPlatform::PollKey() {
   EndCue();
   TakeInput();
-  std::string key;
+  Key key;
   decoder_.Next(&key);
   return key;
 }

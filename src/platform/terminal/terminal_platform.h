@@ -38,7 +38,7 @@ class TerminalPlatform : public Platform {
     return grid_;
   }
   void Present() override;
-  std::string PollKey() override;
+  Key PollKey() override;
   bool KeyWaiting() override;
   void WaitForInput(double seconds) override;
   ClockReading Now() override;

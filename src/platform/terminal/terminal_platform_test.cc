@@ -82,17 +82,17 @@ class TerminalPlatformTest : public ::testing::Test {
 };
 
 // Waits (a few seconds at most) for the next key.
-std::string NextKey(TerminalPlatform& platform) {
+Key NextKey(TerminalPlatform& platform) {
   for (int i = 0; i < 20; ++i) {
-    std::string key = platform.PollKey();
-    if (!key.empty()) return key;
+    const Key key = platform.PollKey();
+    if (!key.none()) return key;
     platform.WaitForInput(0.25);
   }
-  return "";
+  return keys::kNone;
 }
 
 TEST_F(TerminalPlatformTest, KeysAsTheTerminalSendsThem) {
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   bool waiting_before = true, waiting_after = false, esc_typed = false;
   {
     PtyAsTerminal pty;
@@ -109,8 +109,8 @@ TEST_F(TerminalPlatformTest, KeysAsTheTerminalSendsThem) {
     keys.push_back(platform.PollKey());
     keys.push_back(platform.PollKey());
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{keys::F(1), "J", "\x81", keys::kCtrlPgUp, keys::kBackspace,
-                                            "\x03", keys::kEsc, ""}));
+  EXPECT_EQ(keys, (std::vector<Key>{keys::F(1), 'J', '\x81', keys::kCtrlPgUp, keys::kBackspace, '\x03',
+                                    keys::kEsc, keys::kNone}));
   ASSERT_TRUE(esc_typed);
   EXPECT_FALSE(waiting_before);
   EXPECT_TRUE(waiting_after);
@@ -119,7 +119,7 @@ TEST_F(TerminalPlatformTest, KeysAsTheTerminalSendsThem) {
 // Right after a wait found nothing, a poll does not look at the terminal
 // again; a key that has waited longer than that moment is seen by the poll.
 TEST_F(TerminalPlatformTest, APollAfterAWaitSeesAKeyTypedSince) {
-  std::string key;
+  Key key;
   bool typed = false;
   {
     PtyAsTerminal pty;
@@ -132,7 +132,7 @@ TEST_F(TerminalPlatformTest, APollAfterAWaitSeesAKeyTypedSince) {
     key = platform.PollKey();
   }
   ASSERT_TRUE(typed);
-  EXPECT_EQ(key, "x");
+  EXPECT_EQ(key, 'x');
 }
 
 TEST_F(TerminalPlatformTest, ATerminationSignalIsThrownOnceFromTheNextWait) {
