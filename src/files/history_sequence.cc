@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "files/backup_set.h"
 #include "files/history_file.h"
 #include "files/log_mark.h"
 #include "files/settings_file.h"
@@ -143,6 +144,16 @@ Status OpenEntries(EntryFiles& files, const char* name, int64_t* length) {
   return s;
 }
 
+// Whether a restore's marker stands: behind it the data files and the
+// archives are being renamed one by one (files/backup_set.h), so that the
+// history of the set may stand beside the archive of the folder.
+Status RestoreUnderWay(EntryFiles& files, bool* under_way) {
+  int64_t length = 0;
+  Status s = files.Open(kRestoreMarker, &length);
+  *under_way = !s.Is(StatusCode::kNotFound);
+  return s.Is(StatusCode::kNotFound) ? Status::OK() : s;
+}
+
 Status DamagedFile(const char* name, int64_t length) {
   return Status::Error(StatusCode::kDamaged,
                        "The " + std::string(name == std::string(kHistoryFile) ? "history" : name) +
@@ -152,10 +163,12 @@ Status DamagedFile(const char* name, int64_t length) {
 
 }  // namespace
 
-Status HistorySequence::OpenOnce(bool* steady) {
+Status HistorySequence::OpenOnce(bool* steady, bool* restoring) {
   *steady = false;
   std::string log_before, archive_before, log_after, archive_after;
-  Status s = ReadMarks(*files_, &log_before, &archive_before);
+  Status s = RestoreUnderWay(*files_, restoring);
+  if (!s.ok() || *restoring) return s;
+  s = ReadMarks(*files_, &log_before, &archive_before);
   int64_t history = 0, archive = 0;
   if (s.ok()) s = OpenEntries(*files_, kHistoryFile, &history);
   if (s.ok()) s = OpenEntries(*files_, kHistoryArchive, &archive);
@@ -180,7 +193,8 @@ Status HistorySequence::OpenOnce(bool* steady) {
   s = ReadMarks(*files_, &log_after, &archive_after);
   bool history_same = true;
   if (s.ok() && history > 0) s = files_->StillOpened(kHistoryFile, &history_same);
-  if (!s.ok()) return s;
+  if (s.ok()) s = RestoreUnderWay(*files_, restoring);
+  if (!s.ok() || *restoring) return s;
   if (log_before != log_after || archive_before != archive_after || !history_same) return Status::OK();
   archived_ = static_cast<size_t>(taken / kEntry);
   history_ = static_cast<size_t>(history / kEntry);
@@ -193,13 +207,16 @@ Status HistorySequence::OpenOnce(bool* steady) {
 Status HistorySequence::Open(EntryFiles& files, const std::function<void()>& pause) {
   files_ = &files;
   archived_ = history_ = 0;
+  bool restoring = false;
   for (int attempt = 0; attempt < 5; ++attempt) {
     if (attempt > 0) pause();
     bool steady = false;
-    Status s = OpenOnce(&steady);
+    Status s = OpenOnce(&steady, &restoring);
     if (!s.ok() || steady) return s;
   }
-  return Status::Error(StatusCode::kLocked, "The history is being shortened: ask again in a moment");
+  return Status::Error(StatusCode::kLocked, restoring
+                                                ? "A restore is under way: ask again in a moment"
+                                                : "The history is being shortened: ask again in a moment");
 }
 
 Status HistorySequence::WholeEntries() const {

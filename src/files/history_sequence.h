@@ -83,8 +83,10 @@ class HistorySequence {
  public:
   // Opens the archive and the history in `files`, with the settings'
   // log mark and history archive mark read before and after: when they
-  // changed meanwhile, or the history was replaced, it looks again, with
-  // `pause` between the tries, and after five tries it is an error. A file
+  // changed meanwhile, the history was replaced, or a restore's marker
+  // stands (its renames put the set's files in place one by one), it looks
+  // again, with `pause` between the tries, and after five tries it is an
+  // error (kLocked). A file
   // that is not there holds no entries (nor does a missing settings file
   // mark any).
   Status Open(EntryFiles& files, const std::function<void()>& pause = [] {});
@@ -109,7 +111,7 @@ class HistorySequence {
   Status Entry(size_t index, std::string* entry) const;
 
  private:
-  Status OpenOnce(bool* steady);
+  Status OpenOnce(bool* steady, bool* restoring);
 
   EntryFiles* files_ = nullptr;
   size_t archived_ = 0, history_ = 0;

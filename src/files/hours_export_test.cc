@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/backup_set.h"
 #include "files/history_file.h"
 #include "files/history_sequence.h"
 #include "files/text.h"
@@ -225,6 +226,43 @@ TEST_F(HoursExportTest, TheArchiveGoesInFrontOfTheHistory) {
   EXPECT_EQ(Export("2027-01-04", "2027-01-06"), whole);
   EXPECT_NE(whole.find("clocked,Anna,2027-01-05,8:00,16:30,8.5"), std::string::npos) << whole;
   EXPECT_NE(whole.find("daily time,Anna,2027-01-04"), std::string::npos);
+}
+
+// Behind a restore's marker the set's files take their names one by one:
+// the set's history may stand beside the folder's archive. The reading
+// waits for the marker to go (the restore finished), and says so when it
+// does not.
+TEST_F(HoursExportTest, ARestoreUnderWayIsWaitedFor) {
+  const std::string all = KnownHistory();
+  const size_t cut = 2 * 76;
+  // The folder's: archive and history. The set's history, already in
+  // place; its archive (the first two entries) still to be renamed.
+  test_support::PutFile(fake, kHistoryArchive, all.substr(0, 4 * 76));
+  test_support::PutFile(fake, kHistoryFile, all.substr(cut));
+  test_support::PutFile(fake, std::string(kHistoryArchive) + kRestoreTempSuffix, all.substr(0, cut));
+  test_support::PutFile(fake, kRestoreMarker, "a restore's marker");
+  FileSystemEntryFiles files(fake.Files());
+  HistorySequence sequence;
+  int pauses = 0;
+  ASSERT_TRUE(sequence.Open(files, [&] {
+                        if (++pauses < 3) return;
+                        // The rename and the marker's removal.
+                        ASSERT_TRUE(test_support::Door(fake.Files())
+                                        .Rename(std::string(kHistoryArchive) + kRestoreTempSuffix,
+                                                kHistoryArchive)
+                                        .ok());
+                        ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kRestoreMarker).ok());
+                      })
+                  .ok());
+  EXPECT_EQ(pauses, 3);
+  EXPECT_EQ(sequence.archived(), 2u);
+  EXPECT_EQ(sequence.count(), all.size() / 76);
+
+  test_support::PutFile(fake, kRestoreMarker, "a restore's marker");
+  FileSystemEntryFiles again(fake.Files());
+  const Status waited = HistorySequence().Open(again);
+  EXPECT_TRUE(waited.Is(StatusCode::kLocked));
+  EXPECT_EQ(waited.message(), "A restore is under way: ask again in a moment");
 }
 
 TEST(ParseExportDate, TakesOnlyRealDays) {
