@@ -70,8 +70,10 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
-# Every ZENTROVA_ variable the programs read is in zentrova(1).
-for var in $(grep -rhoE '"ZENTROVA_[A-Z_]+' "$source_dir/src" --include='*.cc' --exclude='*_test.cc' |
+# Every ZENTROVA_ variable the programs read is in zentrova(1); the test
+# support's own are not the programs'.
+for var in $(grep -rhoE '"ZENTROVA_[A-Z_]+' "$source_dir/src" --include='*.cc' --exclude='*_test.cc' \
+    --exclude-dir=testing |
   tr -d '"' | sort -u); do
   [ "$var" = ZENTROVA_DRIVE_ ] && var=ZENTROVA_DRIVE_A
   zcat "$root/usr/share/man/man1/zentrova.1.gz" | grep -qF "$var" || fail "zentrova(1) does not name $var"
