@@ -71,7 +71,7 @@ e2e_type 999
 e2e_keys Enter
 e2e_wait_row 10 '^ {27}Nothing found\.'
 e2e_keys PageDown
-sleep 0.5
+e2e_wait_keys_taken
 e2e_wait_row 10 '^ {27}Nothing found\.'
 e2e_expect_screen "History of 999"
 e2e_keys Escape

@@ -51,6 +51,7 @@ case $run in
   2) kill -SEGV $$ ;;                # a crash
   3) exit 1 ;;                       # start-up refused
   *) trap 'echo "term $run" >>"$dir/log"; exit 143' TERM
+     echo "waiting $run" >>"$dir/log"
      while :; do sleep 1; done ;;
 esac
 CLOCK
@@ -73,12 +74,12 @@ loop_pid=$!
 
 runs() { cat "$work/runs" 2>/dev/null || echo 0; }
 deadline=$((SECONDS + 30))
-until [ "$(runs)" -ge 4 ] && grep -q '^start 4 ' "$work/log" 2>/dev/null; do
+# The fourth run started and waits, its SIGTERM trap set.
+until [ "$(runs)" -ge 4 ] && grep -q '^waiting 4$' "$work/log" 2>/dev/null; do
   [ $SECONDS -le $deadline ] || fail "the fourth run did not start within 30 s"
   kill -0 "$loop_pid" 2>/dev/null || fail "the loop ended by itself"
   sleep 0.2
 done
-sleep 0.5
 
 # --- The starts.
 mapfile -t starts < <(grep '^start ' "$work/log")
@@ -122,6 +123,8 @@ wait "$loop_pid" || status=$?
 loop_pid=
 [ "$status" = 0 ] || fail "the loop ended with $status, not 0"
 grep -qx "term 4" "$work/log" || fail "the clock did not get SIGTERM"
+# Nothing to wait for: a run started after SIGTERM, by anything the loop
+# left behind, would come within its pause (ZENTROVA_KIOSK_PAUSE, 1 s).
 sleep 1.5
 [ "$(runs)" = 4 ] || fail "a run was started after SIGTERM"
 pass "SIGTERM ends the clock in order and the loop with it"

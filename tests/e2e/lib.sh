@@ -211,6 +211,26 @@ e2e_keys() { tmux -L "$E2E_SOCKET" send-keys -t zv "$@"; }
 # Literal text, each character a key.
 e2e_type() { tmux -L "$E2E_SOCKET" send-keys -t zv -l -- "$1"; }
 
+# True when the program has read every key sent to it: nothing waits in its
+# terminal's input queue (FIONREAD on the pane's tty, which perl-base, on
+# every Debian machine, asks without taking anything).
+e2e_keys_taken() {
+  local tty
+  tty=$(e2e_pane '#{pane_tty}')
+  [ "$(perl -MFcntl -e '
+    sysopen(my $tty, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or exit 1;
+    my $waiting = pack("L", 0);
+    ioctl($tty, 0x541B, $waiting) or exit 1;  # FIONREAD
+    print unpack("L", $waiting);' "$tty")" = 0 ]
+}
+
+# Waits until the program has read every key sent, up to SECONDS (10): for a
+# key whose screen looks as the one before it.
+e2e_wait_keys_taken() {
+  local seconds=${1:-10}
+  e2e_wait_until "$seconds" "keys still wait for $E2E_WATCHED after $seconds s" e2e_keys_taken
+}
+
 # --- Reading the screen
 
 # The pane's text, 25 rows.

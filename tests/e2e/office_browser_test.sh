@@ -76,12 +76,19 @@ trap 'kill -TERM "$OFFICE_PID" 2>/dev/null || true; e2e_cleanup' EXIT
 e2e_wait_until 10 "zentrova-office did not tell its address" grep -q 'http://' "$OFFICE_LOG"
 OFFICE_URL=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$OFFICE_LOG")
 
-# Bo clocks in at the clock; done once the history holds the entry.
+# Bo clocks in at the clock (Home once the clock asks for his work order);
+# done once the history holds the entry.
 cat >"$E2E_DIR/punch.sh" <<PUNCH
 #!/bin/sh
 before=\$(stat -c %s "$E2E_DATA/HISTORY")
 tmux -L "$E2E_SOCKET" send-keys -t zv F2
-sleep 0.5
+asked=
+for i in \$(seq 100); do
+  screen=\$(tmux -L "$E2E_SOCKET" capture-pane -p -t zv)
+  case "\$screen" in *"Which work order?"*) asked=1; break ;; esac
+  sleep 0.05
+done
+[ -n "\$asked" ] || { echo "the clock did not ask Bo for a work order" >&2; exit 1; }
 tmux -L "$E2E_SOCKET" send-keys -t zv Home
 for i in \$(seq 100); do
   [ "\$(stat -c %s "$E2E_DATA/HISTORY")" -gt "\$before" ] && exit 0

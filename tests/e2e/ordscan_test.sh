@@ -58,6 +58,8 @@ e2e_type SECRET
 e2e_keys Enter
 e2e_wait_row 12 '^101 '
 e2e_set_time "2027-01-05 17:19:50"
+# The faked clock moved to 10 s short of the time-out: nothing to wait for,
+# only a moment for ordscan to read the clock and (wrongly) end.
 sleep 1.5
 e2e_running || e2e_fail "ended before its 600 seconds"
 e2e_set_time "2027-01-05 17:20:05"

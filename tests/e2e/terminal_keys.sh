@@ -231,7 +231,13 @@ e2e_wait_for "Which work order?" 5
 e2e_type 777
 e2e_keys Enter
 e2e_wait_for "ANY COMMENTS ?" 5
-for cap in kcuu1 kcud1 kcuf1 kcub1; do send_cap "$cap"; sleep 0.1; done
+# Each arrow's macro on the row before the next arrow goes.
+typed=
+for arrow in kcuu1:UP kcud1:DN kcuf1:RT kcub1:LT; do
+  send_cap "${arrow%:*}"
+  typed="${typed:+$typed }${arrow#*:}"
+  e2e_wait_row 3 "$typed" 5
+done
 e2e_wait_row 3 'UP DN RT LT' 5
 e2e_keys Enter
 e2e_wait_gone "ANY COMMENTS ?" 5
