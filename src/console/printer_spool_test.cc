@@ -47,7 +47,7 @@ TEST_F(PrinterSpoolTest, LinesWaitWhileThePrinterIsAwayAndGoOutInOrderOnce) {
   for (const std::string& line : {kLine1, kLine2, kLine3}) PrintBytes(console, line);
   EXPECT_EQ(fake.printed, "");
   EXPECT_TRUE(SpoolThere());
-  EXPECT_TRUE(console.spool_waiting);
+  EXPECT_TRUE(console.Printer.SpoolWaiting);
   EXPECT_EQ(screen.RowTrimmed(24), "Printer: Not ready. The journal waits in LPT1.spl.");
 
   // Back: the next line goes out behind the three, and the spool is gone.
@@ -55,7 +55,7 @@ TEST_F(PrinterSpoolTest, LinesWaitWhileThePrinterIsAwayAndGoOutInOrderOnce) {
   PrintBytes(console, kLine4);
   EXPECT_EQ(fake.printed, kLine1 + kLine2 + kLine3 + kLine4);
   EXPECT_FALSE(SpoolThere());
-  EXPECT_FALSE(console.spool_waiting);
+  EXPECT_FALSE(console.Printer.SpoolWaiting);
   EXPECT_EQ(screen.RowTrimmed(24), "");
   PrintBytes(console, kLine1);
   EXPECT_EQ(fake.printed, kLine1 + kLine2 + kLine3 + kLine4 + kLine1);
@@ -83,7 +83,7 @@ TEST_F(PrinterSpoolTest, TheLoopTriesAgainLessAndLessOften) {
   KeepPrinterNotice(console, failed + 1350);
   EXPECT_EQ(fake.printed, kLine1 + kLine2);
   EXPECT_FALSE(SpoolThere());
-  EXPECT_FALSE(console.spool_waiting);
+  EXPECT_FALSE(console.Printer.SpoolWaiting);
 }
 
 // Paper running out in the middle of a line: only what the printer did not
@@ -132,7 +132,7 @@ TEST_F(PrinterSpoolTest, ASpoolThatCannotBeWrittenIsSaid) {
   fake.faulty_files().FillDisc();
   PrintBytes(console, kLine1);
   EXPECT_FALSE(SpoolThere());
-  EXPECT_FALSE(console.spool_waiting);
+  EXPECT_FALSE(console.Printer.SpoolWaiting);
   EXPECT_EQ(screen.RowTrimmed(24), "Printer: Not ready. The history file keeps the record.");
   // Lines that wait are not overtaken by one the disc could not keep.
   fake.faulty_files().EmptyDisc();
@@ -198,7 +198,7 @@ TEST_F(PrinterSpoolTest, WaitingLinesAreCountedForTheStartUpScreen) {
   EXPECT_FALSE(sent.done);
   EXPECT_EQ(sent.reason, "Not ready");
   EXPECT_EQ(sent.lines_waiting, 3);
-  EXPECT_TRUE(next_run.spool_waiting);
+  EXPECT_TRUE(next_run.Printer.SpoolWaiting);
   EXPECT_EQ(screen.RowTrimmed(24), "Printer: Not ready. The journal waits in LPT1.spl.");  // the first run's
 }
 

@@ -294,7 +294,7 @@ void PrintReport(State& state, const Report& report) {
   state.platform.Present();
   PrintBytes(state, PrintedReport(report), PrintJob::kReport);
   // A good print clears the failure; one still standing is this print's.
-  if (state.printer_failing) ShowTrouble(state, "The printer did not take the report.");
+  if (state.Printer.Failing) ShowTrouble(state, "The printer did not take the report.");
 }
 
 }  // namespace

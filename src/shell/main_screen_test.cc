@@ -769,7 +769,7 @@ TEST(MainScreen, APrinterFailureLeavesTheHeaderLineAndStaysWhileTheLineWaits) {
   s.fake.CallAt(s.At("08:00:37"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), notice); });
   s.fake.CallAt(s.At("08:05:00"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), notice); });
   s.RunUntil("08:05:01");
-  EXPECT_EQ(s.state.printer_notice, notice);
+  EXPECT_EQ(s.state.Printer.Notice, notice);
 }
 
 // The printer is a file in a folder that does not exist: the start screen

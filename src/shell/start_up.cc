@@ -307,7 +307,7 @@ void CheckPrinter(State& state) {
       lines.push_back("Printer: " + sent.reason + "." + (waiting.empty() ? "" : " " + waiting));
     }
   }
-  if (!check.ok() || !sent.done) state.printer_failing = true;  // told; not again on row 24
+  if (!check.ok() || !sent.done) state.Printer.Failing = true;  // told; not again on row 24
   ScreenGrid& screen = state.screen();
   constexpr size_t kWidth = 70;  // columns 10 to 79
   int row = 22;

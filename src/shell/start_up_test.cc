@@ -416,7 +416,7 @@ TEST_F(StartUpTest, APrinterThatCannotWorkIsNamedOnTheStartScreenOnce) {
     } else {
       EXPECT_EQ(fake.printed, "");
       EXPECT_TRUE(files().Exists(kSpoolFile));  // the header waits too
-      EXPECT_TRUE(s.spool_waiting);
+      EXPECT_TRUE(s.Printer.SpoolWaiting);
     }
   }
 }
