@@ -273,15 +273,9 @@ class BackupCrashTest : public CrashTest {
   // without a power cut after the run.
   void FailSyncs(test_support::SyncFault fault) {
     sets_old_ = sets_new_ = mixed_ = days_old_ = days_new_ = 0;
-    const test_support::SweepRuns runs = test_support::FailSyncAtEveryWrite(
-        fake.faulty_files(), fault, [&] { LayOut(3); }, [&] { State s(fake); Work(s); },
-        [&](const std::string& when) {
-          fake.faulty_files().Heal();
-          CheckAfterCrash(when);
-        },
-        80);
-    EXPECT_TRUE(runs.finished);
-    EXPECT_EQ(runs.broken, "");
+    const test_support::SweepRuns runs = FailEachSync(
+        fault, [&] { LayOut(3); }, [&] { State s(fake); Work(s); },
+        [&](const std::string& when) { CheckAfterCrash(when); }, 80);
     EXPECT_GT(runs.kill_points, 0);
     std::printf("%s sweep of the backup: runs %d, old set %d, new set %d, mixed %d; "
                 "the day's set old or empty %d, new %d\n",

@@ -52,8 +52,12 @@ std::map<std::string, int> EntryCounts(const Stored& files) {
   return counts;
 }
 
-// One line of figures on stdout.
-void Print(const char* sweep, const Operation& op, const Figures& f) {
+// What every sweep must come to: no loss, no duplicate, no other mismatch;
+// then one line of its figures on stdout.
+void Tally(const char* sweep, const Operation& op, const Figures& f) {
+  EXPECT_EQ(f.losses, 0) << sweep;
+  EXPECT_EQ(f.duplicates, 0) << sweep;
+  EXPECT_EQ(f.other, 0) << sweep;
   std::string apart;
   if (f.clock_in_seconds > 0) {
     apart = "  (clock-in to the minute: " + std::to_string(f.clock_in_seconds) + ")";
@@ -156,10 +160,7 @@ class StoreKillSweep : public StoreOperationTest, public ::testing::WithParamInt
     EXPECT_TRUE(runs.finished);
     EXPECT_EQ(runs.broken, "");
     EXPECT_GT(figures.kill_points, 0);
-    EXPECT_EQ(figures.losses, 0);
-    EXPECT_EQ(figures.duplicates, 0);
-    EXPECT_EQ(figures.other, 0);
-    Print(sweep, op, figures);
+    Tally(sweep, op, figures);
   }
 
   // The power cut inside each write that spans sectors, after each whole
@@ -175,10 +176,7 @@ class StoreKillSweep : public StoreOperationTest, public ::testing::WithParamInt
     figures.kill_points = runs.kill_points;
     EXPECT_TRUE(runs.finished);
     EXPECT_EQ(runs.broken, "");
-    EXPECT_EQ(figures.losses, 0);
-    EXPECT_EQ(figures.duplicates, 0);
-    EXPECT_EQ(figures.other, 0);
-    Print("torn-write sweep", op, figures);
+    Tally("torn-write sweep", op, figures);
   }
 
   // A failed sync at each write of the operation and of the settle the
@@ -208,10 +206,7 @@ class StoreKillSweep : public StoreOperationTest, public ::testing::WithParamInt
     EXPECT_TRUE(runs.finished);
     EXPECT_EQ(runs.broken, "");
     EXPECT_GT(figures.kill_points, 0);
-    EXPECT_EQ(figures.losses, 0);
-    EXPECT_EQ(figures.duplicates, 0);
-    EXPECT_EQ(figures.other, 0);
-    Print((std::string(test_support::SyncFaultName(fault)) + " sweep").c_str(), op, figures);
+    Tally((std::string(test_support::SyncFaultName(fault)) + " sweep").c_str(), op, figures);
   }
 
   // The next start stopped too, at each of its writes, after each stop of
@@ -250,10 +245,7 @@ class StoreKillSweep : public StoreOperationTest, public ::testing::WithParamInt
       }
     }
     EXPECT_GT(first_kills, 0);
-    EXPECT_EQ(figures.losses, 0);
-    EXPECT_EQ(figures.duplicates, 0);
-    EXPECT_EQ(figures.other, 0);
-    Print(sweep, op, figures);
+    Tally(sweep, op, figures);
   }
 };
 

@@ -72,20 +72,32 @@ void DayTest::SweepEveryWrite(const std::function<void()>& lay_out,
   // And each write's sync failed as Linux fails it, with and without a
   // power cut after the run: every outcome one a kill could leave.
   for (test_support::SyncFault fault : test_support::kSyncFaults) {
-    const test_support::SweepRuns failed = test_support::FailSyncAtEveryWrite(
-        fake.faulty_files(), fault, lay_out,
+    FailEachSync(
+        fault, lay_out,
         [this, &work] {
           State s(fake);
           work(s);
         },
-        [&](const std::string& when) {
-          fake.faulty_files().Heal();
-          check(when);
-        },
-        50);
-    EXPECT_TRUE(failed.finished) << test_support::SyncFaultName(fault);
-    EXPECT_EQ(failed.broken, "") << test_support::SyncFaultName(fault);
+        check, 50);
   }
+}
+
+test_support::SweepRuns DayTest::FailEachSync(test_support::SyncFault fault,
+                                              const std::function<void()>& lay_out,
+                                              const std::function<void()>& work,
+                                              const std::function<void(const std::string&)>& check,
+                                              int max_writes) {
+  const test_support::SweepRuns runs = test_support::FailSyncAtEveryWrite(
+      fake.faulty_files(), fault, lay_out, work,
+      [&](const std::string& when) {
+        fake.faulty_files().Heal();
+        fake.faulty_files().ProgramStartsAgain();
+        check(when);
+      },
+      max_writes);
+  EXPECT_TRUE(runs.finished) << test_support::SyncFaultName(fault);
+  EXPECT_EQ(runs.broken, "") << test_support::SyncFaultName(fault);
+  return runs;
 }
 
 }  // namespace zv::testing_day

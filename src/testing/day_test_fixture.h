@@ -63,6 +63,17 @@ class DayTest : public ::testing::Test {
                        const std::function<void(State&)>& work,
                        const std::function<void(const std::string&)>& check);
 
+  // Fails the sync of each of `work`'s writes in turn as `fault` says, with
+  // and without a power cut after the run (test_support::
+  // FailSyncAtEveryWrite); `check` judges each run on the disc as a new
+  // start of the program finds it. Every run must get to its end; the runs,
+  // for the suite's own figures.
+  test_support::SweepRuns FailEachSync(test_support::SyncFault fault,
+                                       const std::function<void()>& lay_out,
+                                       const std::function<void()>& work,
+                                       const std::function<void(const std::string&)>& check,
+                                       int max_writes);
+
   FakePlatform fake{2027, 1, 11, "08:00:00"};
   State state{fake};
   ScreenGrid& screen = fake.Screen();

@@ -44,16 +44,9 @@ class ZvbCrashTest : public zvb_test::ZvbTest {
     // Each write's sync failed as Linux fails it, with and without a power
     // cut after the run; the next run on a sound disc finishes as always.
     for (test_support::SyncFault fault : test_support::kSyncFaults) {
-      const test_support::SweepRuns failed = test_support::FailSyncAtEveryWrite(
-          fake.faulty_files(), fault, [&] { LayOut(size); }, [&] { RunWork(); },
-          [&](const std::string& when) {
-            fake.faulty_files().Heal();
-            fake.faulty_files().ProgramStartsAgain();
-            CheckAfterCrash(when);
-          },
-          60);
-      EXPECT_TRUE(failed.finished) << test_support::SyncFaultName(fault);
-      EXPECT_EQ(failed.broken, "") << test_support::SyncFaultName(fault);
+      FailEachSync(
+          fault, [&] { LayOut(size); }, [&] { RunWork(); },
+          [&](const std::string& when) { CheckAfterCrash(when); }, 60);
     }
   }
 
@@ -335,15 +328,9 @@ class RestoreCrashTest : public ZvbCrashTest {
   }
   void FailSyncs(test_support::SyncFault fault) {
     as_was_ = restored_ = mixed_ = 0;
-    const test_support::SweepRuns runs = test_support::FailSyncAtEveryWrite(
-        fake.faulty_files(), fault, [&] { LayOut(4); }, [&] { ZvbSession s(fake); Work(s); },
-        [&](const std::string& when) {
-          fake.faulty_files().Heal();
-          CheckAfterCrash(when);
-        },
-        80);
-    EXPECT_TRUE(runs.finished);
-    EXPECT_EQ(runs.broken, "");
+    const test_support::SweepRuns runs = FailEachSync(
+        fault, [&] { LayOut(4); }, [&] { ZvbSession s(fake); Work(s); },
+        [&](const std::string& when) { CheckAfterCrash(when); }, 80);
     EXPECT_GT(runs.kill_points, 0);
     std::printf("%s sweep of the restore%s: runs %d, as they were %d, restored %d, mixed %d\n",
                 test_support::SyncFaultName(fault), Kind(), runs.kill_points, as_was_, restored_,
