@@ -375,6 +375,27 @@ TEST_F(UseBackupTest, AnOlderSetWithoutArchivesKeepsWhatItProvesOfTheFolders) {
   }
 }
 
+// An archive of the folder that cannot be read is no empty one: a restore
+// of a set without archives, which must know it to keep any of it, then
+// changes nothing and says why.
+TEST_F(UseBackupTest, AnArchiveThatCannotBeReadStopsTheRestoreOfAnOlderSet) {
+  Put(kHistoryArchive, History(90, 95));
+  const auto before = Current();
+  fake.faulty_files().before_read = [](int, const std::string& what) {
+    return what == std::string("ReadAll ") + kHistoryArchive ? Status::Error("Read fault")
+                                                             : Status::OK();
+  };
+  TypeIn(1, "Y");
+  EXPECT_EQ(Run('U'), FunctionEnd::kFailed);
+  fake.faulty_files().before_read = nullptr;
+  EXPECT_TRUE(ScreenHas("Reading the archives failed: Read fault")) << ScreenText();
+  EXPECT_EQ(Current(), before);
+  EXPECT_FALSE(files().Exists(kRestoreMarker));
+  for (const BackupCopy& copy : kBackupCopies) {
+    EXPECT_FALSE(files().Exists(std::string(copy.source) + kRestoreTempSuffix)) << copy.source;
+  }
+}
+
 // A restore or backup that an older version's kill cut off behind its
 // marker (four files) is finished as that marker says: the archives, which
 // it never named, stay as they are.
