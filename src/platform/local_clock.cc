@@ -5,12 +5,31 @@
 
 namespace zv {
 
+// The local time of a second, from the last one taken with localtime_r
+// while the minute lasts: the clock's idle pass reads the time every second,
+// and the time zone's work (the zone's rules looked up, under a lock) is
+// needed only when the minute turns. Offsets change only at a minute's turn.
+std::tm LocalTime(time_t whole) {
+  thread_local time_t cached_whole = 0;
+  thread_local std::tm cached{};
+  thread_local bool have = false;
+  if (have && whole >= cached_whole && whole - cached_whole < 60 - cached.tm_sec) {
+    std::tm tm = cached;
+    tm.tm_sec += static_cast<int>(whole - cached_whole);
+    return tm;
+  }
+  std::tm tm{};
+  localtime_r(&whole, &tm);
+  cached_whole = whole;
+  cached = tm;
+  have = true;
+  return tm;
+}
+
 ClockReading LocalClockNow() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm tm{};
-  const time_t whole = ts.tv_sec;
-  localtime_r(&whole, &tm);
+  const std::tm tm = LocalTime(ts.tv_sec);
   ClockReading r;
   const double fraction = static_cast<double>(ts.tv_nsec) / 1e9;
   r.epoch = static_cast<double>(ts.tv_sec) + fraction;

@@ -25,6 +25,7 @@ void ScreenGrid::Put(uint8_t ch) {
   if (!(target == cell)) {
     target = cell;
     ++generation_;
+    row_generation_[static_cast<size_t>(row_ - 1)] = generation_;
   }
   ++col_;
 }
@@ -47,6 +48,7 @@ void ScreenGrid::ScrollUp() {
   Cell blank{' ', static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)};
   cells_[kRows - 1].fill(blank);
   ++generation_;
+  row_generation_.fill(generation_);
 }
 
 void ScreenGrid::BlankTo(int last_col) {
@@ -56,10 +58,11 @@ void ScreenGrid::BlankTo(int last_col) {
 
 void ScreenGrid::BlankRows(int first, int last) {
   Cell blank{' ', static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)};
+  ++generation_;
   for (int r = std::max(first, 1); r <= std::min(last, kRows); ++r) {
     cells_[r - 1].fill(blank);
+    row_generation_[static_cast<size_t>(r - 1)] = generation_;
   }
-  ++generation_;
 }
 
 void ScreenGrid::Clear() {

@@ -58,8 +58,10 @@ class ScreenGrid {
   // The row's text with trailing blanks removed; handy in tests.
   std::string RowTrimmed(int row) const;
 
-  // Incremented whenever a cell changes; the backend compares it.
+  // Incremented whenever a cell changes; the backend compares it, and the
+  // row's own, so that it looks only at the rows that changed.
   uint64_t Generation() const { return generation_; }
+  uint64_t RowGeneration(int row) const { return row_generation_[static_cast<size_t>(row - 1)]; }
 
  private:
   void Put(uint8_t ch);
@@ -71,6 +73,7 @@ class ScreenGrid {
   int fg_ = 7;
   int bg_ = 0;
   uint64_t generation_ = 0;
+  std::array<uint64_t, kRows> row_generation_{};
 };
 
 }  // namespace zv

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace zv {
 namespace {
 
@@ -58,6 +62,38 @@ TEST(ScreenGrid, GenerationMovesOnlyWhenACellChanges) {
   screen.Locate(1, 1);
   screen.Write("y");
   EXPECT_GT(screen.Generation(), before);
+}
+
+
+// The terminal backend looks only at the rows whose generation moved: every
+// way of changing a cell moves its row's, and no other row's.
+TEST(ScreenGrid, RowGenerationMovesForTheRowsThatChangedAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(ScreenGrid&)> change;
+    std::vector<int> rows;
+  };
+  std::vector<int> every_row;
+  for (int r = 1; r <= ScreenGrid::kRows; ++r) every_row.push_back(r);
+  const Case cases[] = {
+      {"a write", [](ScreenGrid& g) { g.Locate(3, 10); g.Write("x"); }, {3}},
+      {"the same text again", [](ScreenGrid& g) { g.Locate(5, 1); g.Write("     "); }, {}},
+      {"a write that wraps", [](ScreenGrid& g) { g.Locate(7, 80); g.Write("ab"); }, {7, 8}},
+      {"blank rows", [](ScreenGrid& g) { g.BlankRows(10, 12); }, {10, 11, 12}},
+      {"a scroll: every row moves up", [](ScreenGrid& g) { g.Locate(25, 1); g.NewLine(); }, every_row},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenGrid grid;
+    std::vector<uint64_t> before;
+    for (int r = 1; r <= ScreenGrid::kRows; ++r) before.push_back(grid.RowGeneration(r));
+    c.change(grid);
+    std::vector<int> moved;
+    for (int r = 1; r <= ScreenGrid::kRows; ++r) {
+      if (grid.RowGeneration(r) != before[static_cast<size_t>(r - 1)]) moved.push_back(r);
+    }
+    EXPECT_EQ(moved, c.rows);
+  }
 }
 
 }  // namespace

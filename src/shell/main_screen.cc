@@ -159,33 +159,73 @@ void DrawTitleRow(State& state) {
   screen.BlankTo(39);
 }
 
+// The status text changes every ten seconds at most, but is drawn every
+// second: its text is made only when what it says changes.
+const std::string& StatusText(const State& state, const ClockReading& now) {
+  struct Made {
+    bool orders = false;
+    int count = -1;
+    std::string word;
+    std::string text;
+  };
+  static Made made;
+  const bool orders = (now.second / 10) % 2 == 1;
+  const int count = orders ? state.WorkOrderCount : state.InCount;
+  if (made.count == count && made.orders == orders && (!orders || made.word == state.ItemWord)) {
+    return made.text;
+  }
+  made.orders = orders;
+  made.count = count;
+  made.word = state.ItemWord;
+  if (orders) {
+    made.text = ConsoleNumber(count) + state.ItemWord + "s";
+  } else {
+    made.text = ConsoleNumber(count) + "Employee" + (count == 1 ? "" : "s") + " in";
+  }
+  return made.text;
+}
+
 void DrawStatus(State& state, const ClockReading& now) {
   ScreenGrid& screen = state.screen();
-  std::string text;
-  if ((now.second / 10) % 2 == 1) {
-    text = ConsoleNumber(state.WorkOrderCount) + state.ItemWord + "s";
-  } else {
-    text = ConsoleNumber(state.InCount) + "Employee" + (state.InCount == 1 ? "" : "s") + " in";
-  }
   screen.SetColor(7);
   screen.Locate(1, 57);
-  screen.Write(text);
+  screen.Write(StatusText(state, now));
   screen.BlankTo(79);
 }
 
-// " 1:05:07" for 13:05:07; the hours from 13 on lose 12, so 22:10:00 reads
-// " 10:10:00" and the hour after midnight " 0:15:00".
-std::string TwelveHourClock(const std::string& time_text) {
-  int hour = static_cast<int>(ReadNumber(time_text));
-  if (hour <= 12) return time_text;
-  return NumberText(hour - 12) + time_text.substr(time_text.size() - 6);
+// The clock as it stands on row 1, every second: " 8:05:07", "10:05:07";
+// the hours from 13 on lose 12, so 13:05:07 reads " 1:05:07", 22:10:00
+// " 10:10:00" and the hour after midnight " 0:15:00". Made by hand, without
+// the time and date texts of a stamp.
+std::string TwelveHourClock(const ClockReading& now) {
+  char text[16];
+  char* p = text;
+  auto two = [&p](int n) {
+    *p++ = static_cast<char>('0' + n / 10 % 10);
+    *p++ = static_cast<char>('0' + n % 10);
+  };
+  const int hour = now.hour % 100;
+  if (hour <= 12) {
+    two(hour);
+    if (text[0] == '0') text[0] = ' ';
+  } else {
+    *p++ = ' ';
+    if (hour - 12 >= 10) *p++ = '1';
+    *p++ = static_cast<char>('0' + (hour - 12) % 10);
+  }
+  *p++ = ':';
+  two(now.minute);
+  *p++ = ':';
+  two(now.second);
+  return std::string(text, p);
 }
 
 void DrawClock(State& state, const ClockReading& now) {
   ScreenGrid& screen = state.screen();
   screen.SetColor(7);
   screen.Locate(1, 2);
-  screen.Write(TwelveHourClock(TimeStampAt(now).time) + "  ");
+  screen.Write(TwelveHourClock(now));
+  screen.Write("  ");
 }
 
 // From 23:55 on, every pass.

@@ -212,6 +212,10 @@ void TerminalScreen::Present(const ScreenGrid& grid) {
   if (sent_valid_ && grid.Generation() == sent_generation_) return;
   if (!sent_valid_) BlankOutside(false);  // the corner itself is drawn below
   for (int r = 0; r < ScreenGrid::kRows; ++r) {
+    // A row whose cells have not changed since it was sent is not looked at.
+    const uint64_t row_generation = grid.RowGeneration(r + 1);
+    if (sent_valid_ && row_generation == sent_row_generation_[static_cast<size_t>(r)]) continue;
+    sent_row_generation_[static_cast<size_t>(r)] = row_generation;
     for (int c = 0; c < ScreenGrid::kCols; ++c) {
       const Cell& cell = grid.At(r + 1, c + 1);
       if (sent_valid_ && cell == sent_[r][c]) continue;

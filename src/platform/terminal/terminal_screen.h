@@ -71,6 +71,7 @@ class TerminalScreen {
   std::array<std::array<Cell, ScreenGrid::kCols>, ScreenGrid::kRows> sent_{};
   bool sent_valid_ = false;
   uint64_t sent_generation_ = 0;
+  std::array<uint64_t, ScreenGrid::kRows> sent_row_generation_{};
   bool small_shown_ = false;
   std::string restore_;
   std::string clear_;
