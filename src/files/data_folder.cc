@@ -37,11 +37,13 @@ std::vector<std::string> VetDataFolder(FileSystem& files, const std::vector<std:
   return problems;
 }
 
-std::string DataFolderRefusal(FileSystem& files, const std::vector<std::string>& more) {
+std::optional<std::string> DataFolderRefusal(FileSystem& files,
+                                             const std::vector<std::string>& more) {
+  const std::vector<std::string> problems = VetDataFolder(files, more);
+  if (problems.empty()) return std::nullopt;
   std::string text;
-  for (const std::string& problem : VetDataFolder(files, more)) text += problem + ".\n";
-  if (!text.empty()) text += std::string(kAdvice) + "\n";
-  return text;
+  for (const std::string& problem : problems) text += problem + ".\n";
+  return text + kAdvice + "\n";
 }
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 // Looser modes than a new file gets are tightened on the way.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ const std::vector<std::string>& DataFolderNames();
 std::vector<std::string> VetDataFolder(FileSystem& files, const std::vector<std::string>& more);
 
 // The lines of VetDataFolder, each ended by a point and a line break, and
-// the advice after them: what a program that stops prints. "" when all is
+// the advice after them: what a program that stops prints. None when all is
 // well.
-std::string DataFolderRefusal(FileSystem& files, const std::vector<std::string>& more);
+std::optional<std::string> DataFolderRefusal(FileSystem& files, const std::vector<std::string>& more);
 
 }  // namespace zv

@@ -19,7 +19,7 @@ class DataFolderTest : public ::testing::Test {
   void Put(const std::string& name, const std::string& data) {
     std::ofstream(dir + "/" + name, std::ios::binary) << data;
   }
-  std::string Refusal() { return DataFolderRefusal(*files, {"LPT1.spl"}); }
+  std::optional<std::string> Refusal() { return DataFolderRefusal(*files, {"LPT1.spl"}); }
 };
 
 TEST_F(DataFolderTest, AFolderOfFilesOfItsOwnIsFine) {
@@ -27,7 +27,7 @@ TEST_F(DataFolderTest, AFolderOfFilesOfItsOwnIsFine) {
   Put("HISTORY", "");
   Put("hours", "");  // an older installation's name
   Put("zentrova.lock", "123\n");
-  EXPECT_EQ(Refusal(), "");
+  EXPECT_EQ(Refusal(), std::nullopt);
 }
 
 // A symbolic link where the history, the work-order file, a backup name
@@ -60,7 +60,7 @@ TEST_F(DataFolderTest, LinksAndFoldersAreNamed) {
 TEST_F(DataFolderTest, ASparseHistoryIsNamed) {
   Put("HISTORY", std::string(74, 'x') + "\r\n");
   std::filesystem::resize_file(dir + "/HISTORY", int64_t{76} * 28256363);
-  const std::string refusal = Refusal();
+  const std::string refusal = Refusal().value_or("");
   EXPECT_EQ(refusal.substr(0, 86),
             "HISTORY is a sparse or damaged file, not read whole or copied: 2147483588 bytes long, ");
   EXPECT_NE(refusal.find(" of them on the disc.\n"), std::string::npos);
@@ -75,7 +75,7 @@ TEST_F(DataFolderTest, LooserModesAreTightened) {
   ASSERT_EQ(::chmod((dir + "/zvstuff").c_str(), 0644), 0);
   ASSERT_EQ(::chmod((dir + "/HISTORY").c_str(), 0666), 0);
   ASSERT_EQ(::chmod((dir + "/zentrova.lock").c_str(), 0644), 0);
-  EXPECT_EQ(Refusal(), "");
+  EXPECT_EQ(Refusal(), std::nullopt);
   auto mode = [&](const std::string& name) {
     struct stat st {};
     EXPECT_EQ(::stat((dir + "/" + name).c_str(), &st), 0);

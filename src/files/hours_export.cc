@@ -79,14 +79,40 @@ std::string_view Trim(std::string_view text) {
   return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
+// What a line tells; its word is written in the line's first cell.
+enum class RowKind {
+  kClocked,
+  kMissedClockOut,
+  kDailyTime,
+  kHoursCorrected,
+  kDayTimeCorrected,
+  kCancelled,
+  kWorkOrder,
+};
+
+std::string_view KindWord(RowKind kind) {
+  switch (kind) {
+    case RowKind::kClocked: return "clocked";
+    case RowKind::kMissedClockOut: return "missed clock-out";
+    case RowKind::kDailyTime: return "daily time";
+    case RowKind::kHoursCorrected: return "hours corrected";
+    case RowKind::kDayTimeCorrected: return "day time corrected";
+    case RowKind::kCancelled: return "cancelled";
+    case RowKind::kWorkOrder: return "work order";
+  }
+  return "";
+}
+
 // A line's fields in code page 437, each a view of the entry or of a text
-// that outlives the line.
+// that outlives the line. `before`: what a correction changed (its comment
+// says "was" and this).
 struct Row {
-  std::string_view kind, employee, date, in, out, hours, work_order, total, mark, comment;
+  RowKind kind = RowKind::kWorkOrder;
+  std::string_view employee, date, in, out, hours, work_order, total, mark, comment, before;
 };
 
 void AppendLine(const Row& row, std::string* csv) {
-  AppendCsvCell(row.kind, csv);
+  AppendCsvCell(KindWord(row.kind), csv);
   for (std::string_view f : {row.employee, row.date, row.in, row.out, row.hours, row.work_order,
                              row.total, row.mark, row.comment}) {
     *csv += ',';
@@ -237,7 +263,7 @@ class HoursCsv {
           clocked_in_.erase(found);
         }
         if (!InSpan(paired ? in.date.day : date.day)) return;
-        row.kind = missed ? "missed clock-out" : "clocked";
+        row.kind = missed ? RowKind::kMissedClockOut : RowKind::kClocked;
         row.out = missed ? "" : Trim(TimeField(entry));
         row.hours = missed ? "" : PeriodHours(TextField(entry));
         if (paired) {
@@ -253,7 +279,7 @@ class HoursCsv {
       }
       case Event::Kind::kDailyTime:
         if (!InSpan(date.day)) return;
-        row.kind = "daily time";
+        row.kind = RowKind::kDailyTime;
         row.hours = Trim(TotalField(entry));
         emit(row);
         return;
@@ -264,8 +290,9 @@ class HoursCsv {
         // comment what it was.
         const bool hours = kind == Event::Kind::kHoursCorrected;
         const size_t word = (hours ? kHoursWereText : kDayTimeWasText).size();
-        const std::string was = "was " + std::string(Trim(TextField(entry).substr(word)));
-        row.kind = hours ? "hours corrected" : "day time corrected";
+        row.before = Trim(TextField(entry).substr(word));
+        const std::string was = "was " + std::string(row.before);
+        row.kind = hours ? RowKind::kHoursCorrected : RowKind::kDayTimeCorrected;
         row.in = Trim(TimeField(entry));
         row.hours = SplitMark(Trim(TotalField(entry)), &row.mark);
         row.comment = was;
@@ -280,7 +307,7 @@ class HoursCsv {
         if (entry.substr(10, std::string_view(kCancelledWord).size()) == kCancelledWord &&
             IsCancelledRecord(entry)) {
           if (!InSpan(last_date_.day)) return;
-          row.kind = "cancelled";
+          row.kind = RowKind::kCancelled;
           row.date = last_date_.Iso();
           if (auto held = holders_.find(ShortText(name)); held != holders_.end()) {
             row.employee = held->second.view();
@@ -292,7 +319,7 @@ class HoursCsv {
         row.employee = Trim(Holder(entry));
         holders_.insert_or_assign(ShortText(name), ShortText(row.employee));
         if (!InSpan(date.day)) return;
-        row.kind = "work order";
+        row.kind = RowKind::kWorkOrder;
         row.in = Trim(TimeField(entry));
         row.total = SplitMark(Trim(TotalField(entry)), &row.mark);
         row.comment = CommentText(entry);
@@ -341,16 +368,26 @@ std::string HoursFigure(int64_t hundredths) {
 class HoursSummary {
  public:
   void Take(const Row& row) {
-    if (row.kind == "clocked") {
-      Day(row).clocked += Hundredths(row.hours);
-    } else if (row.kind == "daily time") {
-      Day(row).chargeable += Hundredths(row.hours);
-    } else if (row.kind == "missed clock-out") {
-      Day(row).short_ = true;
-    } else if (row.kind == "hours corrected") {
-      Totals& day = Day(row);
-      day.clocked += Hundredths(row.hours) - Hundredths(row.comment.substr(4));
-      day.corrected = true;
+    switch (row.kind) {
+      case RowKind::kClocked:
+        Day(row).clocked += Hundredths(row.hours);
+        break;
+      case RowKind::kDailyTime:
+        Day(row).chargeable += Hundredths(row.hours);
+        break;
+      case RowKind::kMissedClockOut:
+        Day(row).short_ = true;
+        break;
+      case RowKind::kHoursCorrected: {
+        Totals& day = Day(row);
+        day.clocked += Hundredths(row.hours) - Hundredths(row.before);
+        day.corrected = true;
+        break;
+      }
+      case RowKind::kDayTimeCorrected:
+      case RowKind::kCancelled:
+      case RowKind::kWorkOrder:
+        break;
     }
   }
 

@@ -3,6 +3,7 @@
 // anything, and leaves its last lines on the terminal when it ends.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -37,10 +38,10 @@ int Run(const std::string& tail) {
 int main(int argc, char** argv) {
   const std::string tail = zv::CommandTail(argc, argv);
 
-  const std::string refused = zv::DataFolderRefusal(
+  const std::optional<std::string> refused = zv::DataFolderRefusal(
       *zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile, zv::kOrdscanFile});
-  if (!refused.empty()) {
-    std::fputs(refused.c_str(), stderr);
+  if (refused) {
+    std::fputs(refused->c_str(), stderr);
     return zv::kOrdscanRefused;
   }
 

@@ -2,6 +2,7 @@
 // orderly ways out.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "console/printer_spool.h"
@@ -72,11 +73,11 @@ int main(int argc, char** argv) {
 
   // Before anything opens them (the lock too), and before the terminal is
   // taken, so that the lines stay readable.
-  const std::string refused =
+  const std::optional<std::string> refused =
       zv::DataFolderRefusal(*zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile,
                                                              zv::kHistoryArchive, zv::kArchiveFile});
-  if (!refused.empty()) {
-    std::fputs(refused.c_str(), stderr);
+  if (refused) {
+    std::fputs(refused->c_str(), stderr);
     return kFilesNotOurs;
   }
 

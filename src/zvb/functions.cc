@@ -62,10 +62,10 @@ std::string FunctionTitle(const ZvbSession& session, char key) {
 }
 
 FunctionEnd RunFunction(ZvbSession& session, const MaintenanceFunction& function) {
-  const std::string refused = session.ChangeRefused();
+  const std::optional<std::string> refused = session.ChangeRefused();
   // A restore that a kill cut off is finished or undone before any data
   // file is read (another clock's files are its own).
-  const Status restored = refused.empty() ? FinishRestore(session.platform.Files()) : Status::OK();
+  const Status restored = !refused ? FinishRestore(session.platform.Files()) : Status::OK();
   LoadSession(session);
   const bool restore = function.key == 'U';
   if (!restored.ok()) {
@@ -81,13 +81,13 @@ FunctionEnd RunFunction(ZvbSession& session, const MaintenanceFunction& function
                           "ZVb.exe restore) puts the settings file of the backup in place."});
     return FunctionEnd::kRefused;
   }
-  if (!refused.empty() && function.changes_files) {
+  if (refused && function.changes_files) {
     DrawFunctionScreen(session, FunctionTitle(session, function.key));
-    ShowRefusal(session, {refused, "Nothing has been changed."});
+    ShowRefusal(session, {*refused, "Nothing has been changed."});
     return FunctionEnd::kRefused;
   }
   // Another clock's files are its own to settle; a print only reads them.
-  if (refused.empty()) {
+  if (!refused) {
     Status s = SettleFiles(session);
     if (!s.ok() && !restore) {
       DrawFunctionScreen(session, FunctionTitle(session, function.key));

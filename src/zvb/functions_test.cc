@@ -100,7 +100,7 @@ TEST_F(RunFunctionTest, AnotherClocksFilesAreLeftAlone) {
   EXPECT_NE(fake.printed, "");
 
   // The clock gone, the next run finishes the change first.
-  session.ChangeRefused = [] { return std::string(); };
+  session.ChangeRefused = [] { return std::optional<std::string>(); };
   TypeIn(1, keys::kEsc);
   EXPECT_EQ(Run('D'), FunctionEnd::kNoChange) << ScreenText();
   EXPECT_EQ(Bytes(kWorkOrderFile), Order("1", kToday10, "SHIPPED"));

@@ -244,7 +244,10 @@ TEST_F(RemovalTest, ARemovalThatCannotBePutBackIsFinishedNextTime) {
 TEST_F(RemovalTest, RefusedWhileAnotherClockRuns) {
   const auto before = Snapshot();
   int asked = 0;
-  session.ChangeRefused = [&] { return ++asked > 1 ? "A time clock runs on this folder." : ""; };
+  session.ChangeRefused = [&]() -> std::optional<std::string> {
+    if (++asked > 1) return "A time clock runs on this folder.";
+    return std::nullopt;
+  };
   TypeIn(1, keys::kEnter);
   TypeIn(2, "Y");
   // At the start it did not yet; by the "Y" it does.

@@ -268,9 +268,9 @@ FunctionEnd UseBackupFiles(ZvbSession& session) {
     archives_there = archives_there || (archive && copy.there);
     current_archives = current_archives || (archive && current.bytes > 0);
     if (!copy.there && !archive) problems.push_back(std::string(file.copy) + " is missing.");
-    if (!copy.problem.empty()) problems.push_back(std::string(file.copy) + " is " + copy.problem + ".");
-    if (!current.problem.empty()) {
-      notes.push_back("The current " + std::string(file.name) + " is " + current.problem + ".");
+    if (copy.problem) problems.push_back(std::string(file.copy) + " is " + *copy.problem + ".");
+    if (current.problem) {
+      notes.push_back("The current " + std::string(file.name) + " is " + *current.problem + ".");
     }
   }
   Say(session, row, 3, "Records of 76 bytes; the settings in 10-byte records; hours in lines.");

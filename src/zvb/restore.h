@@ -12,6 +12,7 @@
 // finishes or undoes when a kill cuts it off.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ struct FileFigures {
   int64_t records = 0;  // lines for the hours file
   bool dated = false;
   CivilDate newest;
-  std::string problem;  // "" when the file is sound (or missing)
+  std::optional<std::string> problem;  // none when the file is sound (or missing)
 };
 
 // What the screen shows of one file (a path, or a name in the data folder).

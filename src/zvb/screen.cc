@@ -100,9 +100,9 @@ void ShowRefusal(ZvbSession& session, const std::vector<std::string>& lines) {
 
 bool RefusedBeforeWriting(ZvbSession& session, const std::string& unchanged) {
   BlankRow(session, kQuestionRow);
-  const std::string refused = session.ChangeRefused();
-  if (refused.empty()) return false;
-  ShowRefusal(session, {refused, unchanged});
+  const std::optional<std::string> refused = session.ChangeRefused();
+  if (!refused) return false;
+  ShowRefusal(session, {*refused, unchanged});
   return true;
 }
 

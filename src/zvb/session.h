@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -26,11 +27,13 @@ struct ZvbSession : Console {
   // in for Installation.BackupOptions; 0: none.
   char drive_override = 0;
 
-  // Why this run may not change any file, "" when it may: another program
+  // Why this run may not change any file, none when it may: another program
   // holds the folder's lock (a run that holds it, or works under the lock
   // the clock's menu lent it, may). Asked at the start and again just
   // before every change.
-  std::function<std::string()> ChangeRefused = [] { return std::string(); };
+  std::function<std::optional<std::string>()> ChangeRefused = [] {
+    return std::optional<std::string>();
+  };
 };
 
 // Reads the settings file into the session (an unreadable one is told in

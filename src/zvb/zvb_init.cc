@@ -319,7 +319,8 @@ int RunInit(FileSystem& files, const std::vector<std::string>& args,
   return 0;
 }
 
-int RunSet(FileSystem& files, const std::vector<std::string>& args, const std::string& refused,
+int RunSet(FileSystem& files, const std::vector<std::string>& args,
+           const std::optional<std::string>& refused,
            const std::string& today, const PasswordReader& read_password, std::string* message) {
   InstallationSettings settings;
   std::string error;
@@ -327,8 +328,8 @@ int RunSet(FileSystem& files, const std::vector<std::string>& args, const std::s
     *message = error;
     return 2;
   }
-  if (!refused.empty()) {
-    *message = refused + " Nothing has been set.";
+  if (refused) {
+    *message = *refused + " Nothing has been set.";
     return 3;
   }
   SettingsFile file(files);

@@ -74,12 +74,13 @@ int RunInit(FileSystem& files, const std::vector<std::string>& args,
 
 // Parses and writes the settings into the existing settings file, in one
 // write, after what a killed run left unfinished is done (`today`, the system
-// date, is for that). `refused` is why no change may be made now ("" when it
+// date, is for that). `refused` is why no change may be made now (none when it
 // may). With --password the new password is read (only when the change may
 // be made) and written with them. Exit codes: 0 changed, 1 not (no usable
 // settings file, a password not read or refused, a failed write), 2 bad
 // arguments, 3 refused.
-int RunSet(FileSystem& files, const std::vector<std::string>& args, const std::string& refused,
+int RunSet(FileSystem& files, const std::vector<std::string>& args,
+           const std::optional<std::string>& refused,
            const std::string& today, const PasswordReader& read_password, std::string* message);
 
 }  // namespace zv

@@ -238,7 +238,7 @@ TEST(RunSet, ChangesTheRecordsInOneWrite) {
   Typist typist{"new1"};
   ASSERT_EQ(RunSet(files, {"--site", "A New Site Name", "--drive", "c", "--password", "--item-word",
                            "job"},
-                   "", "01-05-2027", typist.reader(), &message),
+                   std::nullopt, "01-05-2027", typist.reader(), &message),
             0)
       << message;
   // All or none: a new settings file renamed into place.
@@ -264,7 +264,7 @@ TEST(RunSet, RefusedOrNotPossible) {
   FileSystem& files = platform.Files();
   std::string message;
   Typist typist{"NEW"};
-  EXPECT_EQ(RunSet(files, {"--drive", "A"}, "", "01-05-2027", typist.reader(), &message), 1);
+  EXPECT_EQ(RunSet(files, {"--drive", "A"}, std::nullopt, "01-05-2027", typist.reader(), &message), 1);
   EXPECT_EQ(message, "The settings file zvstuff cannot be used: File not found. Nothing has been set.");
   EXPECT_FALSE(files.Exists(kSettingsFile));
 
@@ -276,10 +276,10 @@ TEST(RunSet, RefusedOrNotPossible) {
             3);
   EXPECT_EQ(message, "A time clock (process 42) runs on this folder. Nothing has been set.");
   EXPECT_EQ(typist.asked, 0);  // not asked for what cannot be done
-  EXPECT_EQ(RunSet(files, {"--drive", "Z"}, "", "01-05-2027", typist.reader(), &message), 2);
+  EXPECT_EQ(RunSet(files, {"--drive", "Z"}, std::nullopt, "01-05-2027", typist.reader(), &message), 2);
   // A password that the entry would not take is refused, not cut down to one it takes.
   typist.password = "new-pw!";
-  EXPECT_EQ(RunSet(files, {"--password", "--drive", "A"}, "", "01-05-2027", typist.reader(), &message),
+  EXPECT_EQ(RunSet(files, {"--password", "--drive", "A"}, std::nullopt, "01-05-2027", typist.reader(), &message),
             1);
   EXPECT_NE(message.find("The password typed does not fit. Nothing has been changed."),
             std::string::npos)
@@ -317,7 +317,7 @@ TEST(RunSet, AFailedSyncIsNoSuccess) {
     };
     std::string message;
     Typist typist{"PW"};
-    EXPECT_EQ(RunSet(files, {"--item-word", "job"}, "", "01-05-2027", typist.reader(), &message), 1);
+    EXPECT_EQ(RunSet(files, {"--item-word", "job"}, std::nullopt, "01-05-2027", typist.reader(), &message), 1);
     EXPECT_EQ(message, c.message);
     std::string after;
     ASSERT_TRUE(files.ReadAll(kSettingsFile, &after).ok());

@@ -4,6 +4,7 @@
 // hours export for payroll (export) and the help.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,11 +72,11 @@ int Usage() {
 int RunOnTerminal(const zv::MaintenanceFunction& function, char drive, bool by_name) {
   zv::LockHolder holder;
   const zv::Status lock = HoldFolder(&holder);
-  std::string refused;
+  std::optional<std::string> refused;
   if (lock.Is(zv::StatusCode::kLocked)) {
     refused = HeldElsewhere(holder);
     if (function.changes_files) {
-      std::fprintf(stderr, "%s\n", refused.c_str());
+      std::fprintf(stderr, "%s\n", refused->c_str());
       return kClockRuns;
     }
   } else if (!lock.ok()) {
@@ -118,11 +119,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.empty()) return Usage();
-  const std::string refused = zv::DataFolderRefusal(
+  const std::optional<std::string> refused = zv::DataFolderRefusal(
       *zv::NewPosixFileSystem("."),
       {zv::kSpoolFile, zv::kCutFile, zv::kArchiveFile, zv::kHistoryArchive});
-  if (!refused.empty()) {
-    std::fputs(refused.c_str(), stderr);
+  if (refused) {
+    std::fputs(refused->c_str(), stderr);
     return kRefusedOrFailed;
   }
   try {
@@ -156,7 +157,9 @@ int main(int argc, char** argv) {
       const int code =
           args[0] == "init"
               ? zv::RunInit(*files, rest, read_password, &message)
-              : zv::RunSet(*files, rest, held_elsewhere ? HeldElsewhere(holder) : "",
+              : zv::RunSet(*files, rest,
+                           held_elsewhere ? std::optional<std::string>(HeldElsewhere(holder))
+                                          : std::nullopt,
                            zv::SystemDate(zv::ReadSystemClock()), read_password, &message);
       std::fputs((zv::Cp437ToUtf8(message) + "\n").c_str(), code == 0 ? stdout : stderr);
       if (code == kBadCommandLine) std::fputs(zv::kUsage, stderr);
