@@ -9,7 +9,7 @@
 #include <string>
 
 #include "big_installation.h"
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "files/history_file.h"
 #include "files/work_order_file.h"
 #include "maintenance/corrections.h"
@@ -28,8 +28,8 @@ class Office : public BigInstallation {
         state(platform),
         orders_(Orders(kBigOrders)),
         history_(History(kBigOrders)) {
-    state.JournalSwitch = Switch::kOn;
-    state.screen().SetColor(14, 5);
+    state.config.JournalSwitch = Switch::kOn;
+    state.console.screen().SetColor(14, 5);
     Restore();
   }
 
@@ -45,7 +45,7 @@ class Office : public BigInstallation {
   void Type(const std::string& keys) { platform.Type(keys, platform.Epoch()); }
   int Count() { return WorkOrderFile(platform.Files()).CountWorkOrders(); }
 
-  State state;
+  TimeClock state;
 
  private:
   std::string orders_;
@@ -61,7 +61,7 @@ void BM_WipeOut(benchmark::State& bench) {
   Office office;
   for (auto _ : bench) {
     office.Type("5000" + keys::kEnter.text());
-    WipeOutWorkOrder(office.state);
+    WipeOutWorkOrder(office.state.console, office.state.config, office.state.main_screen);
     bench.PauseTiming();
     if (office.Count() != kBigOrders - 1) {
       bench.SkipWithError("the work order was not wiped out");
@@ -79,7 +79,7 @@ void BM_ChangeTotal(benchmark::State& bench) {
   Office office;
   for (auto _ : bench) {
     office.Type("7777" + keys::kEnter.text() + "2.5" + keys::kEnter.text());
-    ChangeTotalTime(office.state);
+    ChangeTotalTime(office.state.console, office.state.config, office.state.main_screen);
     bench.PauseTiming();
     WorkOrder order;
     if (!WorkOrderFile(office.platform.Files()).Read(7777, &order).ok() ||

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "big_installation.h"
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "files/history_file.h"
 #include "files/text.h"
 #include "maintenance/history_browser.h"
@@ -26,7 +26,8 @@ class Archive : public BigInstallation {
   // Work orders 1 ... 10 000, three of them open, and a history of 10 000
   // work-order entries.
   Archive() : BigInstallation("08:00:00", {" 1-05-2027", {2500, 5000, 7500}}), state(platform) {
-    for (const auto& [slot, name] : kBenchStaff) state.Employees[slot].name = Pad(name, 10);
+    for (const auto& [slot, name] : kBenchStaff)
+      state.roster.Employees[slot].EmpName = Pad(name, 10);
     Put(kHistoryFile, History(kBigOrders));
     test_support::WriteWorkOrders(platform, state, Orders(kBigOrders));
   }
@@ -34,11 +35,11 @@ class Archive : public BigInstallation {
   // Checks, during the page's wait, what the page shows at `row`.
   void ExpectOnPage(int row, const std::string& text, bool* seen) {
     platform.CallAt(platform.Epoch() + 1, [this, row, text, seen] {
-      *seen = *seen && state.screen().RowText(row).find(text) != std::string::npos;
+      *seen = *seen && state.console.screen().RowText(row).find(text) != std::string::npos;
     });
   }
 
-  State state;
+  TimeClock state;
 };
 
 // Del, a number that no entry has, Enter: every entry is read, "Nothing
@@ -49,7 +50,8 @@ void BM_HistorySearchFindingNothing(benchmark::State& bench) {
   for (auto _ : bench) {
     archive.platform.Type("99999" + keys::kEnter.text(), archive.platform.Epoch());
     archive.ExpectOnPage(10, "Nothing found.", &seen);
-    ShowHistory(archive.state, HistoryMode::kSome);
+    ShowHistory(archive.state.console, archive.state.config, archive.state.roster,
+                archive.state.main_screen, HistoryMode::kSome);
   }
   if (!seen) bench.SkipWithError("the search found something");
 }
@@ -61,7 +63,8 @@ void BM_HistoryPageOfAllWorkDone(benchmark::State& bench) {
   bool seen = true;
   for (auto _ : bench) {
     archive.ExpectOnPage(21, "<Hit PAGE DOWN for more>", &seen);
-    ReviewAllWorkDone(archive.state);
+    ReviewAllWorkDone(archive.state.console, archive.state.config, archive.state.roster,
+                      archive.state.main_screen);
   }
   if (!seen) bench.SkipWithError("the page is not full");
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "big_installation.h"
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/work_order_file.h"
@@ -67,14 +67,15 @@ void BM_StartUpQuick(benchmark::State& bench) {
   for (auto _ : bench) {
     bench.PauseTiming();
     shop.Restore();
-    State state(shop.platform);
+    TimeClock state(shop.platform);
     bench.ResumeTiming();
-    StartUp(state, "q");
+    StartUp(state.console, state.config, state.roster, state.main_screen, "q");
     bench.PauseTiming();
     if (CountHistory(shop.platform.Files()) != 9000 + 3) {
       bench.SkipWithError("the history was not shortened");
     }
-    if (state.WorkOrderCount != kBigOrders) bench.SkipWithError("wrong work-order count");
+    if (state.main_screen.WorkOrderCount != kBigOrders)
+      bench.SkipWithError("wrong work-order count");
     bench.ResumeTiming();
   }
 }

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "big_installation.h"
+#include "clocking/time_clock.h"
 #include "clocking/work_order_list.h"
 #include "clocking/work_order_prompt.h"
-#include "console/program_state.h"
 #include "files/history_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -41,11 +41,11 @@ class Shop : public BigInstallation {
         state(platform),
         orders_(Orders(orders)) {
     for (const auto& [slot, name] : kBenchStaff) {
-      state.Employees[slot].name = Pad(name, 10);
-      state.Employees[slot].clocked_in = true;
+      state.roster.Employees[slot].EmpName = Pad(name, 10);
+      state.roster.Employees[slot].ClockedIn = true;
     }
-    state.JournalSwitch = Switch::kOn;
-    state.ClockPrintSwitch = Switch::kOn;
+    state.config.JournalSwitch = Switch::kOn;
+    state.config.ClockPrintSwitch = Switch::kOn;
     Put(kHistoryFile, History(kBigOrders));
     Restore();
   }
@@ -63,9 +63,9 @@ class Shop : public BigInstallation {
     if (!test_support::Door(platform.Files()).Replace(kWorkOrderFile, orders_, kWorkOrderNew).ok()) {
       throw std::runtime_error("could not put the work orders back");
     }
-    state.WorkOrderCount = static_cast<int>(orders_.size() / kWorkOrderRecordLength);
-    state.ListPosition = state.WorkOrderCount;
-    state.ListMode = ListFilter::kOpenOnly;
+    state.main_screen.WorkOrderCount = static_cast<int>(orders_.size() / kWorkOrderRecordLength);
+    state.main_screen.ListPosition = state.main_screen.WorkOrderCount;
+    state.main_screen.ListMode = ListFilter::kOpenOnly;
     platform.printed.clear();
     platform.tones.clear();
     platform.WaitForInput(0);  // a wait, as the main loop would make one
@@ -74,7 +74,7 @@ class Shop : public BigInstallation {
   void Type(const std::string& keys) { platform.Type(keys, platform.Epoch()); }
   int Count() { return WorkOrderFile(platform.Files()).CountWorkOrders(); }
 
-  State state;
+  TimeClock state;
 
  private:
   std::string orders_;
@@ -87,7 +87,8 @@ void BM_OpenNewWorkOrderAtPositionOne(benchmark::State& bench) {
   Shop shop(kBigOrders - 1);
   for (auto _ : bench) {
     shop.Type(keys::kBackspace.text() + "0" + keys::kEnter.text());
-    WorkOrderPrompt(shop.state, 3);
+    WorkOrderPrompt(shop.state.console, shop.state.config, shop.state.roster,
+                    shop.state.main_screen, 3);
     bench.PauseTiming();
     if (shop.Count() != kBigOrders) {
       bench.SkipWithError("the work order was not inserted");
@@ -117,7 +118,8 @@ PunchTimes TimePunch(Shop& shop, const std::string& keys) {
   };
   shop.platform.faulty_files().after = [&](int, const std::string&) { times.files = since_start(); };
   shop.Type(keys);
-  WorkOrderPrompt(shop.state, 3);
+  WorkOrderPrompt(shop.state.console, shop.state.config, shop.state.roster, shop.state.main_screen,
+                  3);
   times.screen = since_start();
   shop.platform.faulty_files().after = nullptr;
   const auto settle_start = std::chrono::steady_clock::now();
@@ -201,7 +203,8 @@ void BM_CloseWorkOrder(benchmark::State& bench) {
   Shop shop(kBigOrders - 1);
   for (auto _ : bench) {
     shop.Type("5000" + keys::kEnter.text() + "FINISHED" + keys::kEnter.text());
-    WorkOrderPrompt(shop.state, 3);
+    WorkOrderPrompt(shop.state.console, shop.state.config, shop.state.roster,
+                    shop.state.main_screen, 3);
     bench.PauseTiming();
     WorkOrder order;
     if (!WorkOrderFile(shop.platform.Files()).Read(5000, &order).ok() ||
@@ -219,10 +222,11 @@ BENCHMARK(BM_CloseWorkOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ShowOpenWorkOrderList(benchmark::State& bench) {
   Shop shop(kBigOrders);
   for (auto _ : bench) {
-    shop.state.CommandCode = -3;
-    ShowWorkOrderList(shop.state);
+    shop.state.main_screen.CommandCode = -3;
+    ShowWorkOrderList(shop.state.console, shop.state.config, shop.state.main_screen);
   }
-  if (shop.state.screen().RowText(8).substr(1, 4) != "2500") bench.SkipWithError("wrong list");
+  if (shop.state.console.screen().RowText(8).substr(1, 4) != "2500")
+    bench.SkipWithError("wrong list");
 }
 BENCHMARK(BM_ShowOpenWorkOrderList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -231,10 +235,10 @@ void BM_LookUpWorkOrder(benchmark::State& bench) {
   Shop shop(kBigOrders);
   for (auto _ : bench) {
     shop.Type("7777" + keys::kEnter.text());
-    shop.state.CommandCode = -3;
-    LookUpWorkOrder(shop.state);
+    shop.state.main_screen.CommandCode = -3;
+    LookUpWorkOrder(shop.state.console, shop.state.config, shop.state.main_screen);
     bench.PauseTiming();
-    if (shop.state.screen().RowText(3).substr(1, 4) != "7777") {
+    if (shop.state.console.screen().RowText(3).substr(1, 4) != "7777") {
       bench.SkipWithError("not found");
       break;
     }

@@ -25,15 +25,15 @@ TEST(ClockInOut, ClockingInStoresTheStartAndFilesIt) {
   Installation site("08:00:00");
   site.SetSetting(3, kEmpHours, " 12.50");
   site.platform.CallAt(site.At("08:00:02"), [&] {
-    const ScreenGrid& screen = site.state.screen();
+    const ScreenGrid& screen = site.state.console.screen();
     EXPECT_EQ(screen.RowTrimmed(1), std::string(11, ' ') + "CLOCKING IN." + std::string(6, ' ') +
                                         "Accumulated:  12.50");
     EXPECT_EQ(screen.At(1, 12).fg, 31);
     EXPECT_EQ(screen.At(1, 30).fg, 7);
   });
-  ClockInOut(site.state, 3);
+  ClockInOut(site.state.console, site.state.config, site.state.roster, site.state.main_screen, 3);
 
-  EXPECT_TRUE(site.state.Employees[3].clocked_in);
+  EXPECT_TRUE(site.state.roster.Employees[3].ClockedIn);
   // Leading zeros kept in the settings file, blanked in history and journal.
   EXPECT_EQ(site.Setting(3, kEmpInTime), "08:00:00  ");
   EXPECT_EQ(site.Setting(3, kEmpInDate), "01-05-2027");
@@ -43,7 +43,7 @@ TEST(ClockInOut, ClockingInStoresTheStartAndFilesIt) {
   EXPECT_EQ(site.platform.printed,
             "Carla                1-05-2027    8:00   12.50    Clocking in. \r\n");
   // Then the who-is-in display, which counts her.
-  EXPECT_EQ(site.state.InCount, 1);
+  EXPECT_EQ(site.state.roster.InCount, 1);
 }
 
 TEST(ClockInOut, ClockingOutBooksTheSession) {
@@ -62,13 +62,13 @@ TEST(ClockInOut, ClockingOutBooksTheSession) {
     Installation site(c.now);
     InSinceEight(site, c.old_hours);
     site.platform.CallAt(site.platform.Epoch() + 1, [&] {
-      const ScreenGrid& screen = site.state.screen();
+      const ScreenGrid& screen = site.state.console.screen();
       EXPECT_EQ(screen.RowText(1).substr(11, 13), "CLOCKING OUT.");
       EXPECT_EQ(screen.RowTrimmed(1).substr(29), "Accumulated: " + c.new_hours + c.shown);
     });
-    ClockInOut(site.state, 3);
+    ClockInOut(site.state.console, site.state.config, site.state.roster, site.state.main_screen, 3);
 
-    EXPECT_FALSE(site.state.Employees[3].clocked_in);
+    EXPECT_FALSE(site.state.roster.Employees[3].ClockedIn);
     EXPECT_EQ(site.Setting(3, kEmpHours), Pad(c.new_hours, 10));
     EXPECT_EQ(site.Setting(3, kEmpInTime), kBlank10);
     EXPECT_EQ(site.Setting(3, kEmpInDate), "01-05-2027");
@@ -85,8 +85,8 @@ TEST(ClockInOut, ClockingOutBooksTheSession) {
 TEST(ClockInOut, ClockPrintSwitchOffPrintsNothing) {
   Installation site("16:30:00");
   InSinceEight(site, " 1.00");
-  site.state.ClockPrintSwitch = Switch::kOff;
-  ClockInOut(site.state, 3);
+  site.state.config.ClockPrintSwitch = Switch::kOff;
+  ClockInOut(site.state.console, site.state.config, site.state.roster, site.state.main_screen, 3);
   EXPECT_EQ(site.platform.printed, "");
   EXPECT_EQ(site.History().size(), 76u);
   EXPECT_EQ(site.Setting(3, kEmpHours), " 9.50     ");
@@ -117,11 +117,11 @@ TEST(ClockInOut, FailedWritesAreShownAndLoseNothing) {
     FaultyFileSystem& files = site.platform.faulty_files();
     files.FailCall(files.calls() + c.failing_write);
 
-    ClockInOut(site.state, 3);
+    ClockInOut(site.state.console, site.state.config, site.state.roster, site.state.main_screen, 3);
 
     EXPECT_EQ(site.History(), earlier);
-    EXPECT_EQ(site.state.Employees[3].clocked_in, c.was_in);
-    EXPECT_EQ(site.state.screen().RowTrimmed(3), c.message);
+    EXPECT_EQ(site.state.roster.Employees[3].ClockedIn, c.was_in);
+    EXPECT_EQ(site.state.console.screen().RowTrimmed(3), c.message);
     EXPECT_EQ(site.Bytes(kSettingsFile), settings);
     EXPECT_EQ(site.platform.printed, "");
   }
@@ -134,10 +134,11 @@ TEST(ClockInOut, FailureAtThePromptStaysOnTheScreen) {
   Installation site("08:00:00");
   site.platform.faulty_files().FailWritesAfter(0);
   site.platform.Press(keys::kHome, site.At("08:00:01"));
-  site.state.CommandCode = 3;
-  WorkOrderPrompt(site.state, 3);
-  EXPECT_EQ(site.state.PendingKey, keys::kNone);
-  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not clock in: Disk full.");
+  site.state.main_screen.CommandCode = 3;
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  3);
+  EXPECT_EQ(site.state.console.PendingKey, keys::kNone);
+  EXPECT_EQ(site.state.console.screen().RowTrimmed(3), "Could not clock in: Disk full.");
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:05"), 0.1);
 }
 

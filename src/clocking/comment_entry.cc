@@ -19,7 +19,7 @@ namespace {
 constexpr size_t kCommentLength = 23;
 constexpr double kEntrySeconds = 60;
 
-// Index into State::Macros (Up, Down, Right, Left) of an arrow key; -1 for
+// Index into ClockConfig::Macros (Up, Down, Right, Left) of an arrow key; -1 for
 // any other key.
 int MacroIndex(Key key) {
   if (key == keys::kUp) return 0;
@@ -31,22 +31,24 @@ int MacroIndex(Key key) {
 
 // The begun change amended to `order`, and its journal line. False, with
 // the failure shown as `what`, when it could not be stored.
-bool Finish(State& state, const Event& begun, WorkOrder order, const std::string& what) {
+bool Finish(Console& console, const ClockConfig& config, MainScreen& main_screen,
+            const Event& begun, WorkOrder order, const std::string& what) {
   order.woEol = "\r\n";
   ClassifyWorkOrder(order);
   const Event event = WorkOrderEvent(order, begun.position, false, begun.employee);
-  Status status = Store(state.platform.Files()).Amend(begun, event);
+  Status status = Store(console.platform.Files()).Amend(begun, event);
   if (!status.done()) {
-    ReportFailure(state, what, status);
+    ReportFailure(console, what, status);
     return false;
   }
-  JournalWorkOrder(state, order);
+  JournalWorkOrder(console, config, main_screen, order);
   return true;
 }
 
-bool SaveComment(State& state, const Event& begun, const std::string& comment) {
-  ScreenGrid& screen = state.screen();
-  PlayCue(state, Cue::kPip);
+bool SaveComment(Console& console, const ClockConfig& config, MainScreen& main_screen,
+                 const Event& begun, const std::string& comment) {
+  ScreenGrid& screen = console.screen();
+  PlayCue(console, Cue::kPip);
   screen.Locate(2, 52);
   screen.SetColor(18);
   screen.Write("Saving          ");
@@ -54,26 +56,28 @@ bool SaveComment(State& state, const Event& begun, const std::string& comment) {
   screen.Write(" ");
   WorkOrder order = WorkOrder::FromRecord(begun.entry);
   order.woComment = Pad(comment, kCommentLength);
-  return Finish(state, begun, order, "Could not save the comment");
+  return Finish(console, config, main_screen, begun, order, "Could not save the comment");
 }
 
 // The work order counts as open again from this moment; the time booked up
 // to a close in the same dialogue stays on its total.
-bool Reopen(State& state, const Event& begun) {
-  ScreenGrid& screen = state.screen();
+bool Reopen(Console& console, const ClockConfig& config, MainScreen& main_screen,
+            const Event& begun) {
+  ScreenGrid& screen = console.screen();
   screen.Locate(2, 1);
   screen.BlankTo(79);
   screen.Locate(3, 52);
   screen.SetColor(10);
   screen.Write(kReopenMarker);
   screen.BlankTo(78);
-  PlayCue(state, Cue::kReopen);
-  const Stamp stamp = TimeStamp(state.platform);
+  PlayCue(console, Cue::kReopen);
+  const Stamp stamp = TimeStamp(console.platform);
   WorkOrder order = WorkOrder::FromRecord(begun.entry);
   order.woDate = Pad(stamp.date, 10);
   order.woTime = Pad(stamp.time, 5);
   order.woComment = Pad(kReopenMarker, kCommentLength);
-  return Finish(state, begun, order, "Could not reopen the " + state.ItemWord);
+  return Finish(console, config, main_screen, begun, order,
+                "Could not reopen the " + config.ItemWord);
 }
 
 }  // namespace
@@ -82,12 +86,13 @@ std::string CommentAtTimeOut(const std::string& comment) {
   return comment.empty() ? "FORGOT COMMENT!!!" : comment;
 }
 
-bool EditComment(State& state, const Event& begun, const std::string& starting_comment) {
-  ScreenGrid& screen = state.screen();
+bool EditComment(Console& console, const ClockConfig& config, MainScreen& main_screen,
+                 const Event& begun, const std::string& starting_comment) {
+  ScreenGrid& screen = console.screen();
   std::string comment = TrimRight(Field(starting_comment, 0, kCommentLength));
   bool edited = false;
   // On the epoch, so that an entry begun just before midnight still ends.
-  const double deadline = EpochNow(state) + kEntrySeconds;
+  const double deadline = EpochNow(console) + kEntrySeconds;
   // The first character or phrase typed replaces the old comment.
   auto start_editing = [&] {
     if (!edited) comment.clear();
@@ -103,36 +108,36 @@ bool EditComment(State& state, const Event& begun, const std::string& starting_c
     Key key;
     double left = 0;
     try {
-      key = PollWithCountdown(state, deadline);
-      left = deadline - EpochNow(state);
+      key = PollWithCountdown(console, deadline);
+      left = deadline - EpochNow(console);
     } catch (const TerminationRequest&) {
       // What was typed is saved, as the time-out saves it, before the
       // program ends.
-      SaveComment(state, begun, CommentAtTimeOut(comment));
+      SaveComment(console, config, main_screen, begun, CommentAtTimeOut(comment));
       throw;
     }
-    if (key == keys::kEnter) return SaveComment(state, begun, comment);
+    if (key == keys::kEnter) return SaveComment(console, config, main_screen, begun, comment);
     if (left <= 0) {
-      PlayCue(state, Cue::kForgot);
-      return SaveComment(state, begun, CommentAtTimeOut(comment));
+      PlayCue(console, Cue::kForgot);
+      return SaveComment(console, config, main_screen, begun, CommentAtTimeOut(comment));
     }
 
     if (key.extended()) {
       const int macro = MacroIndex(key);
       // Any other function or cursor key saves; the key itself is dropped.
-      if (macro < 0) return SaveComment(state, begun, comment);
+      if (macro < 0) return SaveComment(console, config, main_screen, begun, comment);
       start_editing();
-      const std::string& phrase = state.Macros[static_cast<size_t>(macro)];
+      const std::string& phrase = config.Macros[static_cast<size_t>(macro)];
       if (comment.size() + phrase.size() < kCommentLength) comment += phrase;
     } else {
       const unsigned char c = static_cast<unsigned char>(key.character());
-      if (c == '`') return Reopen(state, begun);
+      if (c == '`') return Reopen(console, config, main_screen, begun);
       if (c >= 32 && c <= 122) {
         start_editing();
         if (comment.size() < kCommentLength) {
           comment += static_cast<char>(c);
         } else {
-          PlayCue(state, Cue::kPip);
+          PlayCue(console, Cue::kPip);
         }
       } else if (c == 8 && !comment.empty()) {
         edited = true;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "files/store.h"
 
 namespace zv {
@@ -13,7 +13,8 @@ namespace zv {
 // amends the begun change, and the journal line is printed. False when that
 // could not be written; the failure is then shown on row 3, and the record
 // stays as `begun` left it.
-bool EditComment(State& state, const Event& begun, const std::string& starting_comment);
+bool EditComment(Console& console, const ClockConfig& config, MainScreen& main_screen,
+                 const Event& begun, const std::string& starting_comment);
 
 // The comment a time-out saves: the one typed, or "FORGOT COMMENT!!!" when
 // there is none.

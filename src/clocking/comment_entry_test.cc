@@ -110,7 +110,8 @@ TEST_F(CommentEntryTest, KeysMakeTheComment) {
     const Event begun = WriteClosing(site, c.starting);
     for (const Step& k : c.keys) site.platform.Press(k.keys, start + k.after);
 
-    ASSERT_TRUE(EditComment(site.state, begun, c.starting));
+    ASSERT_TRUE(EditComment(site.state.console, site.state.config, site.state.main_screen, begun,
+                            c.starting));
 
     const std::string record = site.WorkOrderAt(2);
     EXPECT_EQ(record.substr(51, 23), Pad(c.stored, 23));
@@ -122,7 +123,7 @@ TEST_F(CommentEntryTest, KeysMakeTheComment) {
     EXPECT_EQ(site.History(), history + record);
     EXPECT_EQ(Played(site.platform.tones, Cue::kForgot), c.forgot);
     EXPECT_EQ(site.platform.KeysLeft(), 0u);
-    EXPECT_EQ(site.state.PendingKey, keys::kNone);
+    EXPECT_EQ(site.state.console.PendingKey, keys::kNone);
     if (c.forgot) {
       EXPECT_NEAR(site.platform.Epoch(), start + 60, 1e-3);
     }
@@ -151,7 +152,7 @@ TEST_F(CommentEntryTest, TwentyThreeCharactersAtMost) {
     site.platform.Type(c.typed, ++at);
     if (c.up) site.platform.Press(keys::kUp, ++at);
     site.platform.Press(keys::kEnter, ++at);
-    EditComment(site.state, begun, "");
+    EditComment(site.state.console, site.state.config, site.state.main_screen, begun, "");
     EXPECT_EQ(Comment(), c.comment);
     EXPECT_EQ(site.platform.tones, CueSequence(c.cues));
   }
@@ -166,7 +167,8 @@ TEST_F(CommentEntryTest, BackquoteReopensEvenAsTheFirstKey) {
     site.platform.Type(typed, site.platform.Epoch() + 5);
     const double reopened_at = site.platform.Epoch() + 5;
 
-    ASSERT_TRUE(EditComment(site.state, begun, ""));
+    ASSERT_TRUE(
+        EditComment(site.state.console, site.state.config, site.state.main_screen, begun, ""));
 
     const std::string expected =
         WorkOrderRecord("642123", "Carla", " 1-05-2027", "10:30", " 7", " 2.50", kReopenMarker);
@@ -175,7 +177,7 @@ TEST_F(CommentEntryTest, BackquoteReopensEvenAsTheFirstKey) {
     EXPECT_TRUE(Played(site.platform.tones, Cue::kReopen));
     EXPECT_FALSE(Played(site.platform.tones, Cue::kForgot));
     EXPECT_NEAR(site.platform.Epoch(), reopened_at, 1e-3);
-    EXPECT_EQ(site.state.screen().RowText(3).substr(51, 16), kReopenMarker);
+    EXPECT_EQ(site.state.console.screen().RowText(3).substr(51, 16), kReopenMarker);
     EXPECT_EQ(site.platform.printed.substr(site.platform.printed.size() - 65),
               "642123    Carla      1-05-2027   10:30   2.50     \x0f\x0f\x0f REOPENED \r\n");
   }
@@ -194,7 +196,9 @@ TEST_F(CommentEntryTest, TerminationSavesTheCommentFirst) {
     site.platform.Type(c.typed, site.platform.Epoch() + 2);
     site.platform.SignalAt(site.platform.Epoch() + 10, 15);
 
-    EXPECT_THROW(EditComment(site.state, begun, ""), TerminationRequest);
+    EXPECT_THROW(
+        EditComment(site.state.console, site.state.config, site.state.main_screen, begun, ""),
+        TerminationRequest);
 
     const std::string expected = WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 2",
                                                  " 2.50", c.stored);
@@ -207,14 +211,14 @@ TEST_F(CommentEntryTest, ScreenShowsCommentCountDownAndMark) {
   const Event begun = Closing();
   int checks = 0;
   site.platform.CallAt(Start() + 2, [&] {
-    const ScreenGrid& screen = site.state.screen();
+    const ScreenGrid& screen = site.state.console.screen();
     EXPECT_EQ(screen.RowText(1).substr(74, 4), " 58 ");
     EXPECT_EQ(screen.At(1, 76).fg, 7);
     EXPECT_EQ(screen.At(3, 75).ch, ' ');  // nothing changed yet
     ++checks;
   });
   site.platform.CallAt(Start() + 10.5, [&] {
-    const ScreenGrid& screen = site.state.screen();
+    const ScreenGrid& screen = site.state.console.screen();
     EXPECT_EQ(screen.RowText(1).substr(74, 4), " 49 ");
     EXPECT_EQ(screen.RowText(3).substr(51, 24), "X" + std::string(22, ' ') + "\xB2");
     EXPECT_EQ(screen.At(3, 52).fg, 10);
@@ -223,9 +227,9 @@ TEST_F(CommentEntryTest, ScreenShowsCommentCountDownAndMark) {
   });
   site.platform.Press("X", Start() + 5);
   site.platform.Press(keys::kEnter, Start() + 20);
-  EditComment(site.state, begun, "");
+  EditComment(site.state.console, site.state.config, site.state.main_screen, begun, "");
   EXPECT_EQ(checks, 2);
-  const ScreenGrid& screen = site.state.screen();
+  const ScreenGrid& screen = site.state.console.screen();
   EXPECT_EQ(screen.RowText(2).substr(51, 16), "Saving          ");
   EXPECT_EQ(screen.At(2, 52).fg, 18);
   EXPECT_EQ(screen.At(3, 75).ch, ' ');  // the mark is gone once saved
@@ -233,7 +237,7 @@ TEST_F(CommentEntryTest, ScreenShowsCommentCountDownAndMark) {
 
 TEST_F(CommentEntryTest, WaitsSleepUntilTheCountDownChanges) {
   const Event begun = Closing();
-  EditComment(site.state, begun, "");
+  EditComment(site.state.console, site.state.config, site.state.main_screen, begun, "");
   EXPECT_EQ(Comment(), Pad("FORGOT COMMENT!!!", 23));
   // About one wake-up per second of the count-down, not a busy loop.
   EXPECT_GE(site.platform.presents, 60);
@@ -244,7 +248,8 @@ TEST(CommentEntry, TimeOutAcrossMidnight) {
   Installation site("23:59:40");
   site.WriteWorkOrders(
       {WorkOrderRecord("5", "Anna", " 1-05-2027", "23:00", " 7", " 0.50", kOpenMarker)});
-  EditComment(site.state, BeginChange(site, 1, ""), "");
+  EditComment(site.state.console, site.state.config, site.state.main_screen,
+              BeginChange(site, 1, ""), "");
   EXPECT_EQ(site.WorkOrderAt(1).substr(51, 23), Pad("FORGOT COMMENT!!!", 23));
   EXPECT_NEAR(site.platform.Epoch(), site.platform.At("00:00:40", 1), 1e-3);
 }
@@ -266,11 +271,12 @@ TEST_F(CommentEntryTest, FailedSaveIsShownAndChangesNothing) {
     site.platform.tones.clear();
     site.platform.faulty_files().FailWritesAfter(0);
     site.platform.Type(c.typed, site.platform.Epoch() + 1);
-    EXPECT_FALSE(EditComment(site.state, begun, ""));
+    EXPECT_FALSE(
+        EditComment(site.state.console, site.state.config, site.state.main_screen, begun, ""));
     site.platform.faulty_files().Heal();
     EXPECT_EQ(site.WorkOrders(), before);
     EXPECT_EQ(site.History(), history);
-    EXPECT_EQ(site.state.screen().RowTrimmed(3), c.message);
+    EXPECT_EQ(site.state.console.screen().RowTrimmed(3), c.message);
     EXPECT_TRUE(Played(site.platform.tones, Cue::kBad));
   }
 }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "files/store.h"
 #include "files/work_order_file.h"
 
@@ -12,10 +12,11 @@ namespace zv {
 // record written, its history entry filed): prints the journal line when
 // JournalSwitch is "on", and refreshes WorkOrderCount and ListPosition, so
 // that the list starts again from its first page.
-void JournalWorkOrder(State& state, const WorkOrder& order);
+void JournalWorkOrder(Console& console, const ClockConfig& config, MainScreen& main_screen,
+                      const WorkOrder& order);
 
 // Commits `event` through the store; true when it is done. A failure is
 // shown on row 3 as `what`, and nothing has changed.
-bool CommitEvent(State& state, const Event& event, const std::string& what);
+bool CommitEvent(Console& console, const Event& event, const std::string& what);
 
 }  // namespace zv

@@ -18,20 +18,20 @@ const std::string kLast =
 TEST(JournalWorkOrder, PrintsTheLineAndSendsTheListToItsFirstPage) {
   Installation site;
   site.WriteWorkOrders({kFirst, kLast});
-  site.state.ListPosition = 1;
-  ScreenGrid& screen = site.state.screen();
+  site.state.main_screen.ListPosition = 1;
+  ScreenGrid& screen = site.state.console.screen();
   screen.Locate(1, 1);
   screen.Write(std::string(20, 'x'));
   screen.Locate(12, 34);
 
   WorkOrder order = WorkOrder::FromRecord(
       WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker));
-  JournalWorkOrder(site.state, order);
+  JournalWorkOrder(site.state.console, site.state.config, site.state.main_screen, order);
 
   EXPECT_EQ(site.platform.printed,
             "642123    Carla      1-05-2027    8:00   0.00     \x0f\x0f\x0f OPENED \x0f\x0f\r\n");
-  EXPECT_EQ(site.state.WorkOrderCount, 2);
-  EXPECT_EQ(site.state.ListPosition, 2);
+  EXPECT_EQ(site.state.main_screen.WorkOrderCount, 2);
+  EXPECT_EQ(site.state.main_screen.ListPosition, 2);
   // The "Printing  " note (columns 2-11) is gone again; the cursor is back.
   EXPECT_EQ(screen.RowText(1).substr(0, 12), std::string(11, ' ') + "x");
   EXPECT_EQ(screen.Row(), 12);
@@ -59,8 +59,8 @@ TEST(JournalWorkOrder, TheCommentDecidesTheColourAndTheLineShowsItsStart) {
     WorkOrder order = WorkOrder::FromRecord(site.WorkOrderAt(1));
     order.woComment = Pad(c.comment, 23);
     ClassifyWorkOrder(order);
-    ASSERT_TRUE(CommitEvent(site.state, WorkOrderEvent(order, 1, false), "Saving"));
-    JournalWorkOrder(site.state, order);
+    ASSERT_TRUE(CommitEvent(site.state.console, WorkOrderEvent(order, 1, false), "Saving"));
+    JournalWorkOrder(site.state.console, site.state.config, site.state.main_screen, order);
     EXPECT_EQ(site.WorkOrderAt(1).substr(35, 6), c.colour);
     EXPECT_EQ(site.History(), site.WorkOrders());
     EXPECT_EQ(site.platform.printed,
@@ -70,14 +70,15 @@ TEST(JournalWorkOrder, TheCommentDecidesTheColourAndTheLineShowsItsStart) {
 
 TEST(JournalWorkOrder, JournalOffPrintsNothing) {
   Installation site;
-  site.state.JournalSwitch = Switch::kOff;
+  site.state.config.JournalSwitch = Switch::kOff;
   site.WriteWorkOrders({kFirst});
-  site.state.screen().Locate(1, 1);
-  site.state.screen().Write("clock");
-  JournalWorkOrder(site.state, WorkOrder::FromRecord(kFirst));
+  site.state.console.screen().Locate(1, 1);
+  site.state.console.screen().Write("clock");
+  JournalWorkOrder(site.state.console, site.state.config, site.state.main_screen,
+                   WorkOrder::FromRecord(kFirst));
   EXPECT_EQ(site.platform.printed, "");
-  EXPECT_EQ(site.state.screen().RowTrimmed(1), "clock");
-  EXPECT_EQ(site.state.WorkOrderCount, 1);
+  EXPECT_EQ(site.state.console.screen().RowTrimmed(1), "clock");
+  EXPECT_EQ(site.state.main_screen.WorkOrderCount, 1);
 }
 
 // The history entry goes first; a record that cannot be written takes its
@@ -100,12 +101,13 @@ TEST(CommitEvent, AFailedWriteIsShownAndChangesNothing) {
     ClassifyWorkOrder(order);
     site.platform.faulty_files().FailCall(site.platform.faulty_files().calls() + c.failing_write);
 
-    EXPECT_FALSE(CommitEvent(site.state, WorkOrderEvent(order, 2, false), "Could not save"));
+    EXPECT_FALSE(
+        CommitEvent(site.state.console, WorkOrderEvent(order, 2, false), "Could not save"));
 
     site.platform.faulty_files().Heal();
     EXPECT_EQ(site.History(), kFirst + kLast);
     EXPECT_EQ(site.WorkOrders(), before);
-    EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save: Disk full.");
+    EXPECT_EQ(site.state.console.screen().RowTrimmed(3), "Could not save: Disk full.");
   }
 }
 

@@ -10,42 +10,43 @@
 
 namespace zv {
 
-int CountClockedIn(const State& state) {
+int CountClockedIn(const Roster& roster) {
   int in = 0;
   for (int e = 1; e <= kEmployees; ++e) {
-    const Employee& who = state.Employees[e];
-    if (!IsBlank(who.name) && who.clocked_in) ++in;
+    const Employee& who = roster.Employees[e];
+    if (!IsBlank(who.EmpName) && who.ClockedIn) ++in;
   }
   return in;
 }
 
-void ShowWhoIsIn(State& state) {
-  ScreenGrid& screen = state.screen();
+void ShowWhoIsIn(Console& console, const ClockConfig& config, Roster& roster,
+                 MainScreen& main_screen) {
+  ScreenGrid& screen = console.screen();
   screen.Clear();
   screen.SetColor(14);
   screen.Locate(2, 35);
   screen.Write("Zentrova");
   screen.Locate(3, 29);
-  screen.Write(Upper(state.EmployeeWord + "s clocked in "));
-  DrawBox(state, 28, 22, 1, 2);
+  screen.Write(Upper(config.EmployeeWord + "s clocked in "));
+  DrawBox(console, 28, 22, 1, 2);
 
   screen.Locate(10, 1);
   for (int e = 1; e <= kEmployees; ++e) {
-    const Employee& employee = state.Employees[e];
-    if (IsBlank(employee.name)) continue;
-    screen.SetColor(employee.clocked_in ? 31 : 7);
-    screen.Write("   " + Pad(employee.name, 10));
+    const Employee& employee = roster.Employees[e];
+    if (IsBlank(employee.EmpName)) continue;
+    screen.SetColor(employee.ClockedIn ? 31 : 7);
+    screen.Write("   " + Pad(employee.EmpName, 10));
   }
-  state.InCount = CountClockedIn(state);
+  roster.InCount = CountClockedIn(roster);
 
-  WaitForKey(state, 15, WaitMode::kClear);
+  WaitForKey(console, 15, WaitMode::kClear);
   // The next in the queue may end the wait with his own command key: it is
   // his next command, not thrown away with what the one before typed.
-  const Key ending = std::exchange(state.PendingKey, keys::kNone);
-  EmptyKeyboard(state);
-  if (ending.extended()) state.PendingKey = ending;
+  const Key ending = std::exchange(console.PendingKey, keys::kNone);
+  EmptyKeyboard(console);
+  if (ending.extended()) console.PendingKey = ending;
   screen.Clear();
-  ShowWorkOrderList(state);
+  ShowWorkOrderList(console, config, main_screen);
 }
 
 }  // namespace zv

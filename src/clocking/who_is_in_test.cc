@@ -15,14 +15,14 @@ using clocking_test::Installation;
 
 TEST(ShowWhoIsIn, CountsWhoIsInAndDropsTheKeysTypedMeanwhile) {
   Installation site("08:00:00");
-  State& state = site.state;
-  state.Employees[2].clocked_in = true;
-  state.Employees[3].clocked_in = true;
-  state.Employees[4].clocked_in = true;  // a slot without a name counts for nobody
-  state.ListMode = ListFilter::kOpenOnly;
-  const ScreenGrid& screen = state.screen();
+  TimeClock& state = site.state;
+  state.roster.Employees[2].ClockedIn = true;
+  state.roster.Employees[3].ClockedIn = true;
+  state.roster.Employees[4].ClockedIn = true;  // a slot without a name counts for nobody
+  state.main_screen.ListMode = ListFilter::kOpenOnly;
+  const ScreenGrid& screen = state.console.screen();
   site.platform.CallAt(site.At("08:00:01"), [&] {
-    EXPECT_EQ(state.InCount, 2);
+    EXPECT_EQ(state.roster.InCount, 2);
     EXPECT_EQ(screen.RowText(3).substr(28, 22), " EMPLOYEES CLOCKED IN ");
     // Anna out (grey), Bruno and Carla in (blinking white), one after another.
     EXPECT_EQ(screen.RowTrimmed(10), "   Anna         Bruno        Carla");
@@ -33,13 +33,13 @@ TEST(ShowWhoIsIn, CountsWhoIsInAndDropsTheKeysTypedMeanwhile) {
   // The first key ends the wait; it and the one after it are dropped.
   site.platform.Press(keys::kTab, site.At("08:00:03"));
   site.platform.Press(keys::kTab, site.At("08:00:03"));
-  ShowWhoIsIn(state);
+  ShowWhoIsIn(state.console, state.config, state.roster, state.main_screen);
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:03"), 0.01);
-  EXPECT_EQ(state.PendingKey, keys::kNone);
+  EXPECT_EQ(state.console.PendingKey, keys::kNone);
   EXPECT_EQ(site.platform.KeysLeft(), 0u);
-  EXPECT_EQ(state.ListMode, ListFilter::kOpenOnly);
+  EXPECT_EQ(state.main_screen.ListMode, ListFilter::kOpenOnly);
   EXPECT_EQ(screen.RowTrimmed(10), "");
-  EXPECT_EQ(CountClockedIn(state), 2);
+  EXPECT_EQ(CountClockedIn(state.roster), 2);
 }
 
 // The key that ends the wait: a function or cursor key is the next command
@@ -63,21 +63,21 @@ TEST(ShowWhoIsIn, AFunctionKeyThatEndsTheWaitIsTheNextCommand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Installation site("08:00:00");
-    site.state.PendingKey = keys::F(5);  // left from before the screen: not a command now
+    site.state.console.PendingKey = keys::F(5);  // left from before the screen: not a command now
     for (const Key key : c.typed) site.platform.Press(key, site.At("08:00:03"));
-    ShowWhoIsIn(site.state);
+    ShowWhoIsIn(site.state.console, site.state.config, site.state.roster, site.state.main_screen);
     EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:03"), 0.01);
-    EXPECT_EQ(site.state.PendingKey, c.pending);
+    EXPECT_EQ(site.state.console.PendingKey, c.pending);
     EXPECT_EQ(site.platform.KeysLeft(), 0u);
   }
 }
 
 TEST(ShowWhoIsIn, TimesOutAfterFifteenSeconds) {
   Installation site("08:00:00");
-  site.state.InCount = 5;  // left from before: counted afresh
-  ShowWhoIsIn(site.state);
+  site.state.roster.InCount = 5;  // left from before: counted afresh
+  ShowWhoIsIn(site.state.console, site.state.config, site.state.roster, site.state.main_screen);
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:15"), 0.01);
-  EXPECT_EQ(site.state.InCount, 0);
+  EXPECT_EQ(site.state.roster.InCount, 0);
 }
 
 }  // namespace

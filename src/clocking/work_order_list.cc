@@ -98,56 +98,58 @@ bool ViewAfter(const OpenListView& before, const WorkOrderListChange& change, in
 
 // The first record of the page the paging command asks for (the list's
 // top), and ListPosition set to it.
-int ListTop(State& state, int count, bool open_only) {
-  int top = state.ListPosition;
-  switch (state.CommandCode) {
+int ListTop(MainScreen& main_screen, int count, bool open_only) {
+  int top = main_screen.ListPosition;
+  switch (main_screen.CommandCode) {
     case -3: top = count; break;
     case -4: top = 0; break;
     case -1: top = open_only ? count : top + kPageSize; break;
-    case -2: top = state.ListNext; break;
+    case -2: top = main_screen.ListNext; break;
     default: break;
   }
   // The last page is always a full one.
   if (top < kPageSize) top = kPageSize;
   if (top > count) top = count;
-  state.ListPosition = top;
+  main_screen.ListPosition = top;
   return top;
 }
 
-void ShowList(State& state, const WorkOrderListChange* change) {
-  ScreenGrid& screen = state.screen();
+void ShowList(Console& console, const ClockConfig& config, MainScreen& main_screen,
+              const WorkOrderListChange* change) {
+  ScreenGrid& screen = console.screen();
   screen.Locate(1, 2);
   screen.SetColor(23);
   screen.Write("Displaying");
 
   screen.Locate(4, 1);
   screen.SetColor(12);
-  screen.Write(" " + state.JournalColumnHeader);
+  screen.Write(" " + config.JournalColumnHeader);
   screen.Locate(5, 1);
   screen.Write(" " + std::string(76, '-'));
-  const bool open_only = state.ListMode == ListFilter::kOpenOnly;
+  const bool open_only = main_screen.ListMode == ListFilter::kOpenOnly;
   if (open_only) {
     screen.Locate(5, 25);
-    screen.Write(Upper(" open " + state.ItemWord + "s "));
+    screen.Write(Upper(" open " + config.ItemWord + "s "));
     screen.BlankRows(kFirstListRow, kLastListRow);
     screen.Locate(kFirstListRow, 1);
   }
 
-  FileSystem& files = state.platform.Files();
+  FileSystem& files = console.platform.Files();
   const int count = WorkOrderFile(files).CountWorkOrders();
-  state.WorkOrderCount = count;
+  main_screen.WorkOrderCount = count;
   // What is kept describes the file only up to the next change; the change
   // the dialogue made is the one it may be brought past.
   OpenListView view;
-  const bool kept = open_only && change != nullptr && ViewAfter(state.ListView, *change, count, &view);
-  state.ListView = OpenListView{};
+  const bool kept =
+      open_only && change != nullptr && ViewAfter(main_screen.ListView, *change, count, &view);
+  main_screen.ListView = OpenListView{};
   int row = kFirstListRow;
   if (count > 0) {
-    const int top = ListTop(state, count, open_only);
+    const int top = ListTop(main_screen, count, open_only);
     if (top != count) WriteHint(screen, row++, "<Hit PAGE UP for more>");
 
     ListPage page;
-    page.next = state.ListNext;
+    page.next = main_screen.ListNext;
     Status status;
     if (kept && top > view.lo && top <= view.hi) {
       // The open records the view knows, from the top down; where they do
@@ -165,17 +167,18 @@ void ShowList(State& state, const WorkOrderListChange* change) {
     } else {
       status = Walk(files, open_only, top, &page);
     }
-    state.ListNext = page.next;
+    main_screen.ListNext = page.next;
     for (const auto& [position, record] : page.rows) {
       screen.SetColor(static_cast<int>(ReadNumber(Field(record, 35, 6))));
       screen.Locate(row++, 1);
       screen.Write(ScreenLine(record));
     }
     if (!status.ok()) {
-      ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
+      ReportFailure(console, "Could not read the " + config.ItemWord + " file", status);
     } else {
       if (page.next > 0) WriteHint(screen, row++, "<Hit PAGE DOWN for more>");
-      if (open_only) state.ListView = OpenListView{count, page.next, top, std::move(page.rows)};
+      if (open_only)
+        main_screen.ListView = OpenListView{count, page.next, top, std::move(page.rows)};
     }
   }
   if (row <= kLastListRow) screen.BlankRows(row, kLastListRow);
@@ -183,48 +186,51 @@ void ShowList(State& state, const WorkOrderListChange* change) {
 
 }  // namespace
 
-void ShowWorkOrderList(State& state) { ShowList(state, nullptr); }
-
-void ShowWorkOrderListAfter(State& state, const WorkOrderListChange& change) {
-  ShowList(state, &change);
+void ShowWorkOrderList(Console& console, const ClockConfig& config, MainScreen& main_screen) {
+  ShowList(console, config, main_screen, nullptr);
 }
 
-void LookUpWorkOrder(State& state) {
-  ScreenGrid& screen = state.screen();
+void ShowWorkOrderListAfter(Console& console, const ClockConfig& config, MainScreen& main_screen,
+                            const WorkOrderListChange& change) {
+  ShowList(console, config, main_screen, &change);
+}
+
+void LookUpWorkOrder(Console& console, const ClockConfig& config, MainScreen& main_screen) {
+  ScreenGrid& screen = console.screen();
   screen.Locate(3, 1);
   screen.BlankTo(79);
   screen.Locate(1, 1);
   screen.BlankTo(79);
   screen.Locate(1, 1);
-  screen.Write("       Find which " + state.ItemWord + "? ");
+  screen.Write("       Find which " + config.ItemWord + "? ");
   // The field offers the number searched for last.
-  const LineEntry entry = InputLine(state, state.LastEntry[-3], Echo::kShow);
+  const LineEntry entry = InputLine(console, main_screen.LastEntry[-3], Echo::kShow);
 
   if (entry.text) {
-    state.LastEntry[-3] = *entry.text;
-    PlayCue(state, Cue::kPip);
+    main_screen.LastEntry[-3] = *entry.text;
+    PlayCue(console, Cue::kPip);
     screen.Locate(2, 52);
     screen.SetColor(31);
     screen.Write("Searching ...");
     screen.SetColor(2);
-    WorkOrderFile file(state.platform.Files());
+    WorkOrderFile file(console.platform.Files());
     if (file.CountWorkOrders() > 0) {
       FindResult found;
       Status status = file.FindWorkOrder(*entry.text, &found);
       if (!status.ok()) {
-        ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
+        ReportFailure(console, "Could not read the " + config.ItemWord + " file", status);
       } else if (found.found) {
-        ShowWorkOrderHeader(state, found.position);
-        PlayCue(state, Cue::kNew);
-        PlayCue(state, Cue::kCancelled);
+        ShowWorkOrderHeader(console, config, found.position);
+        PlayCue(console, Cue::kNew);
+        PlayCue(console, Cue::kCancelled);
       } else {
         screen.Locate(2, 8);
         screen.SetColor(26);
-        screen.Write(Upper(state.ItemWord) + " NOT FOUND.");
+        screen.Write(Upper(config.ItemWord) + " NOT FOUND.");
         screen.BlankTo(79);
         screen.SetColor(2);
-        PlayCue(state, Cue::kBad);
-        WaitForKey(state, 3, WaitMode::kKeep);
+        PlayCue(console, Cue::kBad);
+        WaitForKey(console, 3, WaitMode::kKeep);
       }
     }
   }

@@ -56,7 +56,7 @@ std::vector<int> Range(int from, int down_to) {
 TEST(ShowWorkOrderList, PagesThroughFortyInAllMode) {
   Installation site;
   site.WriteWorkOrders(Numbered(40));
-  site.state.ListMode = ListFilter::kAll;
+  site.state.main_screen.ListMode = ListFilter::kAll;
   struct Step {
     int command;
     std::vector<int> numbers;
@@ -74,9 +74,9 @@ TEST(ShowWorkOrderList, PagesThroughFortyInAllMode) {
   int n = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE("step " + std::to_string(++n));
-    site.state.CommandCode = step.command;
-    ShowWorkOrderList(site.state);
-    Page page = ReadPage(site.state.screen());
+    site.state.main_screen.CommandCode = step.command;
+    ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
+    Page page = ReadPage(site.state.console.screen());
     EXPECT_EQ(page.numbers, step.numbers);
     EXPECT_EQ(page.up_hint, step.up);
     EXPECT_EQ(page.down_hint, step.down);
@@ -86,12 +86,12 @@ TEST(ShowWorkOrderList, PagesThroughFortyInAllMode) {
 TEST(ShowWorkOrderList, RowsSitUnderTheHeadingsInTheirColours) {
   Installation site;
   site.WriteWorkOrders(Numbered(40));
-  site.state.ListMode = ListFilter::kAll;
-  site.state.CommandCode = -3;
-  ShowWorkOrderList(site.state);
-  site.state.CommandCode = -2;
-  ShowWorkOrderList(site.state);
-  const ScreenGrid& screen = site.state.screen();
+  site.state.main_screen.ListMode = ListFilter::kAll;
+  site.state.main_screen.CommandCode = -3;
+  ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
+  site.state.main_screen.CommandCode = -2;
+  ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
+  const ScreenGrid& screen = site.state.console.screen();
 
   EXPECT_EQ(screen.RowText(1).substr(1, 10), "Displaying");
   EXPECT_EQ(screen.At(1, 2).fg, 23);
@@ -105,39 +105,39 @@ TEST(ShowWorkOrderList, RowsSitUnderTheHeadingsInTheirColours) {
   EXPECT_EQ(screen.At(7, 2).fg, 2);
   EXPECT_EQ(screen.RowText(22).substr(19, 24), "<Hit PAGE DOWN for more>");
   EXPECT_EQ(screen.RowTrimmed(23), "");
-  EXPECT_EQ(site.state.ListNext, 10);
+  EXPECT_EQ(site.state.main_screen.ListNext, 10);
 }
 
 TEST(ShowWorkOrderList, FewerThanAPageShowsThemAllWithoutHints) {
   Installation site;
   site.WriteWorkOrders(Numbered(10));
-  site.state.ListMode = ListFilter::kAll;
+  site.state.main_screen.ListMode = ListFilter::kAll;
   for (int command : {-3, -2, -1, -4, 0}) {
     SCOPED_TRACE(command);
-    site.state.CommandCode = command;
-    ShowWorkOrderList(site.state);
-    Page page = ReadPage(site.state.screen());
+    site.state.main_screen.CommandCode = command;
+    ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
+    Page page = ReadPage(site.state.console.screen());
     EXPECT_EQ(page.numbers, Range(10, 1));
     EXPECT_FALSE(page.up_hint);
     EXPECT_FALSE(page.down_hint);
-    EXPECT_EQ(site.state.ListPosition, 10);
+    EXPECT_EQ(site.state.main_screen.ListPosition, 10);
   }
 }
 
 TEST(ShowWorkOrderList, OpenOnlyModeScansPastClosedOnes) {
   Installation site;
   site.WriteWorkOrders(Numbered(100, {3, 50, 97}));
-  site.state.CommandCode = -3;
-  ShowWorkOrderList(site.state);
-  const ScreenGrid& screen = site.state.screen();
+  site.state.main_screen.CommandCode = -3;
+  ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
+  const ScreenGrid& screen = site.state.console.screen();
   Page page = ReadPage(screen);
   EXPECT_EQ(page.numbers, (std::vector<int>{97, 50, 3}));
   EXPECT_FALSE(page.up_hint);
   EXPECT_FALSE(page.down_hint);
-  EXPECT_EQ(site.state.ListNext, 0);
+  EXPECT_EQ(site.state.main_screen.ListNext, 0);
   EXPECT_EQ(screen.RowText(5).substr(24, 18), " OPEN WORK ORDERS ");
   for (int row = 6; row <= 8; ++row) EXPECT_EQ(screen.At(row, 2).fg, 7) << row;
-  EXPECT_EQ(site.state.WorkOrderCount, 100);
+  EXPECT_EQ(site.state.main_screen.WorkOrderCount, 100);
 }
 
 TEST(ShowWorkOrderList, OpenOnlyPageDownGoesOnBelowTheLastOneExamined) {
@@ -145,21 +145,21 @@ TEST(ShowWorkOrderList, OpenOnlyPageDownGoesOnBelowTheLastOneExamined) {
   std::vector<int> open;
   for (int i = 1; i <= 40; i += 2) open.push_back(i);  // 20 open among 40
   site.WriteWorkOrders(Numbered(40, open));
-  site.state.CommandCode = -3;
-  ShowWorkOrderList(site.state);
-  EXPECT_EQ(ReadPage(site.state.screen()).numbers,
+  site.state.main_screen.CommandCode = -3;
+  ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
+  EXPECT_EQ(ReadPage(site.state.console.screen()).numbers,
             (std::vector<int>{39, 37, 35, 33, 31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11}));
-  EXPECT_EQ(site.state.ListNext, 10);
-  site.state.CommandCode = -2;
-  ShowWorkOrderList(site.state);
-  Page page = ReadPage(site.state.screen());
+  EXPECT_EQ(site.state.main_screen.ListNext, 10);
+  site.state.main_screen.CommandCode = -2;
+  ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
+  Page page = ReadPage(site.state.console.screen());
   // The last page is filled from record 15 down.
   EXPECT_EQ(page.numbers, (std::vector<int>{15, 13, 11, 9, 7, 5, 3, 1}));
   EXPECT_TRUE(page.up_hint);
   EXPECT_FALSE(page.down_hint);
-  site.state.CommandCode = -1;  // page up in open-only mode: the first page
-  ShowWorkOrderList(site.state);
-  EXPECT_EQ(ReadPage(site.state.screen()).numbers.front(), 39);
+  site.state.main_screen.CommandCode = -1;  // page up in open-only mode: the first page
+  ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
+  EXPECT_EQ(ReadPage(site.state.console.screen()).numbers.front(), 39);
 }
 
 TEST(ShowWorkOrderList, EachWorkOrderInItsStatusColourShippedOnlyInAllMode) {
@@ -171,10 +171,10 @@ TEST(ShowWorkOrderList, EachWorkOrderInItsStatusColourShippedOnlyInAllMode) {
       WorkOrderRecord("13", "Anna", " 1-05-2027", " 8:00", " 12", " 1.00", "ESTIMATE"),
       WorkOrderRecord("14", "Anna", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker),
   });
-  site.state.ListMode = ListFilter::kAll;
-  site.state.CommandCode = -3;
-  ShowWorkOrderList(site.state);
-  const ScreenGrid& screen = site.state.screen();
+  site.state.main_screen.ListMode = ListFilter::kAll;
+  site.state.main_screen.CommandCode = -3;
+  ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
+  const ScreenGrid& screen = site.state.console.screen();
   const int colours[] = {7, 12, 14, 13, 4};  // rows 6-10: numbers 14 down to 10
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(screen.RowText(6 + i).substr(1, 2), std::to_string(14 - i));
@@ -182,22 +182,22 @@ TEST(ShowWorkOrderList, EachWorkOrderInItsStatusColourShippedOnlyInAllMode) {
     EXPECT_EQ(screen.At(6 + i, 60).fg, colours[i]) << "row " << 6 + i;
   }
 
-  site.state.ListMode = ListFilter::kOpenOnly;
-  ShowWorkOrderList(site.state);
+  site.state.main_screen.ListMode = ListFilter::kOpenOnly;
+  ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
   EXPECT_EQ(ReadPage(screen).numbers, std::vector<int>{14});
 }
 
 TEST(ShowWorkOrderList, EmptyFileShowsOnlyTheHeadings) {
   Installation site;
-  site.state.ListMode = ListFilter::kAll;
-  site.state.screen().Locate(8, 1);
-  site.state.screen().Write("left over from before");
-  site.state.CommandCode = -3;
-  ShowWorkOrderList(site.state);
-  const ScreenGrid& screen = site.state.screen();
+  site.state.main_screen.ListMode = ListFilter::kAll;
+  site.state.console.screen().Locate(8, 1);
+  site.state.console.screen().Write("left over from before");
+  site.state.main_screen.CommandCode = -3;
+  ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
+  const ScreenGrid& screen = site.state.console.screen();
   EXPECT_EQ(screen.RowTrimmed(4), " W.ORDER   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS");
   for (int row = 6; row <= 23; ++row) EXPECT_EQ(screen.RowTrimmed(row), "") << row;
-  EXPECT_EQ(site.state.WorkOrderCount, 0);
+  EXPECT_EQ(site.state.main_screen.WorkOrderCount, 0);
 }
 
 // --- The list right after a change (ShowWorkOrderListAfter)
@@ -213,13 +213,14 @@ std::vector<std::string> ListRows(const ScreenGrid& screen) {
 
 // The list as a walk through the whole file draws it, with the same
 // ListPosition and paging command; ListNext as that walk leaves it.
-std::pair<std::vector<std::string>, int> WalkedList(State& state) {
-  const int position = state.ListPosition, next = state.ListNext;
-  state.ListView = OpenListView{};
-  ShowWorkOrderList(state);
-  std::pair<std::vector<std::string>, int> walked{ListRows(state.screen()), state.ListNext};
-  state.ListPosition = position;
-  state.ListNext = next;
+std::pair<std::vector<std::string>, int> WalkedList(TimeClock& state) {
+  const int position = state.main_screen.ListPosition, next = state.main_screen.ListNext;
+  state.main_screen.ListView = OpenListView{};
+  ShowWorkOrderList(state.console, state.config, state.main_screen);
+  std::pair<std::vector<std::string>, int> walked{ListRows(state.console.screen()),
+                                                  state.main_screen.ListNext};
+  state.main_screen.ListPosition = position;
+  state.main_screen.ListNext = next;
   return walked;
 }
 
@@ -229,7 +230,7 @@ WorkOrderListChange Change(Installation& site, int position, bool inserted, cons
   const Status s =
       Store(site.platform.Files()).Commit(WorkOrderEvent(WorkOrder::FromRecord(record), position, inserted));
   EXPECT_TRUE(s.ok()) << s.message();
-  site.state.ListPosition = WorkOrderFile(site.platform.Files()).CountWorkOrders();
+  site.state.main_screen.ListPosition = WorkOrderFile(site.platform.Files()).CountWorkOrders();
   WorkOrder stored;
   EXPECT_TRUE(WorkOrderFile(site.platform.Files()).Read(position, &stored).ok());
   return {position, inserted, stored.Record()};
@@ -298,19 +299,19 @@ TEST(ShowWorkOrderListAfter, DrawsWhatAWalkWouldWithoutReadingTheFileAgain) {
     SCOPED_TRACE(c.what);
     Installation site;
     site.WriteWorkOrders(Numbered(40, odd_from(c.open_from)));
-    ShowWorkOrderList(site.state);
+    ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
     const WorkOrderListChange change = Change(site, c.position, c.inserted, c.record);
     int reads = 0;
     site.platform.faulty_files().before_read = [&](int, const std::string& what) {
       if (what.find(kWorkOrderFile) != std::string::npos) ++reads;
       return Status::OK();
     };
-    ShowWorkOrderListAfter(site.state, change);
+    ShowWorkOrderListAfter(site.state.console, site.state.config, site.state.main_screen, change);
     site.platform.faulty_files().before_read = nullptr;
     EXPECT_EQ(reads > 0, c.reads) << reads;
-    EXPECT_EQ(Listed(site.state.screen()), c.numbers);
-    const auto rows = ListRows(site.state.screen());
-    const int next = site.state.ListNext;
+    EXPECT_EQ(Listed(site.state.console.screen()), c.numbers);
+    const auto rows = ListRows(site.state.console.screen());
+    const int next = site.state.main_screen.ListNext;
     EXPECT_EQ(WalkedList(site.state), std::make_pair(rows, next));
   }
 }
@@ -318,15 +319,15 @@ TEST(ShowWorkOrderListAfter, DrawsWhatAWalkWouldWithoutReadingTheFileAgain) {
 TEST(ShowWorkOrderListAfter, AListDrawnOnAnotherFileIsNotTakenForIt) {
   Installation site;
   site.WriteWorkOrders(Numbered(40, {39}));
-  ShowWorkOrderList(site.state);
+  ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
   // The file changes beside the list (one record fewer, another one
   // open), then the dialogue's change follows.
   std::string other;
   for (const std::string& record : Numbered(39, {38})) other += record;
   test_support::PutFile(site.platform, kWorkOrderFile, other);
   const WorkOrderListChange change = Change(site, 40, true, NewOpen("40"));
-  ShowWorkOrderListAfter(site.state, change);
-  EXPECT_EQ(Listed(site.state.screen()), (std::vector<std::string>{"40", "38"}));
+  ShowWorkOrderListAfter(site.state.console, site.state.config, site.state.main_screen, change);
+  EXPECT_EQ(Listed(site.state.console.screen()), (std::vector<std::string>{"40", "38"}));
 }
 
 // --- LookUpWorkOrder (F9)
@@ -339,72 +340,74 @@ class LookUpTest : public ::testing::Test {
         WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker),
         WorkOrderRecord("700000", "Anna", " 1-05-2027", " 9:10", " 13", " 4.25", "FINISHED"),
     });
-    site.state.CommandCode = -3;  // as the main loop sets it for F9
+    site.state.main_screen.CommandCode = -3;  // as the main loop sets it for F9
   }
   Installation site;
 };
 
 TEST_F(LookUpTest, FoundShowsTheHeaderLine) {
   site.platform.Type("642123\r", site.At("08:00:01"));
-  LookUpWorkOrder(site.state);
-  const ScreenGrid& screen = site.state.screen();
+  LookUpWorkOrder(site.state.console, site.state.config, site.state.main_screen);
+  const ScreenGrid& screen = site.state.console.screen();
   EXPECT_EQ(screen.RowTrimmed(3),
             " 642123    Carla      1-05-2027    8:00   0.00     \x0f\x0f\x0f OPENED \x0f\x0f\x0f");
   EXPECT_EQ(screen.At(3, 2).fg, 10);
   EXPECT_EQ(screen.RowTrimmed(1), "");
   EXPECT_EQ(screen.RowTrimmed(2), "");
-  EXPECT_EQ(site.state.LastEntry[-3], "642123    ");
+  EXPECT_EQ(site.state.main_screen.LastEntry[-3], "642123    ");
   EXPECT_EQ(site.platform.tones, CueSequence({Cue::kPip, Cue::kNew, Cue::kCancelled}));
-  EXPECT_NEAR(site.state.MessageClearTime, 8 * 3600 + 1 + 30, 1e-3);
+  EXPECT_NEAR(site.state.console.MessageClearTime, 8 * 3600 + 1 + 30, 1e-3);
 }
 
 TEST_F(LookUpTest, PromptOffersTheLastNumberSearchedFor) {
-  site.state.LastEntry[-3] = "ABC       ";
+  site.state.main_screen.LastEntry[-3] = "ABC       ";
   site.platform.CallAt(site.At("08:00:01"), [&] {
-    EXPECT_EQ(site.state.screen().RowText(1).substr(0, 40), "       Find which work order? ABC       ");
+    EXPECT_EQ(site.state.console.screen().RowText(1).substr(0, 40),
+              "       Find which work order? ABC       ");
   });
   site.platform.Press(keys::kEnter, site.At("08:00:02"));
-  LookUpWorkOrder(site.state);
-  EXPECT_EQ(site.state.screen().RowText(3).substr(1, 10), "ABC       ");
+  LookUpWorkOrder(site.state.console, site.state.config, site.state.main_screen);
+  EXPECT_EQ(site.state.console.screen().RowText(3).substr(1, 10), "ABC       ");
 }
 
 TEST_F(LookUpTest, MissingNumberSaysNotFound) {
   site.platform.CallAt(site.At("08:00:02"), [&] {
-    const ScreenGrid& screen = site.state.screen();
+    const ScreenGrid& screen = site.state.console.screen();
     EXPECT_EQ(screen.RowTrimmed(2), "       WORK ORDER NOT FOUND.");
     EXPECT_EQ(screen.At(2, 8).fg, 26);
   });
   site.platform.Type("642124\r", site.At("08:00:01"));
-  LookUpWorkOrder(site.state);
+  LookUpWorkOrder(site.state.console, site.state.config, site.state.main_screen);
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:04"), 1e-3);  // the 3-second wait ran out
-  EXPECT_EQ(site.state.screen().RowTrimmed(2), "");
-  EXPECT_EQ(site.state.screen().RowTrimmed(3), "");
+  EXPECT_EQ(site.state.console.screen().RowTrimmed(2), "");
+  EXPECT_EQ(site.state.console.screen().RowTrimmed(3), "");
   EXPECT_EQ(site.platform.tones, CueSequence({Cue::kPip, Cue::kBad}));
 }
 
 TEST_F(LookUpTest, AKeyDuringTheNotFoundWaitStaysForTheMainLoop) {
   site.platform.Type("9\r", site.At("08:00:01"));
   site.platform.Press(keys::F(1), site.At("08:00:02"));
-  LookUpWorkOrder(site.state);
-  EXPECT_EQ(site.state.PendingKey, keys::F(1));
+  LookUpWorkOrder(site.state.console, site.state.config, site.state.main_screen);
+  EXPECT_EQ(site.state.console.PendingKey, keys::F(1));
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:02"), 1e-3);
 }
 
 TEST_F(LookUpTest, EmptyFileShowsNothingAtAll) {
   site.WriteWorkOrders({});
   site.platform.Type("123\r", site.At("08:00:01"));
-  LookUpWorkOrder(site.state);
-  for (int row = 1; row <= 3; ++row) EXPECT_EQ(site.state.screen().RowTrimmed(row), "") << row;
+  LookUpWorkOrder(site.state.console, site.state.config, site.state.main_screen);
+  for (int row = 1; row <= 3; ++row)
+    EXPECT_EQ(site.state.console.screen().RowTrimmed(row), "") << row;
   EXPECT_EQ(site.platform.tones, CueSequence({Cue::kPip}));
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:01"), 1e-3);  // no wait for a key
 }
 
 TEST_F(LookUpTest, AbandonedPromptSearchesNothing) {
   site.platform.Press(keys::kEsc, site.At("08:00:01"));
-  LookUpWorkOrder(site.state);
-  EXPECT_EQ(site.state.LastEntry[-3], "");
+  LookUpWorkOrder(site.state.console, site.state.config, site.state.main_screen);
+  EXPECT_EQ(site.state.main_screen.LastEntry[-3], "");
   EXPECT_TRUE(site.platform.tones.empty());
-  EXPECT_EQ(site.state.screen().RowTrimmed(3), "");
+  EXPECT_EQ(site.state.console.screen().RowTrimmed(3), "");
 }
 
 }  // namespace

@@ -45,11 +45,11 @@ void BlankRow(ScreenGrid& screen, int row) {
 
 // The screen after a refusal: the message stands until a key or 15 seconds;
 // that key stays in PendingKey for the main loop.
-void Refuse(State& state) {
-  PlayCue(state, Cue::kBad);
-  WaitForKey(state, 15, WaitMode::kClear);
-  BlankRow(state.screen(), 1);
-  BlankRow(state.screen(), 2);
+void Refuse(Console& console) {
+  PlayCue(console, Cue::kBad);
+  WaitForKey(console, 15, WaitMode::kClear);
+  BlankRow(console.screen(), 1);
+  BlankRow(console.screen(), 2);
 }
 
 // What the dialogue has done to the work order, for its last screen.
@@ -62,33 +62,34 @@ enum class Outcome {
 
 // A new work order, inserted where the sorted file wants it; `*stored` gets
 // the record as the file holds it.
-Outcome OpenNew(State& state, int employee, int position, const std::string& number,
+Outcome OpenNew(Console& console, const ClockConfig& config, Roster& roster,
+                MainScreen& main_screen, int employee, int position, const std::string& number,
                 WorkOrder* stored) {
-  ScreenGrid& screen = state.screen();
+  ScreenGrid& screen = console.screen();
   WorkOrder order;
-  Stamp stamp = TimeStamp(state.platform);
+  Stamp stamp = TimeStamp(console.platform);
   order.woNumber = Pad(number, 10);
-  order.woEmployee = state.Employees[employee].name;
+  order.woEmployee = roster.Employees[employee].EmpName;
   order.woDate = Pad(stamp.date, 10);
   order.woTime = Pad(stamp.time, 5);
   order.woTotal = Pad(" 0.00", 10);
   order.woComment = Pad(kOpenMarker, 23);
   order.woEol = "\r\n";
   ClassifyWorkOrder(order);
-  if (!CommitEvent(state, WorkOrderEvent(order, position, true, employee),
-                   "Could not save the new " + state.ItemWord)) {
+  if (!CommitEvent(console, WorkOrderEvent(order, position, true, employee),
+                   "Could not save the new " + config.ItemWord)) {
     return Outcome::kFailed;
   }
   // Announced only once it is on the disc.
   screen.Locate(2, 2);
   screen.SetColor(10);
-  screen.Write("NEW " + Upper(state.ItemWord));
+  screen.Write("NEW " + Upper(config.ItemWord));
   screen.BlankTo(79);
   screen.SetColor(2);
-  PlayCue(state, Cue::kNew);
+  PlayCue(console, Cue::kNew);
 
-  JournalWorkOrder(state, order);
-  const bool shown = ShowWorkOrderHeader(state, position, stored);
+  JournalWorkOrder(console, config, main_screen, order);
+  const bool shown = ShowWorkOrderHeader(console, config, position, stored);
   screen.Locate(2, 51);
   screen.BlankTo(79);
   return shown ? Outcome::kNew : Outcome::kShown;
@@ -98,29 +99,30 @@ Outcome OpenNew(State& state, int employee, int position, const std::string& num
 // comment entry starts, the store has the record as a time-out would leave
 // it: closed with its time booked (and "FORGOT COMMENT!!!"), or stamped with
 // its old comment. The comment entry then amends that change.
-Outcome HolderTakesUp(State& state, int employee, int position, WorkOrder order,
-                      double* comment_began) {
-  ScreenGrid& screen = state.screen();
+Outcome HolderTakesUp(Console& console, const ClockConfig& config, MainScreen& main_screen,
+                      int employee, int position, WorkOrder order, double* comment_began) {
+  ScreenGrid& screen = console.screen();
   screen.Locate(2, 52);
   screen.SetColor(18);
   screen.Write("ANY COMMENTS ?  ");
   screen.SetColor(2);
 
   const std::string old_total = order.woTotal;
-  const std::string new_total = AddElapsedHours(state.platform, order.woTime, old_total);
+  const std::string new_total = AddElapsedHours(console.platform, order.woTime, old_total);
   std::string starting_comment;
   if (order.IsOpen()) {
     screen.Locate(2, 2);
     screen.SetColor(10);
-    screen.Write("CLOSING " + Upper(state.ItemWord));
+    screen.Write("CLOSING " + Upper(config.ItemWord));
     screen.Locate(3, 42);
     screen.Write(new_total + "  ");
     order.woTotal = Pad(new_total, 10);
-    PlayCue(state, order.woComment.compare(0, kOpenMarker.size(), kOpenMarker) == 0 ? Cue::kCloseNew
-                                                                                    : Cue::kReclose);
+    PlayCue(console, order.woComment.compare(0, kOpenMarker.size(), kOpenMarker) == 0
+                         ? Cue::kCloseNew
+                         : Cue::kReclose);
   } else {
-    PlayCue(state, Cue::kNewComment);
-    Stamp stamp = TimeStamp(state.platform);
+    PlayCue(console, Cue::kNewComment);
+    Stamp stamp = TimeStamp(console.platform);
     order.woDate = Pad(stamp.date, 10);
     order.woTime = Pad(stamp.time, 5);
     starting_comment = TrimRight(Field(order.woComment, 0, 23));
@@ -130,83 +132,87 @@ Outcome HolderTakesUp(State& state, int employee, int position, WorkOrder order,
   ClassifyWorkOrder(order);
 
   const Event begun = WorkOrderEvent(order, position, false, employee);
-  Status status = Store(state.platform.Files()).Begin(begun);
+  Status status = Store(console.platform.Files()).Begin(begun);
   if (!status.done()) {
-    ReportFailure(state, "Could not save the " + state.ItemWord, status);
+    ReportFailure(console, "Could not save the " + config.ItemWord, status);
     return Outcome::kFailed;
   }
-  *comment_began = EpochNow(state);
-  return EditComment(state, begun, starting_comment) ? Outcome::kComment : Outcome::kFailed;
+  *comment_began = EpochNow(console);
+  return EditComment(console, config, main_screen, begun, starting_comment) ? Outcome::kComment
+                                                                            : Outcome::kFailed;
 }
 
 // Someone else's work order: an open one stays theirs; a closed one the
 // employee may take over, and then takes it up as its holder.
-Outcome OtherHoldersWorkOrder(State& state, int employee, int position, WorkOrder order,
+Outcome OtherHoldersWorkOrder(Console& console, const ClockConfig& config, Roster& roster,
+                              MainScreen& main_screen, int employee, int position, WorkOrder order,
                               double* comment_began) {
-  ScreenGrid& screen = state.screen();
-  const std::string& name = state.Employees[employee].name;
-  PlayCue(state, Cue::kWrongWo);
+  ScreenGrid& screen = console.screen();
+  const std::string& name = roster.Employees[employee].EmpName;
+  PlayCue(console, Cue::kWrongWo);
   screen.Locate(2, 1);
   screen.SetColor(30);
-  screen.Write(" THIS " + Upper(state.ItemWord) + " IS BY " + Upper(TrimRight(order.woEmployee)));
+  screen.Write(" THIS " + Upper(config.ItemWord) + " IS BY " + Upper(TrimRight(order.woEmployee)));
   if (order.IsOpen()) {
     screen.Write(", and is now open!");
-    WaitForKey(state, 15, WaitMode::kClear);
+    WaitForKey(console, 15, WaitMode::kClear);
     return Outcome::kShown;
   }
   screen.Write("!  Change it to " + TrimRight(name) + " (Yes or No)?");
-  WaitForKey(state, 15, WaitMode::kClear);
+  WaitForKey(console, 15, WaitMode::kClear);
   BlankRow(screen, 2);
-  if (state.PendingKey.upper() != 'Y') return Outcome::kShown;
+  if (console.PendingKey.upper() != 'Y') return Outcome::kShown;
   order.woEmployee = name;
   screen.Locate(3, 12);
   screen.SetColor(10);
   screen.Write(name);
-  return HolderTakesUp(state, employee, position, order, comment_began);
+  return HolderTakesUp(console, config, main_screen, employee, position, order, comment_began);
 }
 
 }  // namespace
 
-bool ShowWorkOrderHeader(State& state, int position, WorkOrder* shown) {
-  ScreenGrid& screen = state.screen();
+bool ShowWorkOrderHeader(Console& console, const ClockConfig& config, int position,
+                         WorkOrder* shown) {
+  ScreenGrid& screen = console.screen();
   WorkOrder order;
-  Status status = WorkOrderFile(state.platform.Files()).Read(position, &order);
+  Status status = WorkOrderFile(console.platform.Files()).Read(position, &order);
   BlankRow(screen, 2);
   if (!status.ok()) {
-    ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
+    ReportFailure(console, "Could not read the " + config.ItemWord + " file", status);
     return false;
   }
   screen.Locate(3, 1);
   screen.SetColor(10);
   screen.Write(ScreenLine(order.Record()));
   screen.SetColor(2);
-  state.MessageClearTime = SecondsSinceMidnight(state) + 30;
+  console.MessageClearTime = SecondsSinceMidnight(console) + 30;
   if (shown) *shown = order;
   return true;
 }
 
-void WorkOrderPrompt(State& state, int employee) {
-  ScreenGrid& screen = state.screen();
-  Employee& who = state.Employees[employee];
+void WorkOrderPrompt(Console& console, const ClockConfig& config, Roster& roster,
+                     MainScreen& main_screen, int employee) {
+  ScreenGrid& screen = console.screen();
+  Employee& who = roster.Employees[employee];
   for (int row = 1; row <= 3; ++row) BlankRow(screen, row);
 
-  if (state.WorkOrderCount > kWorkOrderLimit) {
+  if (main_screen.WorkOrderCount > kWorkOrderLimit) {
     screen.Locate(1, 2);
-    screen.Write("Sorry, but there are too many " + state.ItemWord + "s already!");
+    screen.Write("Sorry, but there are too many " + config.ItemWord + "s already!");
     screen.NewLine();
-    screen.Write(" Please go to Maintenance and shorten the " + state.ItemWord + " file.");
-    Refuse(state);
+    screen.Write(" Please go to Maintenance and shorten the " + config.ItemWord + " file.");
+    Refuse(console);
     return;
   }
-  if (TrimLeft(who.name).empty()) {
+  if (TrimLeft(who.EmpName).empty()) {
     screen.SetColor(15);
     screen.Locate(1, 2);
     screen.Write("That employee's name is blank!!");
-    Refuse(state);
+    Refuse(console);
     return;
   }
-  if (!who.clocked_in) {
-    PlayCue(state, Cue::kBad);
+  if (!who.ClockedIn) {
+    PlayCue(console, Cue::kBad);
     screen.Locate(2, 1);
     screen.SetColor(31);
     screen.Write("You are not clocked in!!");
@@ -214,13 +220,13 @@ void WorkOrderPrompt(State& state, int employee) {
 
   screen.Locate(1, 1);
   screen.SetColor(7);
-  screen.Write(" " + who.name + "  Which " + state.ItemWord + "? ");
+  screen.Write(" " + who.EmpName + "  Which " + config.ItemWord + "? ");
   // The field offers this employee's last number.
-  const LineEntry entry = InputLine(state, state.LastEntry[employee], Echo::kShow);
+  const LineEntry entry = InputLine(console, main_screen.LastEntry[employee], Echo::kShow);
   if (!entry.text) {
-    if (state.PendingKey == keys::kHome) {
+    if (console.PendingKey == keys::kHome) {
       BlankRow(screen, 2);
-      ClockInOut(state, employee);
+      ClockInOut(console, config, roster, main_screen, employee);
     }
     return;
   }
@@ -229,29 +235,32 @@ void WorkOrderPrompt(State& state, int employee) {
   screen.SetColor(18);
   screen.Write("Searching ...");
   screen.SetColor(2);
-  PlayCue(state, Cue::kPip);
-  state.LastEntry[employee] = *entry.text;
+  PlayCue(console, Cue::kPip);
+  main_screen.LastEntry[employee] = *entry.text;
   FindResult found;
-  Status status = WorkOrderFile(state.platform.Files()).FindWorkOrder(*entry.text, &found);
+  Status status = WorkOrderFile(console.platform.Files()).FindWorkOrder(*entry.text, &found);
 
   Outcome outcome = Outcome::kShown;
   double comment_began = 0;
   const int position = found.position;
   WorkOrder stored;
   if (!status.ok()) {
-    ReportFailure(state, "Could not read the " + state.ItemWord + " file", status);
+    ReportFailure(console, "Could not read the " + config.ItemWord + " file", status);
     outcome = Outcome::kFailed;
   } else if (!found.found) {
-    outcome = OpenNew(state, employee, position, *entry.text, &stored);
+    outcome =
+        OpenNew(console, config, roster, main_screen, employee, position, *entry.text, &stored);
   } else {
     BlankRow(screen, 2);
     WorkOrder order;
-    if (!ShowWorkOrderHeader(state, position, &order)) {
+    if (!ShowWorkOrderHeader(console, config, position, &order)) {
       outcome = Outcome::kFailed;
-    } else if (order.woEmployee != who.name) {
-      outcome = OtherHoldersWorkOrder(state, employee, position, order, &comment_began);
+    } else if (order.woEmployee != who.EmpName) {
+      outcome = OtherHoldersWorkOrder(console, config, roster, main_screen, employee, position,
+                                      order, &comment_began);
     } else {
-      outcome = HolderTakesUp(state, employee, position, order, &comment_began);
+      outcome =
+          HolderTakesUp(console, config, main_screen, employee, position, order, &comment_began);
     }
   }
 
@@ -262,21 +271,23 @@ void WorkOrderPrompt(State& state, int employee) {
   // list.
   bool read_back = outcome == Outcome::kNew;
   if (outcome == Outcome::kShown ||
-      (outcome == Outcome::kComment && EpochNow(state) - comment_began >= 60)) {
-    read_back = ShowWorkOrderHeader(state, position, &stored) && outcome == Outcome::kComment;
+      (outcome == Outcome::kComment && EpochNow(console) - comment_began >= 60)) {
+    read_back =
+        ShowWorkOrderHeader(console, config, position, &stored) && outcome == Outcome::kComment;
   } else if (outcome == Outcome::kComment) {
-    read_back = WorkOrderFile(state.platform.Files()).Read(position, &stored).ok();
+    read_back = WorkOrderFile(console.platform.Files()).Read(position, &stored).ok();
   }
-  EmptyKeyboard(state);
-  state.PendingKey = keys::kNone;
+  EmptyKeyboard(console);
+  console.PendingKey = keys::kNone;
   // The list after a change: from what its last drawing found and the
   // change, where that drawing saw the file just before it.
   if (read_back) {
-    ShowWorkOrderListAfter(state, {position, outcome == Outcome::kNew, stored.Record()});
+    ShowWorkOrderListAfter(console, config, main_screen,
+                           {position, outcome == Outcome::kNew, stored.Record()});
   } else {
-    ShowWorkOrderList(state);
+    ShowWorkOrderList(console, config, main_screen);
   }
-  state.MessageClearTime = SecondsSinceMidnight(state) + 30;
+  console.MessageClearTime = SecondsSinceMidnight(console) + 30;
   BlankRow(screen, 1);
   BlankRow(screen, 2);
 }

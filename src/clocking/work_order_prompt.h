@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "files/work_order_file.h"
 
 namespace zv {
@@ -8,10 +8,12 @@ namespace zv {
 // The employee's dialogue after choosing their slot: open a new work order,
 // close their own open one, take up a closed one, take over another's closed
 // one, or (Home) clock in or out.
-void WorkOrderPrompt(State& state, int employee);
+void WorkOrderPrompt(Console& console, const ClockConfig& config, Roster& roster,
+                     MainScreen& main_screen, int employee);
 
 // The one-line view of record `position` on row 3; `shown`, when given, gets
 // the record. False when it could not be read (the failure is then on row 3).
-bool ShowWorkOrderHeader(State& state, int position, WorkOrder* shown = nullptr);
+bool ShowWorkOrderHeader(Console& console, const ClockConfig& config, int position,
+                         WorkOrder* shown = nullptr);
 
 }  // namespace zv

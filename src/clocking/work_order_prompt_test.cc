@@ -32,21 +32,22 @@ std::string OpenedAtEight(const std::string& number) {
 TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
   Installation site;
   ClockInCarla(site);
-  const ScreenGrid& screen = site.state.screen();
+  const ScreenGrid& screen = site.state.console.screen();
   site.platform.CallAt(site.At("08:00:01"), [&] {
     EXPECT_EQ(screen.RowText(1).substr(0, 31), " Carla       Which work order? ");
     EXPECT_EQ(screen.At(1, 2).fg, 7);
   });
   site.platform.Type("642123\r", site.At("08:00:02"));
-  WorkOrderPrompt(site.state, 3);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  3);
 
   const std::string opened = OpenedAtEight("642123");
   EXPECT_EQ(site.WorkOrders(), opened);
   EXPECT_EQ(site.History(), opened);
   EXPECT_EQ(site.platform.printed,
             "642123    Carla      1-05-2027    8:00   0.00     \x0f\x0f\x0f OPENED \x0f\x0f\r\n");
-  EXPECT_EQ(site.state.LastEntry[3], "642123    ");
-  EXPECT_EQ(site.state.WorkOrderCount, 1);
+  EXPECT_EQ(site.state.main_screen.LastEntry[3], "642123    ");
+  EXPECT_EQ(site.state.main_screen.WorkOrderCount, 1);
   EXPECT_TRUE(Played(site.platform.tones, Cue::kNew));
   EXPECT_EQ(screen.RowTrimmed(1), "");
   EXPECT_EQ(screen.RowTrimmed(2), "");
@@ -55,7 +56,7 @@ TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
   EXPECT_EQ(screen.At(3, 2).fg, 10);
   EXPECT_EQ(screen.RowText(6).substr(0, 11), " 642123    ");  // listed, open, in white
   EXPECT_EQ(screen.At(6, 2).fg, 7);
-  EXPECT_NEAR(site.state.MessageClearTime, 8 * 3600 + 2 + 30, 1e-3);
+  EXPECT_NEAR(site.state.console.MessageClearTime, 8 * 3600 + 2 + 30, 1e-3);
 
   // Hours later the same number (offered by the prompt) closes it.
   site.platform.SetEpoch(site.At("10:30:00"));
@@ -68,7 +69,8 @@ TEST(WorkOrderPrompt, TypicalWorkOrderOpenedAndClosedWithAComment) {
   });
   site.platform.Press(keys::kEnter, site.At("10:30:02"));
   site.platform.Type("FINISHED\r", site.At("10:30:05"));
-  WorkOrderPrompt(site.state, 3);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  3);
 
   const std::string closed =
       WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 13", " 2.50", "FINISHED");
@@ -107,7 +109,8 @@ TEST(WorkOrderPrompt, NewNumbersAreInsertedInFileOrder) {
     double t = site.platform.Epoch();
     for (const std::string& number : c.typed) {
       site.platform.Type(number + "\r", t += 1);
-      WorkOrderPrompt(site.state, 3);
+      WorkOrderPrompt(site.state.console, site.state.config, site.state.roster,
+                      site.state.main_screen, 3);
       history += OpenedAtEight(number);
     }
     std::string expected;
@@ -133,16 +136,17 @@ TEST(WorkOrderPrompt, ClosingBooksTheTimeOnTheTotalAndTheDay) {
     Installation site("10:30:00");
     ClockInCarla(site);
     site.SetSetting(3, kEmpDayTime, " 1.25");
-    site.state.LastEntry[3] = "642123    ";
+    site.state.main_screen.LastEntry[3] = "642123    ";
     site.WriteWorkOrders({Closed("100"), WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00",
                                                          " 7", " 1.25", c.marker)});
     site.platform.CallAt(site.At("10:30:02"), [&] {
-      EXPECT_EQ(site.state.screen().RowText(3).substr(41, 7), " 3.75  ");
-      EXPECT_EQ(site.state.screen().At(3, 42).fg, 10);
+      EXPECT_EQ(site.state.console.screen().RowText(3).substr(41, 7), " 3.75  ");
+      EXPECT_EQ(site.state.console.screen().At(3, 42).fg, 10);
     });
     site.platform.Press(keys::kEnter, site.At("10:30:01"));
     site.platform.Press(keys::kEnter, site.At("10:30:04"));
-    WorkOrderPrompt(site.state, 3);
+    WorkOrderPrompt(site.state.console, site.state.config, site.state.roster,
+                    site.state.main_screen, 3);
 
     EXPECT_EQ(site.WorkOrderAt(2),
               WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 2", " 3.75", ""));
@@ -155,13 +159,14 @@ TEST(WorkOrderPrompt, ClosingBooksTheTimeOnTheTotalAndTheDay) {
 TEST(WorkOrderPrompt, HolderTakesUpAClosedWorkOrderForItsComment) {
   Installation site("11:00:00");
   ClockInCarla(site);
-  site.state.LastEntry[3] = "77        ";
+  site.state.main_screen.LastEntry[3] = "77        ";
   const std::string before =
       WorkOrderRecord("77", "Carla", " 1-05-2027", " 9:00", " 2", " 1.50", "WAITING");
   site.WriteWorkOrders({before});
   site.platform.Press(keys::kEnter, site.At("11:00:01"));
   site.platform.Press(keys::kEnter, site.At("11:00:03"));
-  WorkOrderPrompt(site.state, 3);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  3);
 
   const std::string after =
       WorkOrderRecord("77", "Carla", " 1-05-2027", "11:00", " 2", " 1.50", "WAITING");
@@ -185,14 +190,15 @@ TEST(WorkOrderPrompt, ClosedWorkOrderOfAnotherIsTakenOverOnlyOnYes) {
     ClockInCarla(site);
     site.WriteWorkOrders({Closed("5"), bruno});
     site.platform.CallAt(site.At("11:00:02"), [&] {
-      EXPECT_EQ(site.state.screen().RowTrimmed(2),
+      EXPECT_EQ(site.state.console.screen().RowTrimmed(2),
                 " THIS WORK ORDER IS BY BRUNO!  Change it to Carla (Yes or No)?");
-      EXPECT_EQ(site.state.screen().At(2, 2).fg, 30);
+      EXPECT_EQ(site.state.console.screen().At(2, 2).fg, 30);
     });
     site.platform.Type("77\r", site.At("11:00:01"));
     if (c.answer) site.platform.Press(c.answer, site.At("11:00:03"));
     site.platform.Press(keys::kEnter, site.At("11:00:20"));  // the comment, if asked for
-    WorkOrderPrompt(site.state, 3);
+    WorkOrderPrompt(site.state.console, site.state.config, site.state.roster,
+                    site.state.main_screen, 3);
 
     EXPECT_TRUE(Played(site.platform.tones, Cue::kWrongWo));
     if (c.taken) {
@@ -215,18 +221,20 @@ TEST(WorkOrderPrompt, OpenWorkOrderOfAnotherIsRefused) {
       WorkOrderRecord("77", "Bruno", " 1-05-2027", " 9:00", " 7", " 0.00", kOpenMarker);
   site.WriteWorkOrders({bruno});
   site.platform.CallAt(site.At("11:00:02"), [&] {
-    EXPECT_EQ(site.state.screen().RowTrimmed(2), " THIS WORK ORDER IS BY BRUNO, and is now open!");
+    EXPECT_EQ(site.state.console.screen().RowTrimmed(2),
+              " THIS WORK ORDER IS BY BRUNO, and is now open!");
   });
   site.platform.Type("77\r", site.At("11:00:01"));
   site.platform.Press("Y", site.At("11:00:05"));  // no question was asked: nothing happens
-  WorkOrderPrompt(site.state, 3);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  3);
   EXPECT_EQ(site.WorkOrders(), bruno);
   EXPECT_EQ(site.History(), "");
   EXPECT_EQ(site.Setting(3, kEmpDayTime), std::string(10, ' '));
   EXPECT_TRUE(Played(site.platform.tones, Cue::kWrongWo));
   EXPECT_NEAR(site.platform.Epoch(), site.At("11:00:05"), 1e-3);
   // The header line of the refused work order stands on row 3.
-  EXPECT_EQ(site.state.screen().RowText(3).substr(1, 20), "77        Bruno     ");
+  EXPECT_EQ(site.state.console.screen().RowText(3).substr(1, 20), "77        Bruno     ");
 }
 
 TEST(WorkOrderPrompt, TooManyWorkOrdersRefusesEveryone) {
@@ -243,7 +251,7 @@ TEST(WorkOrderPrompt, TooManyWorkOrdersRefusesEveryone) {
     site.WriteWorkOrders(records);
     const std::string before = site.WorkOrders();
     site.platform.CallAt(site.At("08:00:01"), [&] {
-      const ScreenGrid& screen = site.state.screen();
+      const ScreenGrid& screen = site.state.console.screen();
       if (c.refused) {
         EXPECT_EQ(screen.RowTrimmed(1), " Sorry, but there are too many work orders already!");
         EXPECT_EQ(screen.RowTrimmed(2), " Please go to Maintenance and shorten the work order file.");
@@ -252,15 +260,16 @@ TEST(WorkOrderPrompt, TooManyWorkOrdersRefusesEveryone) {
       }
     });
     site.platform.Type("20000\r", site.At("08:00:02"));
-    WorkOrderPrompt(site.state, 3);
+    WorkOrderPrompt(site.state.console, site.state.config, site.state.roster,
+                    site.state.main_screen, 3);
     if (c.refused) {
       EXPECT_EQ(site.WorkOrders(), before);
       EXPECT_TRUE(Played(site.platform.tones, Cue::kBad));
       // The key that ended the wait is left for the main loop.
-      EXPECT_EQ(site.state.PendingKey, '2');
+      EXPECT_EQ(site.state.console.PendingKey, '2');
     } else {
       EXPECT_EQ(site.WorkOrders(), before + OpenedAtEight("20000"));
-      EXPECT_EQ(site.state.WorkOrderCount, 10000);
+      EXPECT_EQ(site.state.main_screen.WorkOrderCount, 10000);
     }
   }
 }
@@ -268,33 +277,36 @@ TEST(WorkOrderPrompt, TooManyWorkOrdersRefusesEveryone) {
 TEST(WorkOrderPrompt, FunctionKeyAtThePromptIsLeftForTheMainLoop) {
   Installation site;
   site.platform.Press(keys::F(3), site.At("08:00:01"));
-  WorkOrderPrompt(site.state, 2);
-  EXPECT_EQ(site.state.PendingKey, keys::F(3));
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  2);
+  EXPECT_EQ(site.state.console.PendingKey, keys::F(3));
   EXPECT_EQ(site.WorkOrders(), "");
   EXPECT_EQ(site.History(), "");
-  EXPECT_EQ(site.state.LastEntry[2], std::string(10, ' '));  // as loaded
+  EXPECT_EQ(site.state.main_screen.LastEntry[2], std::string(10, ' '));  // as loaded
 }
 
 TEST(WorkOrderPrompt, BlankNameIsRefused) {
   Installation site;
   site.platform.CallAt(site.At("08:00:01"), [&] {
-    EXPECT_EQ(site.state.screen().RowTrimmed(1), " That employee's name is blank!!");
-    EXPECT_EQ(site.state.screen().At(1, 2).fg, 15);
+    EXPECT_EQ(site.state.console.screen().RowTrimmed(1), " That employee's name is blank!!");
+    EXPECT_EQ(site.state.console.screen().At(1, 2).fg, 15);
   });
-  WorkOrderPrompt(site.state, 4);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  4);
   EXPECT_TRUE(Played(site.platform.tones, Cue::kBad));
   EXPECT_NEAR(site.platform.Epoch(), site.At("08:00:15"), 1e-3);
-  EXPECT_EQ(site.state.screen().RowTrimmed(1), "");
+  EXPECT_EQ(site.state.console.screen().RowTrimmed(1), "");
 }
 
 TEST(WorkOrderPrompt, EmployeeWhoIsOutIsWarnedAndGoesOn) {
   Installation site;
   site.platform.CallAt(site.At("08:00:01"), [&] {
-    EXPECT_EQ(site.state.screen().RowTrimmed(2), "You are not clocked in!!");
-    EXPECT_EQ(site.state.screen().At(2, 1).fg, 31);
+    EXPECT_EQ(site.state.console.screen().RowTrimmed(2), "You are not clocked in!!");
+    EXPECT_EQ(site.state.console.screen().At(2, 1).fg, 31);
   });
   site.platform.Type("9\r", site.At("08:00:02"));
-  WorkOrderPrompt(site.state, 1);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  1);
   EXPECT_EQ(site.WorkOrders(),
             WorkOrderRecord("9", "Anna", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker));
 }
@@ -302,14 +314,16 @@ TEST(WorkOrderPrompt, EmployeeWhoIsOutIsWarnedAndGoesOn) {
 TEST(WorkOrderPrompt, HomeClocksInAndOut) {
   Installation site;
   site.platform.Press(keys::kHome, site.At("08:00:01"));
-  WorkOrderPrompt(site.state, 1);
-  EXPECT_TRUE(site.state.Employees[1].clocked_in);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  1);
+  EXPECT_TRUE(site.state.roster.Employees[1].ClockedIn);
   EXPECT_EQ(site.Setting(1, kEmpInTime), "08:00:01  ");
 
   site.platform.SetEpoch(site.At("16:30:00"));
   site.platform.Press(keys::kHome, site.At("16:30:01"));
-  WorkOrderPrompt(site.state, 1);
-  EXPECT_FALSE(site.state.Employees[1].clocked_in);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  1);
+  EXPECT_FALSE(site.state.roster.Employees[1].ClockedIn);
   EXPECT_EQ(site.Setting(1, kEmpInTime), std::string(10, ' '));
   EXPECT_EQ(site.Setting(1, kEmpHours), " 8.50     ");
   EXPECT_EQ(site.WorkOrders(), "");
@@ -325,13 +339,15 @@ TEST(WorkOrderPrompt, FailedInsertionChangesNothingAndSaysSo) {
   const std::string orders = site.WorkOrders();
   site.platform.faulty_files().FailWritesAfter(0);
   site.platform.Type("250\r", site.At("08:00:01"));
-  WorkOrderPrompt(site.state, 3);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  3);
   EXPECT_EQ(site.WorkOrders(), orders);
   EXPECT_EQ(site.History(), Closed("100"));
   EXPECT_EQ(site.platform.printed, "");
   EXPECT_FALSE(Played(site.platform.tones, Cue::kNew));
-  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the new work order: Disk full.");
-  EXPECT_EQ(site.state.WorkOrderCount, 3);
+  EXPECT_EQ(site.state.console.screen().RowTrimmed(3),
+            "Could not save the new work order: Disk full.");
+  EXPECT_EQ(site.state.main_screen.WorkOrderCount, 3);
 }
 
 // The entry goes first; an insertion that fails after it takes it back off.
@@ -344,11 +360,13 @@ TEST(WorkOrderPrompt, AFailedInsertionTakesItsEntryBackOff) {
   FaultyFileSystem& files = site.platform.faulty_files();
   files.FailCall(files.calls() + 2);  // the entry is filed, the insertion fails
   site.platform.Type("250\r", site.At("08:00:01"));
-  WorkOrderPrompt(site.state, 3);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  3);
   EXPECT_EQ(site.WorkOrders(), orders);
   EXPECT_EQ(site.History(), Closed("100") + Closed("200"));
   EXPECT_EQ(site.platform.printed, "");
-  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the new work order: Disk full.");
+  EXPECT_EQ(site.state.console.screen().RowTrimmed(3),
+            "Could not save the new work order: Disk full.");
 }
 
 // A close is one change in three writes (its entry, today's hours with
@@ -360,18 +378,20 @@ TEST(WorkOrderPrompt, FailedCloseLeavesTheWorkOrderOpen) {
     Installation site("10:30:00");
     ClockInCarla(site);
     site.SetSetting(3, kEmpDayTime, " 1.25");
-    site.state.LastEntry[3] = "642123";
+    site.state.main_screen.LastEntry[3] = "642123";
     site.WriteWorkOrders({OpenedAtEight("642123")});
     const std::string settings = site.Bytes(kSettingsFile);
     FaultyFileSystem& files = site.platform.faulty_files();
     files.FailCall(files.calls() + failed_write);
     site.platform.Press(keys::kEnter, site.At("10:30:01"));
     site.platform.Type("DONE\r", site.At("10:30:03"));
-    WorkOrderPrompt(site.state, 3);
+    WorkOrderPrompt(site.state.console, site.state.config, site.state.roster,
+                    site.state.main_screen, 3);
     EXPECT_EQ(site.WorkOrders(), OpenedAtEight("642123"));
     EXPECT_EQ(site.Bytes(kSettingsFile), settings);
     EXPECT_EQ(site.History(), "");
-    EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the work order: Disk full.");
+    EXPECT_EQ(site.state.console.screen().RowTrimmed(3),
+              "Could not save the work order: Disk full.");
   }
 }
 
@@ -380,17 +400,18 @@ TEST(WorkOrderPrompt, FailedCloseLeavesTheWorkOrderOpen) {
 TEST(WorkOrderPrompt, FailedCommentSaveStaysOnTheScreenAfterTheTimeOut) {
   Installation site("10:30:00");
   ClockInCarla(site);
-  site.state.LastEntry[3] = "642123";
+  site.state.main_screen.LastEntry[3] = "642123";
   site.WriteWorkOrders({OpenedAtEight("642123")});
   site.platform.faulty_files().FailWritesAfter(3);  // the close's three writes
   site.platform.Press(keys::kEnter, site.At("10:30:01"));
-  WorkOrderPrompt(site.state, 3);
+  WorkOrderPrompt(site.state.console, site.state.config, site.state.roster, site.state.main_screen,
+                  3);
   const std::string closed =
       WorkOrderRecord("642123", "Carla", " 1-05-2027", " 8:00", " 2", " 2.50", "FORGOT COMMENT!!!");
   EXPECT_EQ(site.WorkOrders(), closed);
   EXPECT_EQ(site.History(), closed);
   EXPECT_EQ(site.Setting(3, kEmpDayTime), " 2.50     ");
-  EXPECT_EQ(site.state.screen().RowTrimmed(3), "Could not save the comment: Disk full.");
+  EXPECT_EQ(site.state.console.screen().RowTrimmed(3), "Could not save the comment: Disk full.");
 }
 
 
@@ -418,14 +439,16 @@ TEST(WorkOrderPrompt, TheOpenListRightAfterAPunch) {
       records.push_back(n == 300 || n == 500 ? OpenedAtEight(std::to_string(n)) : Closed(std::to_string(n)));
     }
     site.WriteWorkOrders(records);
-    site.state.CommandCode = -3;
-    ShowWorkOrderList(site.state);  // as the main screen shows it
-    site.state.CommandCode = 3;
-    site.state.LastEntry[3].clear();
+    site.state.main_screen.CommandCode = -3;
+    ShowWorkOrderList(site.state.console, site.state.config,
+                      site.state.main_screen);  // as the main screen shows it
+    site.state.main_screen.CommandCode = 3;
+    site.state.main_screen.LastEntry[3].clear();
     site.platform.Type(c.keys, site.At("10:00:01"));
-    WorkOrderPrompt(site.state, 3);
+    WorkOrderPrompt(site.state.console, site.state.config, site.state.roster,
+                    site.state.main_screen, 3);
 
-    const ScreenGrid& screen = site.state.screen();
+    const ScreenGrid& screen = site.state.console.screen();
     std::vector<std::string> listed;
     std::vector<std::string> rows;
     for (int row = 4; row <= 23; ++row) {
@@ -436,8 +459,8 @@ TEST(WorkOrderPrompt, TheOpenListRightAfterAPunch) {
     EXPECT_EQ(listed, c.listed);
     EXPECT_EQ(screen.At(6, 2).fg, 7);  // open, in white
     // What the files hold, drawn by a walk through them.
-    site.state.ListView = OpenListView{};
-    ShowWorkOrderList(site.state);
+    site.state.main_screen.ListView = OpenListView{};
+    ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
     for (int row = 4; row <= 23; ++row) {
       EXPECT_EQ(rows[static_cast<size_t>(row - 4)], std::to_string(screen.At(row, 2).fg) + "|" + screen.RowText(row))
           << "row " << row;

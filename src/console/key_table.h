@@ -1,6 +1,6 @@
 // The keys of a screen as data: each row names a key, or a range of keys in
 // the order of Key::order (F1 to F7), and the command they carry out on the
-// screen's own context (the time clock's State for the main screen, the
+// screen's own context (the whole TimeClock for the main screen, the
 // menu's or the browser's for theirs). Rows are tried in order; at most one
 // command runs.
 #pragma once

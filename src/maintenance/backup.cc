@@ -42,19 +42,20 @@ static_assert(std::size(kBackupFiles) == std::size(kBackupCopies));
 
 // The BACKUP screen and its question. False when the user leaves with Esc or
 // lets 30 seconds pass.
-bool AskToStart(State& state) {
-  ScreenGrid& screen = state.screen();
-  DrawTitledFrame(state, {.title = state.MaintenanceTitle, .function_title = "BACKUP", .function_col = 37});
+bool AskToStart(Console& console, const ClockConfig& config) {
+  ScreenGrid& screen = console.screen();
+  DrawTitledFrame(
+      console, {.title = config.MaintenanceTitle, .function_title = "BACKUP", .function_col = 37});
   screen.SetColor(7);
   screen.Locate(10, 20);
-  screen.Write(std::string("Backup drive is ") + state.BackupDrive + ".");
+  screen.Write(std::string("Backup drive is ") + config.BackupDrive + ".");
   // Where that is on this PC (a stick's folder, most often).
   screen.Locate(11, 20);
-  screen.Write(("Its folder: " + state.platform.DriveFolder(state.BackupDrive)).substr(0, 60));
+  screen.Write(("Its folder: " + console.platform.DriveFolder(config.BackupDrive)).substr(0, 60));
   screen.Locate(12, 20);
   screen.Write("Hit any key to start, or ESC to quit.");
-  WaitForKey(state, 30, WaitMode::kClear);
-  if (state.PendingKey.none() || state.PendingKey == keys::kEsc) return false;
+  WaitForKey(console, 30, WaitMode::kClear);
+  if (console.PendingKey.none() || console.PendingKey == keys::kEsc) return false;
   screen.BlankRows(12, 12);
   return true;
 }
@@ -63,11 +64,12 @@ bool AskToStart(State& state) {
 // in yellow from row 22; it waits for a key: nobody should miss it. At
 // start-up nothing runs yet; in the menu or at the exit the clock must go
 // on, so it gives up after ten minutes there.
-void ShowFailure(State& state, int row, const BackupRun& run, const Status& why) {
-  ScreenGrid& screen = state.screen();
+void ShowFailure(Console& console, const ClockConfig& config, int row, const BackupRun& run,
+                 const Status& why) {
+  ScreenGrid& screen = console.screen();
   const int fg = screen.Fg();
   const std::string after = !run.made ? "The backup there is as it was."
-                            : run.folder != state.platform.DriveFolder(state.BackupDrive)
+                            : run.folder != console.platform.DriveFolder(config.BackupDrive)
                                 ? "The latest set is made; this folder is as it was."
                                 : "The backup itself is made.";
   const std::vector<std::string> lines = {
@@ -85,23 +87,23 @@ void ShowFailure(State& state, int row, const BackupRun& run, const Status& why)
     screen.BlankTo(80);
   }
   screen.SetColor(fg);
-  state.platform.Bell();
-  state.PendingKey = keys::kNone;
+  console.platform.Bell();
+  console.PendingKey = keys::kNone;
   if (row == kInteractiveRow) {
-    WaitForKey(state, kMenuFailureWait, WaitMode::kClear);
+    WaitForKey(console, kMenuFailureWait, WaitMode::kClear);
   } else {
-    while (state.PendingKey.none()) WaitForKey(state, 3600, WaitMode::kClear);
+    while (console.PendingKey.none()) WaitForKey(console, 3600, WaitMode::kClear);
   }
 }
 
 }  // namespace
 
-void BackupToFloppy(State& state, int row) {
-  if (row == kInteractiveRow && !AskToStart(state)) return;
+void BackupToFloppy(Console& console, const ClockConfig& config, int row) {
+  if (row == kInteractiveRow && !AskToStart(console, config)) return;
 
-  ScreenGrid& screen = state.screen();
-  const char drive = state.BackupDrive;
-  state.PendingKey = keys::kNone;
+  ScreenGrid& screen = console.screen();
+  const char drive = config.BackupDrive;
+  console.PendingKey = keys::kNone;
   screen.Locate(row, 15);
   screen.SetColor(15);
   screen.Write(std::string("Backing up the data files onto floppy disc ") + drive);
@@ -110,28 +112,27 @@ void BackupToFloppy(State& state, int row) {
   screen.Locate(kCopyingRow, 15);
   screen.Write("Copying ");
 
-  const std::string folder = state.platform.DriveFolder(drive);
+  const std::string folder = console.platform.DriveFolder(drive);
   BackupRun run;
-  const Status status = BackUp(
-      state.platform.Files(), folder, SystemDate(state.platform.Now()), &run,
-      [&](int copy) {
-        screen.Locate(kCopyingRow, kLabelCol);
-        screen.BlankTo(80);
-        screen.Locate(kCopyingRow, kLabelCol);
-        screen.Write(kBackupFiles[copy].label);
-        state.platform.Present();
-      });
+  const Status status = BackUp(console.platform.Files(), folder, SystemDate(console.platform.Now()),
+                               &run, [&](int copy) {
+                                 screen.Locate(kCopyingRow, kLabelCol);
+                                 screen.BlankTo(80);
+                                 screen.Locate(kCopyingRow, kLabelCol);
+                                 screen.Write(kBackupFiles[copy].label);
+                                 console.platform.Present();
+                               });
   screen.Locate(kCopyingRow, kLabelCol);
   screen.BlankTo(80);
   if (!status.ok()) {
-    ShowFailure(state, row, run, status);
+    ShowFailure(console, config, row, run, status);
     screen.BlankRows(kCopyingRow, kLastRow);
     return;
   }
   screen.Locate(kCopyingRow, 2);
   screen.BlankTo(80);
-  PlayCue(state, Cue::kCancelled);
-  WaitForKey(state, 5, WaitMode::kKeep);
+  PlayCue(console, Cue::kCancelled);
+  WaitForKey(console, 5, WaitMode::kKeep);
 }
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "files/backup_set.h"
 
 namespace zv {
@@ -9,6 +9,6 @@ namespace zv {
 // folder as one set (files/backup_set.h). Row 10 is the interactive form
 // (own screen, asks first); any other row starts at once and reports on
 // that row.
-void BackupToFloppy(State& state, int row);
+void BackupToFloppy(Console& console, const ClockConfig& config, int row);
 
 }  // namespace zv

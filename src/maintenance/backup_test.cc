@@ -48,15 +48,15 @@ class BackupTest : public DayTest {
 };
 
 TEST_F(BackupTest, DirectFormCopiesAtOnceAndReportsOnItsRow) {
-  state.BackupDrive = 'A';
-  state.PendingKey = 'q';  // emptied before copying
+  state.config.BackupDrive = 'A';
+  state.console.PendingKey = 'q';  // emptied before copying
   std::vector<std::string> labels;
   fake.faulty_files().before = [&](int, const std::string& what) {
     if (what.rfind("Copy ", 0) == 0) labels.push_back(From(22, 15));
     return Status::OK();
   };
   const double start = fake.Epoch();
-  BackupToFloppy(state, 20);
+  BackupToFloppy(state.console, state.config, 20);
 
   ExpectBackedUp('A');
   EXPECT_FALSE(std::filesystem::exists(Drive('B')));
@@ -73,17 +73,17 @@ TEST_F(BackupTest, DirectFormCopiesAtOnceAndReportsOnItsRow) {
   EXPECT_EQ(screen.RowTrimmed(3), "");  // no BACKUP screen
   EXPECT_EQ(fake.tones, CueSequence({Cue::kCancelled}));
   EXPECT_NEAR(fake.Epoch() - start, 5, 0.01);
-  EXPECT_EQ(state.PendingKey, keys::kNone);
+  EXPECT_EQ(state.console.PendingKey, keys::kNone);
 }
 
 TEST_F(BackupTest, OlderBackupsAreReplacedAndAKeyEndsTheLastPause) {
   PutOldBackups('B');
   fake.Press(keys::F(2), fake.Epoch() + 2);
   const double start = fake.Epoch();
-  BackupToFloppy(state, 20);
+  BackupToFloppy(state.console, state.config, 20);
   ExpectBackedUp('B');
   EXPECT_NEAR(fake.Epoch() - start, 2, 0.01);
-  EXPECT_EQ(state.PendingKey, keys::F(2));
+  EXPECT_EQ(state.console.PendingKey, keys::F(2));
 }
 
 TEST_F(BackupTest, InteractiveFormAsksFirst) {
@@ -111,7 +111,7 @@ TEST_F(BackupTest, InteractiveFormAsksFirst) {
       EXPECT_EQ(screen.At(12, 20).fg, 7);
     });
     if (!c.key.none()) fake.Press(c.key, start + 3);
-    BackupToFloppy(state, 10);
+    BackupToFloppy(state.console, state.config, 10);
     EXPECT_TRUE(asked);
     if (c.copies) {
       ExpectBackedUp('B');
@@ -135,7 +135,7 @@ TEST_F(BackupTest, TheSetIsSettledFirstAndItsMarkFitsItsHistory) {
   ASSERT_TRUE(test_support::Door(files()).Append(kHistoryFile, History(4, 4)).ok());
   ASSERT_FALSE(CheckSetMark(Bytes(kSettingsFile), 4 * 76, History(4, 4)).ok());
   fake.Press("x", fake.Epoch() + 1);
-  BackupToFloppy(state, 20);
+  BackupToFloppy(state.console, state.config, 20);
   ExpectBackedUp('B');
   EXPECT_EQ(Bytes(drive + "/HISTORY.bak"), History(1, 4));
   EXPECT_TRUE(CheckBackupSet(files(), drive).ok()) << CheckBackupSet(files(), drive).message();
@@ -151,7 +151,7 @@ TEST_F(BackupTest, TheSetIsSettledFirstAndItsMarkFitsItsHistory) {
   ASSERT_TRUE(test_support::Door(files()).WriteRecord(kLogMarkRecord, LogMarkText(0, "")).ok());
   ASSERT_TRUE(Store(files()).Settle(kToday).ok());
   fake.Press("x", fake.Epoch() + 1);
-  BackupToFloppy(state, 20);
+  BackupToFloppy(state.console, state.config, 20);
   EXPECT_EQ(Bytes(drive + "/HISTORY.bak"), "");
   EXPECT_EQ(Bytes(drive + "/HISTORY.arc"), "");
   EXPECT_EQ(Bytes(drive + "/WORKORDE.arc"), "");
@@ -236,7 +236,7 @@ TEST_F(BackupTest, AFailedStepLeavesTheOldSetWholeAndSaysSoUntilAKey) {
     });
     fake.Press("x", fake.Epoch() + 2000);
     const double start = fake.Epoch();
-    BackupToFloppy(state, 20);
+    BackupToFloppy(state.console, state.config, 20);
     fake.faulty_files().Heal();
     // Nothing on the drive differs from before.
     for (const BackupCopy& copy : kBackupCopies) {
@@ -273,7 +273,7 @@ TEST_F(BackupTest, TheSetsOfTheFourteenNewestDaysAreKept) {
   Put(drive + "notes.txt", "the owner's");
 
   fake.Press("x", fake.Epoch() + 1);
-  BackupToFloppy(state, 20);
+  BackupToFloppy(state.console, state.config, 20);
   ExpectBackedUp('B');
   std::vector<std::string> sets;
   ASSERT_TRUE(ListDatedSets(files(), drive, &sets).ok());
@@ -292,7 +292,7 @@ TEST_F(BackupTest, TheSetsOfTheFourteenNewestDaysAreKept) {
   // Later that day: the day's set is replaced, the others stay.
   Put(kHoursFile, "a later report\r\n");
   fake.Press("x", fake.Epoch() + 1);
-  BackupToFloppy(state, 20);
+  BackupToFloppy(state.console, state.config, 20);
   ExpectBackedUp('B');
   ASSERT_TRUE(ListDatedSets(files(), drive, &sets).ok());
   EXPECT_EQ(sets, kept);
@@ -335,7 +335,7 @@ TEST_F(BackupTest, AFailureAfterTheSetAtTheTopSaysWhatIsMade) {
       shown = TrimRight(row(22) + " " + row(23)) + "|" + row(24);
     });
     fake.Press("x", fake.Epoch() + 200);
-    BackupToFloppy(state, 20);
+    BackupToFloppy(state.console, state.config, 20);
     fake.faulty_files().Heal();
     EXPECT_EQ(shown, "The backup to " + drive + c.folder + c.said);
     for (const BackupCopy& copy : kBackupCopies) {
@@ -357,7 +357,7 @@ TEST_F(BackupTest, ARenameOnTheDriveWhoseSyncFailsCountsAsDone) {
                ? Status::Error(StatusCode::kNotDurable, "Not ready")
                : Status::OK();
   };
-  BackupToFloppy(state, 20);
+  BackupToFloppy(state.console, state.config, 20);
   fake.faulty_files().Heal();
   ExpectBackedUp('B');
   EXPECT_TRUE(files().ChangesStopped().ok());

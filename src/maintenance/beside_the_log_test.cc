@@ -67,9 +67,9 @@ class BesideTheLogTest : public DayTest {
                    {EmpRecord(1, kEmpInDate), done ? "" : kToday}});
     Put(kHoursFile, "");
     // As start-up loads them.
-    state.Password = Pad(kPassword, 10);
-    for (int e : {1, 2, 8, 33}) state.Employees[e].name = Record(EmpRecord(e, kEmpName));
-    state.Employees[1].clocked_in = !done;
+    state.config.Password = Pad(kPassword, 10);
+    for (int e : {1, 2, 8, 33}) state.roster.Employees[e].EmpName = Record(EmpRecord(e, kEmpName));
+    state.roster.Employees[1].ClockedIn = !done;
     screen.SetColor(7, 1);
     screen.Clear();
   }
@@ -132,7 +132,8 @@ TEST_P(ClearingAfterAFailedSettle, HoursClearedStayClearedAndArePaidOnce) {
   Key(keys::kEsc, "08:00:20");
   Key(keys::kEsc, "08:00:40");
   Key(keys::kEsc, "08:01:00");
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   Restart();
 
   const bool said_cleared = row6.find("at  8:00 on  1-11-2027") != std::string::npos;
@@ -178,7 +179,8 @@ TEST_F(BesideTheLogTest, AReportOlderThanTheSettleIsNeitherFiledNorCleared) {
   Key(keys::kEsc, "08:00:20");
   Key(keys::kEsc, "08:00:40");
   Key(keys::kEsc, "08:01:00");
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   Restart();
   EXPECT_EQ(row8,
             "The report was not filed: The settings changed meanwhile. Nothing was cleared.");
@@ -194,7 +196,7 @@ class NameAfterAFailedSettle : public BesideTheLogTest,
 // name it then has: the store never lets the name change before it.
 TEST_P(NameAfterAFailedSettle, TheClockOutIsDoneOnItsSlot) {
   LayOut(false);
-  ASSERT_TRUE(state.Employees[1].clocked_in);
+  ASSERT_TRUE(state.roster.Employees[1].ClockedIn);
   Inject(GetParam());
   std::string notice;
   Enter(kPassword, "08:00:01");
@@ -205,14 +207,15 @@ TEST_P(NameAfterAFailedSettle, TheClockOutIsDoneOnItsSlot) {
   Key(keys::kEsc, "08:00:30");
   Key(keys::kEsc, "08:00:50");
   Key(keys::kEsc, "08:01:10");
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   Restart();
 
   EXPECT_EQ(After(EmpRecord(1, kEmpHours)), Pad(" 12.00", 10)) << "ANNA's clock-out lost";
   EXPECT_TRUE(IsBlank(After(EmpRecord(1, kEmpInTime))));
   const bool renamed = After(EmpRecord(1, kEmpName)) == Pad("ANNE", 10);
   EXPECT_EQ(renamed, GetParam() == Fault::kHistoryReadOnce) << notice;
-  EXPECT_EQ(state.Employees[1].name, Pad(renamed ? "ANNE" : "ANNA", 10));
+  EXPECT_EQ(state.roster.Employees[1].EmpName, Pad(renamed ? "ANNE" : "ANNA", 10));
   if (!renamed) {
     EXPECT_TRUE(notice.starts_with("The name was not stored: ")) << notice;
   }
@@ -243,12 +246,13 @@ TEST_P(PasswordAfterAFailedSettle, InForceOnlyWhenStored) {
   fake.CallAt(fake.At("08:00:04"), [&] { row12 = TrimLeft(screen.RowTrimmed(12)); });
   Key(keys::kEsc, "08:00:20");
   Key(keys::kEsc, "08:00:40");
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   Restart();
 
   const bool stored = GetParam() == Fault::kHistoryReadOnce;
   EXPECT_EQ(After(kPasswordRecord), StoredPassword(stored ? "NEW7" : kPassword));
-  EXPECT_EQ(state.Password, Pad(stored ? "NEW7" : kPassword, 10));
+  EXPECT_EQ(state.config.Password, Pad(stored ? "NEW7" : kPassword, 10));
   EXPECT_EQ(row12, stored ? "New password is entered, hope you remember it!"
                           : (GetParam() == Fault::kChangesStopped ? "Not stored: Input/output error."
                                                                   : "Not stored: Read fault."));

@@ -31,32 +31,32 @@ std::string_view NumberAt(const std::string& data, int r) {
 
 // A failure in plain words at the dialogue's own place (row 3, the message
 // line of the main screen, is the frame here), with the "bad" cue.
-void ShowFailure(State& state, int row, int col, const std::string& text) {
-  ScreenGrid& screen = state.screen();
+void ShowFailure(Console& console, int row, int col, const std::string& text) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(28);
   screen.Locate(row, col);
   screen.Write(text.substr(0, static_cast<size_t>(ScreenGrid::kCols - col)));
   screen.BlankTo(80);
-  PlayCue(state, Cue::kBad);
+  PlayCue(console, Cue::kBad);
 }
 
 // The work-order file as it stands (a missing file is an empty one), read
 // under "Searching ..." in `color` at `row`, `col`. A read that fails is
 // told on `failure_row`: false.
-bool SearchWorkOrders(State& state, int color, int row, int col, int failure_row,
-                      std::string* data) {
-  ScreenGrid& screen = state.screen();
+bool SearchWorkOrders(Console& console, const ClockConfig& config, int color, int row, int col,
+                      int failure_row, std::string* data) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(color);
   screen.Locate(row, col);
   screen.Write("Searching ...");
-  state.platform.Present();
+  console.platform.Present();
   data->clear();
-  FileSystem& files = state.platform.Files();
+  FileSystem& files = console.platform.Files();
   if (!files.Exists(kWorkOrderFile)) return true;
   const Status status = files.ReadAll(kWorkOrderFile, data);
   if (status.ok()) return true;
-  ShowFailure(state, failure_row, 15,
-              "The " + state.ItemWord + " file could not be read: " + status.message() + ".");
+  ShowFailure(console, failure_row, 15,
+              "The " + config.ItemWord + " file could not be read: " + status.message() + ".");
   return false;
 }
 
@@ -70,15 +70,15 @@ std::string CorrectedTotalText(float typed) {
   return text;
 }
 
-bool ChangeTotalTime(State& state) {
-  ScreenGrid& screen = state.screen();
-  DrawTitledFrame(state, {.title = state.MaintenanceTitle,
-                          .function_title = "CHANGE A TOTAL TIME",
-                          .function_col = 30});
+bool ChangeTotalTime(Console& console, const ClockConfig& config, MainScreen& main_screen) {
+  ScreenGrid& screen = console.screen();
+  DrawTitledFrame(console, {.title = config.MaintenanceTitle,
+                            .function_title = "CHANGE A TOTAL TIME",
+                            .function_col = 30});
   screen.SetColor(7);
   screen.Locate(7, 15);
-  screen.Write("Change the Total Time for which " + state.ItemWord + "? ");
-  const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kShow);
+  screen.Write("Change the Total Time for which " + config.ItemWord + "? ");
+  const LineEntry entry = InputLine(console, main_screen.LastEntry[0], Echo::kShow);
   if (!entry.text) {
     screen.Locate(9, 34);
     screen.Write("BAD NUMBER!");
@@ -86,13 +86,13 @@ bool ChangeTotalTime(State& state) {
   }
 
   std::string data;
-  if (!SearchWorkOrders(state, 7, 10, 27, 11, &data)) return true;
+  if (!SearchWorkOrders(console, config, 7, 10, 27, 11, &data)) return true;
   // The first record that holds the number, from the top.
   const int count = RecordCount(data);
   int r = 1;
   while (r <= count && NumberAt(data, r) != *entry.text) ++r;
   if (r > count) {
-    PlayCue(state, Cue::kBad);
+    PlayCue(console, Cue::kBad);
     screen.SetColor(28);
     screen.Locate(11, 27);
     screen.Write("Not found!");
@@ -111,7 +111,7 @@ bool ChangeTotalTime(State& state) {
   screen.Write(" hours.  What should it be? ");
   const int answer_col = screen.Col();
   screen.SetColor(15);
-  const std::optional<std::string> typed = ReadPlainLine(state, kOwnerIdleSeconds);
+  const std::optional<std::string> typed = ReadPlainLine(console, kOwnerIdleSeconds);
   if (!typed) return false;  // left alone: nothing changed
   const std::string& answer = *typed;
 
@@ -131,37 +131,37 @@ bool ChangeTotalTime(State& state) {
   SetField(record, kTotalDigitsOffset, kTotalDigitsWidth, text);
   WorkOrder order = WorkOrder::FromRecord(record);
   ClassifyWorkOrder(order);
-  const Status status = Store(state.platform.Files()).Commit(WorkOrderEvent(order, r, false));
+  const Status status = Store(console.platform.Files()).Commit(WorkOrderEvent(order, r, false));
   if (!status.done()) {
-    ShowFailure(state, 13, 15, "Nothing changed: " + status.message() + ".");
+    ShowFailure(console, 13, 15, "Nothing changed: " + status.message() + ".");
     return true;
   }
-  JournalWorkOrder(state, order);
+  JournalWorkOrder(console, config, main_screen, order);
   screen.SetColor(7);
   screen.Locate(13, 37);
   screen.Write("Done!");
   return true;
 }
 
-void WipeOutWorkOrder(State& state) {
-  ScreenGrid& screen = state.screen();
-  DrawTitledFrame(state, {.title = state.MaintenanceTitle,
-                          .function_title = Upper("Wipe out a " + state.ItemWord),
-                          .function_col = 29});
+void WipeOutWorkOrder(Console& console, const ClockConfig& config, MainScreen& main_screen) {
+  ScreenGrid& screen = console.screen();
+  DrawTitledFrame(console, {.title = config.MaintenanceTitle,
+                            .function_title = Upper("Wipe out a " + config.ItemWord),
+                            .function_col = 29});
   screen.SetColor(7);
   screen.Locate(10, 20);
-  screen.Write("Wipe out which " + state.ItemWord + "? ");
-  const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kShow);
+  screen.Write("Wipe out which " + config.ItemWord + "? ");
+  const LineEntry entry = InputLine(console, main_screen.LastEntry[0], Echo::kShow);
   if (!entry.text) return;
 
   std::string data;
-  if (!SearchWorkOrders(state, 23, 12, 25, 12, &data)) {
-    WaitForKey(state, 5, WaitMode::kClear);
+  if (!SearchWorkOrders(console, config, 23, 12, 25, 12, &data)) {
+    WaitForKey(console, 5, WaitMode::kClear);
     return;
   }
   const int n = RecordCount(data);
   if (n == 0) return;
-  state.PendingKey = keys::kNone;
+  console.PendingKey = keys::kNone;
 
   // From the end, where the newest numbers are.
   int r = n;
@@ -169,10 +169,10 @@ void WipeOutWorkOrder(State& state) {
   if (r < 1) {
     screen.SetColor(31);
     screen.Locate(12, 25);
-    screen.Write(Upper(state.ItemWord) + " NOT FOUND.");
+    screen.Write(Upper(config.ItemWord) + " NOT FOUND.");
     screen.BlankTo(80);
-    PlayCue(state, Cue::kBad);
-    WaitForKey(state, 5, WaitMode::kClear);
+    PlayCue(console, Cue::kBad);
+    WaitForKey(console, 5, WaitMode::kClear);
     return;
   }
   int saved = 0;
@@ -189,29 +189,29 @@ void WipeOutWorkOrder(State& state) {
   screen.Locate(12, 25);
   screen.Write("Removing ...");
   screen.BlankTo(80);
-  state.platform.Present();
+  console.platform.Present();
   // Done (the work order gone, its CANCELLED entry filed) even when a sync
   // after it failed: that stops changes, and is no "nothing wiped out".
-  const Status status = Store(state.platform.Files()).Commit(WorkOrderEvent(cancelled, r, false));
+  const Status status = Store(console.platform.Files()).Commit(WorkOrderEvent(cancelled, r, false));
   if (!status.done()) {
-    ShowFailure(state, 12, 25, "Nothing wiped out: " + status.message() + ".");
-    WaitForKey(state, 5, WaitMode::kClear);
+    ShowFailure(console, 12, 25, "Nothing wiped out: " + status.message() + ".");
+    WaitForKey(console, 5, WaitMode::kClear);
     return;
   }
   // The progress line as the copy ends it: every other record saved.
   screen.SetColor(7);
   screen.Locate(12, 25);
-  screen.Write("Saved" + ConsoleNumber(saved) + state.ItemWord + "s  (" +
+  screen.Write("Saved" + ConsoleNumber(saved) + config.ItemWord + "s  (" +
                ConsoleNumber(std::nearbyint(saved * 100.0 / n)) + "%)");
-  state.platform.Present();
-  JournalWorkOrder(state, cancelled);
+  console.platform.Present();
+  JournalWorkOrder(console, config, main_screen, cancelled);
 
   screen.SetColor(15);
   screen.Locate(12, 25);
-  screen.Write(state.ItemWord + " CANCELLED.");
+  screen.Write(config.ItemWord + " CANCELLED.");
   screen.BlankTo(80);
-  PlayCue(state, Cue::kCancelled);
-  WaitForKey(state, 3, WaitMode::kKeep);
+  PlayCue(console, Cue::kCancelled);
+  WaitForKey(console, 3, WaitMode::kKeep);
 }
 
 }  // namespace zv

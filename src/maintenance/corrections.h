@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 
 namespace zv {
 
@@ -23,12 +23,12 @@ std::string CorrectedTotalText(float typed);
 // when the new total's prompt was left alone until it gave up
 // (kOwnerIdleSeconds without a key): nothing is changed, and the menu goes
 // back to the clock at once.
-bool ChangeTotalTime(State& state);
+bool ChangeTotalTime(Console& console, const ClockConfig& config, MainScreen& main_screen);
 
 // Menu entry W: asks for the number and removes every record that holds
 // it. The cancelled record is filed in the history and printed;
 // "WORKORDE.tmp" keeps the file as it stood just before the removal, with
 // that record rewritten as cancelled.
-void WipeOutWorkOrder(State& state);
+void WipeOutWorkOrder(Console& console, const ClockConfig& config, MainScreen& main_screen);
 
 }  // namespace zv

@@ -47,7 +47,7 @@ class CorrectionTest : public DayTest {
  protected:
   CorrectionTest() {
     screen.SetColor(14, 5);
-    state.JournalSwitch = Switch::kOn;
+    state.config.JournalSwitch = Switch::kOn;
   }
   void Orders(const std::string& records) { test_support::WriteWorkOrders(fake, state, records); }
   double At(const std::string& hhmmss) const { return fake.At(hhmmss); }
@@ -106,7 +106,7 @@ TEST_F(CorrectionTest, ATypedTotalTakesTheSixCharactersAfterTheBlank) {
       EXPECT_EQ(From(11, 15), std::string("Total Time is now ") + c.shown + " hours.  What should it be?");
       EXPECT_EQ(screen.At(11, 33).fg, 15);
     });
-    EXPECT_TRUE(ChangeTotalTime(state));
+    EXPECT_TRUE(ChangeTotalTime(state.console, state.config, state.main_screen));
 
     if (c.after == nullptr) {
       EXPECT_EQ(From(13, 15), "Bad time, nothing done.");
@@ -138,7 +138,7 @@ TEST_F(CorrectionTest, ANewTotalLeftAloneGivesUpAfterAMinute) {
   const double t = fake.Epoch();
   fake.Type("642123\r", t + 1);
   fake.Press("7", t + 30);  // half typed, then left
-  EXPECT_FALSE(ChangeTotalTime(state));
+  EXPECT_FALSE(ChangeTotalTime(state.console, state.config, state.main_screen));
   EXPECT_NEAR(fake.Epoch(), t + 90, 0.01);
   EXPECT_EQ(Bytes(kWorkOrderFile), record);
   EXPECT_EQ(Bytes(kHistoryFile), "(missing)");
@@ -155,12 +155,12 @@ TEST_F(CorrectionTest, TheTotalOfTheFirstRecordWithTheNumberIsChangedAndItsColou
   Orders(first + second);
   fake.Type("642123\r", At("08:00:01"));
   fake.Type("8\r", At("08:00:02"));
-  ChangeTotalTime(state);
+  ChangeTotalTime(state.console, state.config, state.main_screen);
   std::string changed = first;
   changed.replace(35, 6, Pad(" 4", 6));
   changed.replace(41, 10, Pad(" 8.00", 10));
   EXPECT_EQ(Bytes(kWorkOrderFile), changed + second);
-  EXPECT_EQ(state.WorkOrderCount, 2);
+  EXPECT_EQ(state.main_screen.WorkOrderCount, 2);
 }
 
 TEST_F(CorrectionTest, AnOpenWorkOrdersTotalChangedBooksNothingOnTheDay) {
@@ -168,7 +168,7 @@ TEST_F(CorrectionTest, AnOpenWorkOrdersTotalChangedBooksNothingOnTheDay) {
   Orders(Open("642123"));
   fake.Type("642123\r", At("08:00:01"));
   fake.Type("6\r", At("08:00:02"));
-  ChangeTotalTime(state);
+  ChangeTotalTime(state.console, state.config, state.main_screen);
   WorkOrder order;
   ASSERT_TRUE(WorkOrderFile(files()).Read(1, &order).ok());
   EXPECT_EQ(order.woTotal, Pad(" 6.00", 10));
@@ -180,11 +180,11 @@ TEST_F(CorrectionTest, AnAbandonedNumberOrOneNotThereChangesNothing) {
   Orders(Finished("642123", " 1.00"));
   // Esc at the number.
   fake.Press(keys::kEsc, At("08:00:01"));
-  ChangeTotalTime(state);
+  ChangeTotalTime(state.console, state.config, state.main_screen);
   EXPECT_EQ(From(9, 34), "BAD NUMBER!");
   // A number that is not in the file: no question.
   fake.Type("642124\r", At("08:00:02"));
-  ChangeTotalTime(state);
+  ChangeTotalTime(state.console, state.config, state.main_screen);
   EXPECT_EQ(From(11, 27), "Not found!");
   EXPECT_EQ(screen.At(11, 27).fg, 28);
   EXPECT_EQ(From(3, 30).substr(0, 19), "CHANGE A TOTAL TIME");
@@ -199,7 +199,7 @@ TEST_F(CorrectionTest, ATotalThatCannotBeWrittenIsShownAndLeavesTheFile) {
   fake.Type("642123\r", At("08:00:01"));
   fake.Type("3\r", At("08:00:02"));
   fake.faulty_files().FailWritesAfter(0);
-  ChangeTotalTime(state);
+  ChangeTotalTime(state.console, state.config, state.main_screen);
   EXPECT_EQ(From(13, 15), "Nothing changed: Disk full.");
   EXPECT_EQ(Bytes(kWorkOrderFile), Finished("642123", " 1.00"));
   EXPECT_EQ(fake.printed, "");
@@ -236,7 +236,7 @@ TEST_F(CorrectionTest, AWipeOutRemovesEveryRecordOfTheNumber) {
     fake.on_present = [&] { row12.push_back(From(12, 25)); };
     const double t = fake.Epoch();
     fake.Type("642123\r", t + 1);
-    WipeOutWorkOrder(state);
+    WipeOutWorkOrder(state.console, state.config, state.main_screen);
     fake.on_present = nullptr;
 
     const std::string cancelled =
@@ -249,7 +249,7 @@ TEST_F(CorrectionTest, AWipeOutRemovesEveryRecordOfTheNumber) {
     EXPECT_EQ(Bytes(kWorkOrderTemp), copy);
     EXPECT_EQ(Bytes(kHistoryFile), cancelled);
     EXPECT_EQ(fake.printed, PrinterLine(cancelled) + "\r\n");
-    EXPECT_EQ(state.WorkOrderCount, static_cast<int>(kept.size() / 76));
+    EXPECT_EQ(state.main_screen.WorkOrderCount, static_cast<int>(kept.size() / 76));
     EXPECT_NE(std::find(row12.begin(), row12.end(), c.progress), row12.end())
         << "no progress line " << c.progress;
     EXPECT_EQ(From(12, 25), "work order CANCELLED.");
@@ -261,7 +261,7 @@ TEST_F(CorrectionTest, AWipeOutRemovesEveryRecordOfTheNumber) {
 
 TEST_F(CorrectionTest, AWipeOutOfANumberNotThereOrAbandonedChangesNothing) {
   SetRecord(kItemWordRecord, "job");
-  state.ItemWord = "job";
+  state.config.ItemWord = "job";
   const std::string file = Finished("100", " 1.00") + Finished("642123", " 1.00");
   Orders(file);
   fake.Type("642124\r", At("08:00:01"));
@@ -271,12 +271,12 @@ TEST_F(CorrectionTest, AWipeOutOfANumberNotThereOrAbandonedChangesNothing) {
     EXPECT_EQ(From(12, 25), "JOB NOT FOUND.");
     EXPECT_EQ(screen.At(12, 25).fg, 31);
   });
-  WipeOutWorkOrder(state);
+  WipeOutWorkOrder(state.console, state.config, state.main_screen);
   EXPECT_NEAR(fake.Epoch(), At("08:00:06"), 0.01);
   EXPECT_TRUE(Played(fake.tones, Cue::kBad));
   // Esc at the number: nothing at all.
   fake.Press(keys::kEsc, At("08:00:07"));
-  WipeOutWorkOrder(state);
+  WipeOutWorkOrder(state.console, state.config, state.main_screen);
   EXPECT_NEAR(fake.Epoch(), At("08:00:07"), 0.01);
   EXPECT_EQ(Bytes(kWorkOrderFile), file);
   EXPECT_EQ(Bytes(kWorkOrderTemp), "(missing)");
@@ -286,7 +286,7 @@ TEST_F(CorrectionTest, AWipeOutOfANumberNotThereOrAbandonedChangesNothing) {
   // An empty file: nothing to look for.
   Orders("");
   fake.Type("642123\r", At("08:00:08"));
-  WipeOutWorkOrder(state);
+  WipeOutWorkOrder(state.console, state.config, state.main_screen);
   EXPECT_NEAR(fake.Epoch(), At("08:00:08"), 0.01);
   EXPECT_EQ(Bytes(kHistoryFile), "(missing)");
 }
@@ -299,12 +299,12 @@ TEST_F(CorrectionTest, AWipeOutThatFailsIsShownAndLeavesTheFileAsItWas) {
   // The history entry (1) and the copy (2) go ahead; the new file cannot be
   // put in place (3); the entry is taken off again.
   fake.faulty_files().FailCall(fake.faulty_files().calls() + 3);
-  WipeOutWorkOrder(state);
+  WipeOutWorkOrder(state.console, state.config, state.main_screen);
   EXPECT_EQ(From(12, 25), "Nothing wiped out: Disk full.");
   EXPECT_EQ(Bytes(kWorkOrderFile), file);
   EXPECT_EQ(Bytes(kHistoryFile), Finished("100", " 1.00"));
   EXPECT_EQ(fake.printed, "");
-  EXPECT_EQ(state.WorkOrderCount, 2);
+  EXPECT_EQ(state.main_screen.WorkOrderCount, 2);
 }
 
 // The folder's sync after a rename of the wipe-out fails: the wipe-out is
@@ -329,7 +329,7 @@ TEST_F(CorrectionTest, AWipeOutWhoseFolderSyncFailsIsDone) {
       return what == renamed ? Status::Error(StatusCode::kNotDurable, "Not ready") : Status::OK();
     };
     fake.Type("642123\r", fake.Epoch() + 1);
-    WipeOutWorkOrder(state);
+    WipeOutWorkOrder(state.console, state.config, state.main_screen);
     fake.faulty_files().Heal();
     const std::string cancelled =
         Pad("642123", 10) + Pad("CANCELLED", 25) + Pad(" 2", 6) + Pad("", 33) + "\r\n";

@@ -33,7 +33,7 @@ class CrashTest : public DayTest {
  protected:
   // The files before a run; `size` is how many history entries they hold.
   virtual void LayOut(int size) = 0;
-  virtual void Work(State& state) = 0;
+  virtual void Work(TimeClock& state) = 0;
   virtual void CheckAfterCrash(const std::string& when) = 0;
 
   void KillAtAnyMoment(int size) {
@@ -43,7 +43,7 @@ class CrashTest : public DayTest {
 
  private:
   void RunWork() {
-    State s(fake);
+    TimeClock s(fake);
     Work(s);
   }
 };
@@ -60,7 +60,7 @@ class ShorteningCrashTest : public CrashTest {
     SetRecord(kHistoryArchiveMarkRecord, "");
     ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryTemp).ok());
   }
-  void Work(State& s) override { ShortenHistory(s); }
+  void Work(TimeClock& s) override { ShortenHistory(s.console); }
   // Whatever moment the kill came, the history is whole; once the next
   // start has looked at the files every entry is exactly once in archive
   // or history, in order, and the shortening finishes the job with the
@@ -77,8 +77,8 @@ class ShorteningCrashTest : public CrashTest {
     EXPECT_TRUE(Bytes(kHistoryArchive) + Bytes(kHistoryFile) == archive_ + old_)
         << "archive " << Bytes(kHistoryArchive).size() << " bytes, history " << Bytes(kHistoryFile).size();
     ++(Bytes(kHistoryFile) == new_ ? shortened_ : not_yet_);
-    State s(fake);
-    ShortenHistory(s);
+    TimeClock s(fake);
+    ShortenHistory(s.console);
     EXPECT_TRUE(Bytes(kHistoryFile) == new_);
     EXPECT_TRUE(Bytes(kHistoryArchive) + Bytes(kHistoryFile) == archive_ + old_);
     EXPECT_EQ(Record(kHistoryArchiveMarkRecord), std::string(10, ' '));
@@ -88,7 +88,7 @@ class ShorteningCrashTest : public CrashTest {
   }
   void Sweep(test_support::Stop stop) {
     const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
-        fake.faulty_files(), [&] { LayOut(150); }, [&] { State s(fake); Work(s); },
+        fake.faulty_files(), [&] { LayOut(150); }, [&] { TimeClock s(fake); Work(s); },
         [&](const std::string& when) { CheckAfterCrash(when); }, 50, stop);
     EXPECT_TRUE(runs.finished);
     EXPECT_EQ(runs.broken, "");
@@ -162,10 +162,10 @@ class BackupCrashTest : public CrashTest {
       }
     }
   }
-  void Work(State& s) override {
+  void Work(TimeClock& s) override {
     // A failure's message waits for a key.
     fake.Press("x", fake.Epoch() + 3600);
-    BackupToFloppy(s, 20);
+    BackupToFloppy(s.console, s.config, 20);
   }
   std::string Drive() { return fake.DriveFolder('B'); }
   std::string OnFloppy(const std::string& target) { return Drive() + "/" + target; }
@@ -239,8 +239,8 @@ class BackupCrashTest : public CrashTest {
     }
     EXPECT_EQ(Bytes(kHistoryFile), history_);
     EXPECT_EQ(Bytes(kHistoryArchive), archive_);
-    State s(fake);
-    BackupToFloppy(s, 20);
+    TimeClock s(fake);
+    BackupToFloppy(s.console, s.config, 20);
     EXPECT_EQ(Copies(Drive(), Old).first, kCopies);
     EXPECT_EQ(Copies(OnFloppy(kToday), Old).first, kCopies);
     EXPECT_TRUE(CheckBackupSet(files(), Drive()).ok());
@@ -254,7 +254,7 @@ class BackupCrashTest : public CrashTest {
   }
   void KillAtEveryWrite(int size, test_support::Stop stop) {
     const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
-        fake.faulty_files(), [&] { LayOut(size); }, [&] { State s(fake); Work(s); },
+        fake.faulty_files(), [&] { LayOut(size); }, [&] { TimeClock s(fake); Work(s); },
         [&](const std::string& when) { CheckAfterCrash(when); }, 80, stop);
     EXPECT_TRUE(runs.finished);
     EXPECT_EQ(runs.broken, "");
@@ -274,7 +274,7 @@ class BackupCrashTest : public CrashTest {
   void FailSyncs(test_support::SyncFault fault) {
     sets_old_ = sets_new_ = mixed_ = days_old_ = days_new_ = 0;
     const test_support::SweepRuns runs = FailEachSync(
-        fault, [&] { LayOut(3); }, [&] { State s(fake); Work(s); },
+        fault, [&] { LayOut(3); }, [&] { TimeClock s(fake); Work(s); },
         [&](const std::string& when) { CheckAfterCrash(when); }, 80);
     EXPECT_GT(runs.kill_points, 0);
     std::printf("%s sweep of the backup: runs %d, old set %d, new set %d, mixed %d; "

@@ -30,9 +30,8 @@ char SlotKey(int slot) {
   return static_cast<char>(slot <= 7 ? '0' + slot : 'A' + slot - 8);
 }
 
-
-void DrawNameGrid(State& state) {
-  ScreenGrid& screen = state.screen();
+void DrawNameGrid(Console& console, Roster& roster) {
+  ScreenGrid& screen = console.screen();
   screen.Locate(kGridRow, 1);
   for (int e = 1; e <= kEmployees; ++e) {
     PlaceNextGridEntry(screen);
@@ -43,18 +42,18 @@ void DrawNameGrid(State& state) {
     screen.SetColor(7);
     screen.Write(": ");
     screen.SetColor(15);
-    screen.Write(Pad(state.Employees[e].name, 10));
+    screen.Write(Pad(roster.Employees[e].EmpName, 10));
   }
 }
 
 // Two slots named alike, letter case aside; blank slots never count.
-bool HasDuplicateNames(const State& state) {
+bool HasDuplicateNames(const Roster& roster) {
   for (int p = 1; p < kEmployees; ++p) {
-    const std::string& name = state.Employees[p].name;
+    const std::string& name = roster.Employees[p].EmpName;
     if (TrimLeft(name).empty()) continue;
     const std::string upper = Upper(name);
     for (int q = p + 1; q <= kEmployees; ++q) {
-      if (Upper(state.Employees[q].name) == upper) return true;
+      if (Upper(roster.Employees[q].EmpName) == upper) return true;
     }
   }
   return false;
@@ -62,11 +61,11 @@ bool HasDuplicateNames(const State& state) {
 
 // Raised after every redraw while two names are alike, taken down once they
 // differ.
-void ShowDuplicateWarning(State& state) {
-  ScreenGrid& screen = state.screen();
+void ShowDuplicateWarning(Console& console, Roster& roster) {
+  ScreenGrid& screen = console.screen();
   screen.Locate(kWarningRow, 15);
-  if (HasDuplicateNames(state)) {
-    PlayCue(state, Cue::kPip);
+  if (HasDuplicateNames(roster)) {
+    PlayCue(console, Cue::kPip);
     screen.SetColor(27);
     screen.Write("Are you aware that there are duplicate names?");
   } else {
@@ -95,19 +94,19 @@ void AskForSlot(ScreenGrid& screen) {
 // One key; a key typed before the question does not answer it. The key
 // that does not pick a slot (0) stays in PendingKey; none within
 // kOwnerIdleSeconds gives std::nullopt.
-std::optional<int> ChooseSlot(State& state) {
-  WaitForKey(state, kOwnerIdleSeconds, WaitMode::kClear);
-  const Key key = std::exchange(state.PendingKey, keys::kNone);
+std::optional<int> ChooseSlot(Console& console) {
+  WaitForKey(console, kOwnerIdleSeconds, WaitMode::kClear);
+  const Key key = std::exchange(console.PendingKey, keys::kNone);
   if (key.none()) return std::nullopt;
   const int slot = SlotOfKey(key);
-  if (slot == 0) state.PendingKey = key;
+  if (slot == 0) console.PendingKey = key;
   return slot;
 }
 
 // The new name as typed, at row 6, column 47; std::nullopt when the entry
 // was left alone.
-std::optional<std::string> AskForName(State& state, int slot) {
-  ScreenGrid& screen = state.screen();
+std::optional<std::string> AskForName(Console& console, Roster& roster, int slot) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7);
   screen.Locate(5, 25);
   if (slot <= 7) {
@@ -117,7 +116,7 @@ std::optional<std::string> AskForName(State& state, int slot) {
   }
   screen.Write(" is now ");
   screen.SetColor(15);
-  screen.Write(Pad(state.Employees[slot].name, 10));
+  screen.Write(Pad(roster.Employees[slot].EmpName, 10));
 
   screen.SetColor(7);
   screen.Locate(6, 25);
@@ -133,18 +132,18 @@ std::optional<std::string> AskForName(State& state, int slot) {
 
   screen.Locate(6, kFieldCol);
   screen.SetColor(15);
-  return ReadPlainLine(state, kOwnerIdleSeconds);
+  return ReadPlainLine(console, kOwnerIdleSeconds);
 }
 
 // A line on row 8, its cue, a few seconds to read it, and the row blank again.
-void Notice(State& state, const std::string& text, Cue cue, double seconds, int col = 25) {
-  ScreenGrid& screen = state.screen();
+void Notice(Console& console, const std::string& text, Cue cue, double seconds, int col = 25) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(15);
   screen.BlankRows(kNoticeRow, kNoticeRow);
   screen.Locate(kNoticeRow, std::max(1, std::min(col, 80 - static_cast<int>(text.size()))));
   screen.Write(text.substr(0, 79));
-  PlayCue(state, cue);
-  WaitForKey(state, seconds, WaitMode::kClear);
+  PlayCue(console, cue);
+  WaitForKey(console, seconds, WaitMode::kClear);
   screen.SetColor(7);
   screen.BlankRows(kNoticeRow, kNoticeRow);
 }
@@ -152,26 +151,27 @@ void Notice(State& state, const std::string& text, Cue cue, double seconds, int 
 // Writes the name to the slot's record, then takes it into memory; false,
 // with the failure shown, when it could not be written (the name in memory
 // stays as it was).
-bool StoreName(State& state, int slot, const std::string& typed) {
-  Employee& who = state.Employees[slot];
+bool StoreName(Console& console, Roster& roster, int slot, const std::string& typed) {
+  Employee& who = roster.Employees[slot];
   const std::string name = Pad(typed, 10);
   // Through the store, which settles first: an entry past the mark that
   // names the slot's old holder would otherwise be carried out on nobody, or
   // on the wrong slot.
-  Status status = Store(state.platform.Files())
-                      .WriteSettings({{EmpRecord(slot, kEmpName), name}},
-                                     SystemDate(state.platform.Now()));
+  Status status =
+      Store(console.platform.Files())
+          .WriteSettings({{EmpRecord(slot, kEmpName), name}}, SystemDate(console.platform.Now()));
   if (!status.ok()) {
-    Notice(state, "The name was not stored: " + status.message() + ".", Cue::kBad, 10);
+    Notice(console, "The name was not stored: " + status.message() + ".", Cue::kBad, 10);
     return false;
   }
-  const std::string old = who.name;
-  who.name = name;
+  const std::string old = who.EmpName;
+  who.EmpName = name;
   // The clock-in stays with the slot: without a name nobody can clock it
   // out, so the next day's start clocks it out on paper, or a name given
   // back lets the employee clock out as usual.
-  if (who.clocked_in && IsBlank(name) && !IsBlank(old)) {
-    Notice(state, TrimRight(old) + " is still clocked in; the next day's start clocks the slot out.",
+  if (who.ClockedIn && IsBlank(name) && !IsBlank(old)) {
+    Notice(console,
+           TrimRight(old) + " is still clocked in; the next day's start clocks the slot out.",
            Cue::kBad, 15, 1);
   }
   return true;
@@ -179,30 +179,30 @@ bool StoreName(State& state, int slot, const std::string& typed) {
 
 }  // namespace
 
-bool EmployeeNames(State& state) {
-  ScreenGrid& screen = state.screen();
-  const std::string title = Upper("new" + state.EmployeeWord + " names");
-  DrawTitledFrame(state, {.title = state.MaintenanceTitle,
-                          .function_title = title,
-                          .function_col = 31,
-                          .left = 27,
-                          .inner_width = 23,
-                          .title_col = 29});
+bool EmployeeNames(Console& console, const ClockConfig& config, Roster& roster) {
+  ScreenGrid& screen = console.screen();
+  const std::string title = Upper("new" + config.EmployeeWord + " names");
+  DrawTitledFrame(console, {.title = config.MaintenanceTitle,
+                            .function_title = title,
+                            .function_col = 31,
+                            .left = 27,
+                            .inner_width = 23,
+                            .title_col = 29});
   for (;;) {
-    DrawNameGrid(state);
-    ShowDuplicateWarning(state);
+    DrawNameGrid(console, roster);
+    ShowDuplicateWarning(console, roster);
     for (bool stored = false; !stored;) {
       AskForSlot(screen);
-      const std::optional<int> slot = ChooseSlot(state);
+      const std::optional<int> slot = ChooseSlot(console);
       if (!slot) return false;
       if (*slot == 0) return true;
-      const std::optional<std::string> typed = AskForName(state, *slot);
+      const std::optional<std::string> typed = AskForName(console, roster, *slot);
       if (!typed) return false;
       const std::string& name = *typed;
       if (name.size() > kLongestName) {
-        Notice(state, "TOO LONG!", Cue::kBad, 5);
+        Notice(console, "TOO LONG!", Cue::kBad, 5);
       } else if (!name.empty()) {
-        stored = StoreName(state, *slot, name);
+        stored = StoreName(console, roster, *slot, name);
       }
     }
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 
 namespace zv {
 
@@ -11,6 +11,6 @@ namespace zv {
 // when the question or the name was left alone until it gave up
 // (kOwnerIdleSeconds without a key): the name being typed is not stored,
 // and the menu goes back to the clock at once.
-bool EmployeeNames(State& state);
+bool EmployeeNames(Console& console, const ClockConfig& config, Roster& roster);
 
 }  // namespace zv

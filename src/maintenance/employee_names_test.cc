@@ -50,7 +50,7 @@ class EmployeeNamesTest : public ::testing::Test {
   // Runs the function with the keys scripted so far and Esc after them.
   void Run() {
     Keys({keys::kEsc});
-    EmployeeNames(site.state);
+    EmployeeNames(site.state.console, site.state.config, site.state.roster);
   }
   // Soon after the last key scripted so far.
   void Then(std::function<void()> check) { site.platform.CallAt(at_ + 0.5, std::move(check)); }
@@ -120,10 +120,10 @@ TEST_F(EmployeeNamesTest, KeysOtherThanASlotEndIt) {
   for (const Key key : enders) {
     SCOPED_TRACE("key " + testing::PrintToString(key));
     const int writes = site.platform.faulty_files().calls();
-    site.state.PendingKey = 'n';  // the menu's own key answers nothing
+    site.state.console.PendingKey = 'n';  // the menu's own key answers nothing
     Keys({key});
-    EXPECT_TRUE(EmployeeNames(site.state));
-    EXPECT_EQ(site.state.PendingKey, key);
+    EXPECT_TRUE(EmployeeNames(site.state.console, site.state.config, site.state.roster));
+    EXPECT_EQ(site.state.console.PendingKey, key);
     EXPECT_EQ(site.platform.KeysLeft(), 0u);
     EXPECT_EQ(site.platform.faulty_files().calls(), writes);
   }
@@ -147,16 +147,16 @@ TEST_F(EmployeeNamesTest, AScreenLeftAloneGivesUpAfterAMinute) {
   const std::string settings = site.Bytes(kSettingsFile);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    site.state.Employees[2].name = Pad("Bruno", 10);
+    site.state.roster.Employees[2].EmpName = Pad("Bruno", 10);
     ASSERT_TRUE(test_support::Door(site.platform.Files()).WriteAt(kSettingsFile, 0, settings).ok());
     at_ = site.platform.Epoch();
     const double last = c.keys.empty() ? at_ : Keys(c.keys);
-    EXPECT_FALSE(EmployeeNames(site.state));
+    EXPECT_FALSE(EmployeeNames(site.state.console, site.state.config, site.state.roster));
     EXPECT_NEAR(site.platform.Epoch(), last + c.gives_up, 0.01);
-    EXPECT_EQ(site.state.PendingKey, keys::kNone);
+    EXPECT_EQ(site.state.console.PendingKey, keys::kNone);
     const bool renamed = c.keys.size() == 5;
     EXPECT_EQ(Name(2), renamed ? "Ben       " : "Bruno     ");
-    EXPECT_EQ(site.state.Employees[2].name, renamed ? "Ben       " : "Bruno     ");
+    EXPECT_EQ(site.state.roster.Employees[2].EmpName, renamed ? "Ben       " : "Bruno     ");
   }
 }
 
@@ -188,8 +188,8 @@ TEST_F(EmployeeNamesTest, AnySlotIsRenamedByItsKeyInEitherCase) {
   EXPECT_EQ(Name(7), "x7        ");
   EXPECT_EQ(Name(8), "xA        ");  // "a" named it Hanna, "A" renamed it
   EXPECT_EQ(Name(33), "xz        ");
-  EXPECT_EQ(site.state.Employees[8].name, "xA        ");
-  EXPECT_EQ(site.state.Employees[33].name, "xz        ");
+  EXPECT_EQ(site.state.roster.Employees[8].EmpName, "xA        ");
+  EXPECT_EQ(site.state.roster.Employees[33].EmpName, "xz        ");
   EXPECT_EQ(Name(1), "Anna      ");
 }
 
@@ -217,7 +217,7 @@ TEST_F(EmployeeNamesTest, AskingForTheNewName) {
   Then([&] { EXPECT_EQ(From(11, 28).substr(0, 25), "  Employee F2: Mary Lou! "); });
   Run();
   EXPECT_EQ(Name(2), "Mary Lou! ");
-  EXPECT_EQ(site.state.Employees[2].name, "Mary Lou! ");
+  EXPECT_EQ(site.state.roster.Employees[2].EmpName, "Mary Lou! ");
 }
 
 TEST_F(EmployeeNamesTest, ANameOfTenIsTooLong) {
@@ -235,7 +235,7 @@ TEST_F(EmployeeNamesTest, ANameOfTenIsTooLong) {
   Run();
   EXPECT_EQ(CueCount(site.platform.tones, Cue::kBad), 1);
   EXPECT_EQ(site.Bytes(kSettingsFile), settings);
-  EXPECT_EQ(site.state.Employees[1].name, "Anna      ");
+  EXPECT_EQ(site.state.roster.Employees[1].EmpName, "Anna      ");
 }
 
 TEST_F(EmployeeNamesTest, SpacesEmptyASlotAndNothingTypedStoresNothing) {
@@ -250,7 +250,7 @@ TEST_F(EmployeeNamesTest, SpacesEmptyASlotAndNothingTypedStoresNothing) {
   Run();
   EXPECT_EQ(Name(1), "Anna      ");
   EXPECT_EQ(Name(2), std::string(10, ' '));
-  EXPECT_EQ(site.state.Employees[2].name, std::string(10, ' '));
+  EXPECT_EQ(site.state.roster.Employees[2].EmpName, std::string(10, ' '));
   EXPECT_EQ(CueCount(site.platform.tones, Cue::kBad), 0);  // Bruno was not clocked in
 }
 
@@ -281,7 +281,7 @@ TEST_F(EmployeeNamesTest, AFailedWriteIsShownAndTheNameStays) {
   Wait(11);
   Run();
   EXPECT_EQ(Name(3), "Carla     ");
-  EXPECT_EQ(site.state.Employees[3].name, "Carla     ");
+  EXPECT_EQ(site.state.roster.Employees[3].EmpName, "Carla     ");
   EXPECT_EQ(CueCount(site.platform.tones, Cue::kBad), 1);
 }
 
@@ -299,7 +299,7 @@ TEST_F(EmployeeNamesTest, EmptyingTheSlotOfSomeoneClockedInWarns) {
   Wait(16);
   Run();
   EXPECT_EQ(Name(3), std::string(10, ' '));
-  EXPECT_TRUE(site.state.Employees[3].clocked_in);
+  EXPECT_TRUE(site.state.roster.Employees[3].ClockedIn);
   EXPECT_EQ(site.Setting(3, kEmpInTime), "08:00:00  ");
   EXPECT_EQ(CueCount(site.platform.tones, Cue::kBad), 1);
 }

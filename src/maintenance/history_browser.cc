@@ -37,7 +37,7 @@ constexpr int kKeyCheckEvery = 32;
 constexpr double kPageSeconds = 60;
 
 struct Browse {
-  State& state;
+  Console& console;
   HistoryMode mode;
   std::string search;  // upper case; "some" mode only
   int count = 0;       // entries in the file when the browse began
@@ -81,19 +81,19 @@ enum class PageEnd {
 
 // One page from the record pointer down, from the cursor row.
 PageEnd ShowPage(Browse& browse) {
-  State& state = browse.state;
-  ScreenGrid& screen = state.screen();
+  Console& console = browse.console;
+  ScreenGrid& screen = console.screen();
   int row = screen.Row();
   if (browse.pointer < browse.count) WriteHint(screen, row++, "<Hit PAGE UP for more>");
   if (browse.pointer > browse.count) browse.pointer = browse.count;
   WriteSearching(screen, row, 30, false);
 
-  BackwardRecordReader entries(state.platform.Files(), kHistoryFile, kHistoryEntryLength);
+  BackwardRecordReader entries(console.platform.Files(), kHistoryFile, kHistoryEntryLength);
   int shown = 0;
   Status failure;
   for (int read = 0; browse.pointer > 0; ++read) {
-    if (read % kKeyCheckEvery == 0 && state.platform.KeyWaiting()) {
-      state.PendingKey = state.platform.PollKey();
+    if (read % kKeyCheckEvery == 0 && console.platform.KeyWaiting()) {
+      console.PendingKey = console.platform.PollKey();
       return PageEnd::kKeyPressed;
     }
     std::string_view entry;
@@ -116,7 +116,7 @@ PageEnd ShowPage(Browse& browse) {
     screen.Locate(row++, 1);
     screen.Write(Field(" Could not read the history file: " + failure.message() + ".", 0, 79));
     screen.BlankTo(80);
-    PlayCue(state, Cue::kBad);
+    PlayCue(console, Cue::kBad);
   }
   screen.SetColor(7);
   if (row <= kLastListRow) screen.BlankRows(row, kLastListRow);
@@ -154,56 +154,56 @@ const KeyTable<Browse>& PageKeys() {
 
 // The search text an employee's key gives: F1-F7, or F8 and a letter, pick
 // the employee's name; "" for any other key or no letter.
-std::string EmployeeSearch(State& state, Key key) {
+std::string EmployeeSearch(Console& console, Roster& roster, Key key) {
   const int f = keys::FunctionKeyNumber(key);
-  if (f >= 1 && f <= 7) return state.Employees[f].name;
+  if (f >= 1 && f <= 7) return roster.Employees[f].EmpName;
   if (f == 8) {
-    const int letter = AskLetter(state);
-    if (letter >= 1 && letter <= 26) return state.Employees[letter + 7].name;
+    const int letter = AskLetter(console);
+    if (letter >= 1 && letter <= 26) return roster.Employees[letter + 7].EmpName;
   }
   return "";
 }
 
 // Row 1 asks what to look for; "" when the entry was abandoned.
-std::string AskSearch(State& state) {
-  ScreenGrid& screen = state.screen();
+std::string AskSearch(Console& console, Roster& roster, MainScreen& main_screen) {
+  ScreenGrid& screen = console.screen();
   screen.Locate(1, 1);
   screen.BlankTo(80);
   screen.Locate(2, 1);
   screen.BlankTo(80);
   screen.Locate(1, 1);
   screen.Write("          Show which history? ");
-  const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kShow);
+  const LineEntry entry = InputLine(console, main_screen.LastEntry[0], Echo::kShow);
   if (entry.text) return *entry.text;
   if (!entry.key.extended()) return "";
-  std::string search = EmployeeSearch(state, entry.key);
+  std::string search = EmployeeSearch(console, roster, entry.key);
   // The key chose (or failed to choose) what to look for; it is no command.
-  state.PendingKey = keys::kNone;
+  console.PendingKey = keys::kNone;
   return search;
 }
 
 // The red head of a search: what is looked for, in a frame, and how many
 // entries the history holds.
-void DrawSearchHead(State& state, const std::string& search, int count) {
-  ScreenGrid& screen = state.screen();
+void DrawSearchHead(Console& console, const std::string& search, int count) {
+  ScreenGrid& screen = console.screen();
   screen.Clear();
   screen.SetColor(7, 4);
   screen.BlankRows(1, 3);
-  PlayCue(state, Cue::kPip);
+  PlayCue(console, Cue::kPip);
   screen.SetColor(15);
   screen.Locate(2, 30);
   screen.Write("History of " + search);
-  DrawBox(state, 28, 13 + static_cast<int>(TrimRight(search).size()), 1, 1);
+  DrawBox(console, 28, 13 + static_cast<int>(TrimRight(search).size()), 1, 1);
   screen.SetColor(7);
   screen.Locate(1, 53);
   screen.Write(ConsoleNumber(count) + "in archives");
 }
 
-void DrawColumnHead(State& state) {
-  ScreenGrid& screen = state.screen();
+void DrawColumnHead(Console& console, const ClockConfig& config) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(12, 1);
   screen.Locate(4, 1);
-  screen.Write(" " + state.JournalColumnHeader);
+  screen.Write(" " + config.JournalColumnHeader);
   screen.Locate(5, 1);
   screen.Write(" " + std::string(76, '-'));
   screen.Locate(kFirstListRow, 1);
@@ -211,31 +211,32 @@ void DrawColumnHead(State& state) {
 
 }  // namespace
 
-void ShowHistory(State& state, HistoryMode mode) {
-  ScreenGrid& screen = state.screen();
-  Browse browse{state, mode, ""};
-  browse.count = CountHistory(state.platform.Files());
+void ShowHistory(Console& console, const ClockConfig& config, Roster& roster,
+                 MainScreen& main_screen, HistoryMode mode) {
+  ScreenGrid& screen = console.screen();
+  Browse browse{console, mode, ""};
+  browse.count = CountHistory(console.platform.Files());
   browse.pointer = browse.count;
 
   bool browsed = true;
   if (mode == HistoryMode::kSome) {
-    const std::string search = AskSearch(state);
+    const std::string search = AskSearch(console, roster, main_screen);
     browsed = !search.empty();
     if (browsed) {
-      DrawSearchHead(state, search, browse.count);
-      state.LastEntry[0] = search;
+      DrawSearchHead(console, search, browse.count);
+      main_screen.LastEntry[0] = search;
       browse.search = Upper(search);
     }
   }
 
   if (browsed) {
-    DrawColumnHead(state);
+    DrawColumnHead(console, config);
     while (ShowPage(browse) == PageEnd::kShown) {
-      EmptyKeyboard(state);
-      state.PendingKey = keys::kNone;
-      WaitForKey(state, kPageSeconds, WaitMode::kClear);
-      if (!PageKeys().CarryOut(browse, state.PendingKey)) break;
-      state.PendingKey = keys::kNone;
+      EmptyKeyboard(console);
+      console.PendingKey = keys::kNone;
+      WaitForKey(console, kPageSeconds, WaitMode::kClear);
+      if (!PageKeys().CarryOut(browse, console.PendingKey)) break;
+      console.PendingKey = keys::kNone;
       screen.SetColor(7, 1);
       screen.Locate(kFirstListRow, 1);
     }
@@ -244,22 +245,23 @@ void ShowHistory(State& state, HistoryMode mode) {
   if (mode == HistoryMode::kSome) {
     screen.SetColor(screen.Fg(), 1);
     screen.Clear();
-    ShowWorkOrderList(state);
+    ShowWorkOrderList(console, config, main_screen);
   }
 }
 
-void ReviewAllWorkDone(State& state) {
-  const std::string title = state.MaintenanceTitle + " - REVIEW ALL WORK DONE";
+void ReviewAllWorkDone(Console& console, const ClockConfig& config, Roster& roster,
+                       MainScreen& main_screen) {
+  const std::string title = config.MaintenanceTitle + " - REVIEW ALL WORK DONE";
   TitledFrame frame;
   frame.title = title;
   frame.left = 15;
   frame.inner_width = 46;
   frame.title_col = 17;
-  DrawTitledFrame(state, frame);
-  ScreenGrid& screen = state.screen();
+  DrawTitledFrame(console, frame);
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7, 1);
   screen.BlankRows(4, 24);
-  ShowHistory(state, HistoryMode::kAll);
+  ShowHistory(console, config, roster, main_screen, HistoryMode::kAll);
 }
 
 }  // namespace zv

@@ -3,7 +3,7 @@
 // writes a file.
 #pragma once
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 
 namespace zv {
 
@@ -19,11 +19,13 @@ enum class HistoryMode {
 // the caller's rows 1-3. Page Down and Page Up page; a key pressed while
 // entries are read ends the browse at once, and so does any other key on a
 // page: either is left in PendingKey for the caller to carry out.
-void ShowHistory(State& state, HistoryMode mode);
+void ShowHistory(Console& console, const ClockConfig& config, Roster& roster,
+                 MainScreen& main_screen, HistoryMode mode);
 
 // Maintenance menu entry A: the maintenance title and "REVIEW ALL WORK DONE"
 // framed on rows 1-3 in yellow on the menu's background, then
 // ShowHistory(kAll). Returns to the menu, leaving PendingKey as above.
-void ReviewAllWorkDone(State& state);
+void ReviewAllWorkDone(Console& console, const ClockConfig& config, Roster& roster,
+                       MainScreen& main_screen);
 
 }  // namespace zv

@@ -48,9 +48,9 @@ struct Session {
   Session() {
     test_support::NewInstallation(fake, "OWNER", {{1, "ANNA"}, {3, "Carla"}, {10, "JOSEF"}},
                                   "Harwell Joinery");
-    state.Employees[1].name = Pad("ANNA", 10);
-    state.Employees[3].name = Pad("Carla", 10);
-    state.Employees[10].name = Pad("JOSEF", 10);
+    state.roster.Employees[1].EmpName = Pad("ANNA", 10);
+    state.roster.Employees[3].EmpName = Pad("Carla", 10);
+    state.roster.Employees[10].EmpName = Pad("JOSEF", 10);
     test_support::WriteWorkOrders(
         fake, state, WorkOrderRecord("1001", "ANNA", " 1-05-2027", " 7:30", " 7", " 0.00", kOpenMarker));
   }
@@ -108,9 +108,9 @@ struct Session {
   // Del's search, or the maintenance menu's entry A.
   void Run(HistoryMode mode) {
     if (mode == HistoryMode::kSome) {
-      ShowHistory(state, mode);
+      ShowHistory(state.console, state.config, state.roster, state.main_screen, mode);
     } else {
-      ReviewAllWorkDone(state);
+      ReviewAllWorkDone(state.console, state.config, state.roster, state.main_screen);
     }
   }
 
@@ -127,12 +127,12 @@ struct Session {
     }
     Run(mode);
     EXPECT_NEAR(fake.Epoch(), at - 1 + 60, 0.01) << "the last page waits 60 seconds";
-    EXPECT_EQ(state.PendingKey, keys::kNone);
+    EXPECT_EQ(state.console.PendingKey, keys::kNone);
     return pages;
   }
 
   FakePlatform fake{2027, 1, 5, "08:00:00"};
-  State state{fake};
+  TimeClock state{fake};
   ScreenGrid& screen = fake.Screen();
 };
 
@@ -182,7 +182,7 @@ TEST(HistoryBrowser, PagesFifteenEntriesAtATimeNewestFirst) {
 TEST(HistoryBrowser, AllModeShowsItsTitleOverTheHistory) {
   Session s;
   s.PutHistory(Matching(16));
-  s.state.LastEntry[0] = "42";
+  s.state.main_screen.LastEntry[0] = "42";
   s.screen.SetColor(14, 5);  // as the menu leaves it
   s.screen.Clear();
   s.fake.CallAt(s.At("08:00:01"), [&] {
@@ -211,7 +211,7 @@ TEST(HistoryBrowser, AllModeShowsItsTitleOverTheHistory) {
   s.Run(HistoryMode::kAll);
   // Back to the menu: no list of the main screen drawn, nothing kept.
   EXPECT_EQ(s.Text(1, 2, 10), std::string(10, ' '));
-  EXPECT_EQ(s.state.LastEntry[0], "42");
+  EXPECT_EQ(s.state.main_screen.LastEntry[0], "42");
   EXPECT_EQ(s.fake.tones, test_support::Tones{});
 }
 
@@ -246,7 +246,7 @@ TEST(HistoryBrowser, ASearchShowsItsHeadAndTheEntriesColumns) {
     EXPECT_EQ(CueCount(s.fake.tones, Cue::kPip), 1);
   });
   s.Run(HistoryMode::kSome);
-  EXPECT_EQ(s.state.LastEntry[0], "642123    ");
+  EXPECT_EQ(s.state.main_screen.LastEntry[0], "642123    ");
   // The main screen's list is back.
   EXPECT_EQ(s.Text(1, 2, 10), "Displaying");
   EXPECT_EQ(s.Text(6, 2, 4), "1001");
@@ -326,8 +326,8 @@ TEST(HistoryBrowser, AnEmployeesKeySearchesForTheName) {
     s.Run(HistoryMode::kSome);
     // The key chose what to look for and is no command; the name, as held,
     // is offered next time.
-    EXPECT_EQ(s.state.PendingKey, keys::kNone);
-    EXPECT_EQ(s.state.LastEntry[0], Pad(c.head.substr(11), 10));
+    EXPECT_EQ(s.state.console.PendingKey, keys::kNone);
+    EXPECT_EQ(s.state.main_screen.LastEntry[0], Pad(c.head.substr(11), 10));
     EXPECT_NEAR(s.fake.Epoch(), start + 60, 0.01);
   }
 }
@@ -335,11 +335,11 @@ TEST(HistoryBrowser, AnEmployeesKeySearchesForTheName) {
 TEST(HistoryBrowser, TheLastSearchIsOfferedAgain) {
   Session s;
   s.PutHistory(Entry("642123", 1) + Entry("77", 2));
-  s.state.LastEntry[0] = Pad("642123", 10);
+  s.state.main_screen.LastEntry[0] = Pad("642123", 10);
   s.fake.PressNow(keys::kEnter);
   s.fake.CallAt(s.fake.Epoch() + 0.5, [&] { EXPECT_EQ(s.Page(), "1"); });
   s.Run(HistoryMode::kSome);
-  EXPECT_EQ(s.state.LastEntry[0], Pad("642123", 10));
+  EXPECT_EQ(s.state.main_screen.LastEntry[0], Pad("642123", 10));
 
   // A typed search replaces it, and is offered in its turn.
   s.fake.CallAt(s.fake.Epoch() + 0.1, [&] {
@@ -348,7 +348,7 @@ TEST(HistoryBrowser, TheLastSearchIsOfferedAgain) {
   s.fake.Type("77\r", s.fake.Epoch() + 0.2);
   s.fake.CallAt(s.fake.Epoch() + 0.5, [&] { EXPECT_EQ(s.Page(), "2"); });
   s.Run(HistoryMode::kSome);
-  EXPECT_EQ(s.state.LastEntry[0], Pad("77", 10));
+  EXPECT_EQ(s.state.main_screen.LastEntry[0], Pad("77", 10));
 }
 
 // An abandoned prompt shows no history: the main screen's list is drawn
@@ -380,8 +380,8 @@ TEST(HistoryBrowser, AnAbandonedPromptEndsAtOnce) {
     EXPECT_EQ(s.Text(1, 2, 10), "Displaying");
     EXPECT_EQ(s.Text(6, 2, 4), "1001");
     EXPECT_EQ(s.screen.At(1, 80).bg, 1);
-    EXPECT_EQ(s.state.PendingKey, keys::kNone);
-    EXPECT_EQ(s.state.LastEntry[0], "");
+    EXPECT_EQ(s.state.console.PendingKey, keys::kNone);
+    EXPECT_EQ(s.state.main_screen.LastEntry[0], "");
     EXPECT_EQ(s.fake.KeysLeft(), 0u);
   }
 }
@@ -433,7 +433,7 @@ TEST(HistoryBrowser, AKeyPressedWhileSearchingEndsTheBrowse) {
     } else {
       EXPECT_EQ(s.Page(), "[" + std::string(29, ' ') + "Searching ...]");
     }
-    EXPECT_EQ(s.state.PendingKey, keys::F(2));
+    EXPECT_EQ(s.state.console.PendingKey, keys::F(2));
     EXPECT_NEAR(s.fake.Epoch(), start, 0.01);
   }
 }
@@ -449,7 +449,7 @@ TEST(HistoryBrowser, TheKeyThatEndsAPageIsLeftForTheCaller) {
     s.fake.Press(key, start + 2);
     s.fake.CallAt(start + 1.5, [&] { EXPECT_EQ(s.Page(), "up 5-1"); });
     s.Run(HistoryMode::kAll);
-    EXPECT_EQ(s.state.PendingKey, key);
+    EXPECT_EQ(s.state.console.PendingKey, key);
     EXPECT_NEAR(s.fake.Epoch(), start + 2, 0.01);
   }
 }

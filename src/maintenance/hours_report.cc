@@ -70,7 +70,7 @@ std::string LastClearedLine(const LastClearing& last) {
          ".";
 }
 
-bool Named(const Employee& who) { return !TrimRight(who.name).empty(); }
+bool Named(const Employee& who) { return !TrimRight(who.EmpName).empty(); }
 
 struct Report {
   SlotHours hours;                 // as the settings file held them
@@ -81,15 +81,15 @@ struct Report {
 
 // Three entries to a line, the named slots in slot order; lines after the
 // last employee are blank.
-std::vector<std::string> ReportLines(const State& state, const SlotHours& hours) {
+std::vector<std::string> ReportLines(const Roster& roster, const SlotHours& hours) {
   std::vector<std::string> lines;
   int slot = 0;
   for (int n = 0; n < kReportLines; ++n) {
     std::string line = " ";
     while (++slot <= kEmployees) {
-      const Employee& who = state.Employees[slot];
+      const Employee& who = roster.Employees[slot];
       if (!Named(who)) continue;
-      line += Pad(who.name, 10) + " " + hours[slot] + "     ";
+      line += Pad(who.EmpName, 10) + " " + hours[slot] + "     ";
       if (line.size() > 55) break;
     }
     lines.push_back(Pad(line, kReportLineLength));
@@ -98,16 +98,17 @@ std::vector<std::string> ReportLines(const State& state, const SlotHours& hours)
 }
 
 // The report as it stands now, with the hours read afresh.
-Status BuildReport(State& state, const LastClearing& last, Report* report) {
+Status BuildReport(Console& console, const ClockConfig& config, Roster& roster,
+                   const LastClearing& last, Report* report) {
   if (!last.status.ok()) return last.status;
   SlotHours hours;
-  Status status = ReadClockedHours(state.platform.Files(), &hours);
+  Status status = ReadClockedHours(console.platform.Files(), &hours);
   if (!status.ok()) return status;
-  const Stamp now = TimeStamp(state.platform);
-  report->header = Upper(state.EmployeeWord + "'s" + " clocked hours") + " as of " +
+  const Stamp now = TimeStamp(console.platform);
+  report->header = Upper(config.EmployeeWord + "'s" + " clocked hours") + " as of " +
                    TrimLeft(now.time.substr(0, 5)) + " on " + now.date;
   report->last_cleared = LastClearedLine(last);
-  report->lines = ReportLines(state, hours);
+  report->lines = ReportLines(roster, hours);
   report->hours = hours;
   return Status::OK();
 }
@@ -155,20 +156,20 @@ void ActionRow(ScreenGrid& screen, int col, const std::string& text) {
 
 // A failure or refusal in plain words on the action row, the "bad" cue, and
 // time to read it.
-void ShowTrouble(State& state, const std::string& text) {
-  ScreenGrid& screen = state.screen();
+void ShowTrouble(Console& console, const std::string& text) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(15);
   ActionRow(screen, std::max(1, std::min(25, 80 - static_cast<int>(text.size()))), text);
-  PlayCue(state, Cue::kBad);
-  WaitForKey(state, 10, WaitMode::kClear);
+  PlayCue(console, Cue::kBad);
+  WaitForKey(console, 10, WaitMode::kClear);
 }
 
-void DrawHoursGrid(State& state) {
-  ScreenGrid& screen = state.screen();
+void DrawHoursGrid(Console& console, Roster& roster) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7);
   screen.BlankRows(kGridRow, kLastGridRow);
   SlotHours hours;
-  Status status = ReadClockedHours(state.platform.Files(), &hours);
+  Status status = ReadClockedHours(console.platform.Files(), &hours);
   screen.Locate(kGridRow, 2);
   if (!status.ok()) {
     screen.SetColor(15);
@@ -176,18 +177,18 @@ void DrawHoursGrid(State& state) {
     return;
   }
   for (int e = 1; e <= kEmployees; ++e) {
-    const Employee& who = state.Employees[e];
+    const Employee& who = roster.Employees[e];
     if (!Named(who)) continue;
-    screen.SetColor(who.clocked_in ? 31 : 7);
-    screen.Write(Pad(who.name, 10) + " ");
+    screen.SetColor(who.ClockedIn ? 31 : 7);
+    screen.Write(Pad(who.EmpName, 10) + " ");
     screen.SetColor(7);
     screen.Write(hours[e]);
     PlaceNextGridEntry(screen);
   }
 }
 
-void DrawChoices(State& state, const LastClearing& last) {
-  ScreenGrid& screen = state.screen();
+void DrawChoices(Console& console, const LastClearing& last) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7);
   screen.BlankRows(kClearedRow, kClearedRow);
   screen.Locate(kClearedRow, 9);
@@ -219,117 +220,120 @@ void DrawChoices(State& state, const LastClearing& last) {
 // --- The actions
 
 // True when the report is filed; a failure is shown, ending with `after`.
-bool FileReport(State& state, const Report& report, const std::string& after = "") {
-  ScreenGrid& screen = state.screen();
+bool FileReport(Console& console, const Report& report, const std::string& after = "") {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7);
   ActionRow(screen, 25, "Filing ...  ");
-  state.platform.Present();
-  Status status = Store(state.platform.Files())
+  console.platform.Present();
+  Status status = Store(console.platform.Files())
                       .FileHoursReport(FiledBlock(report), ReportedRecords(report),
-                                       SystemDate(state.platform.Now()));
+                                       SystemDate(console.platform.Now()));
   if (status.ok()) return true;
-  ShowTrouble(state, "The report was not filed: " + status.message() + "." + after);
+  ShowTrouble(console, "The report was not filed: " + status.message() + "." + after);
   return false;
 }
 
-bool AnyoneClockedIn(const State& state) {
+bool AnyoneClockedIn(const Roster& roster) {
   for (int e = 1; e <= kEmployees; ++e) {
-    if (state.Employees[e].clocked_in) return true;
+    if (roster.Employees[e].ClockedIn) return true;
   }
   return false;
 }
 
-void ClearHours(State& state, const Report& report, LastClearing* last) {
-  ScreenGrid& screen = state.screen();
+void ClearHours(Console& console, const ClockConfig& config, Roster& roster, const Report& report,
+                LastClearing* last) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7);
-  if (AnyoneClockedIn(state)) {
+  if (AnyoneClockedIn(roster)) {
     ActionRow(screen, 1,
               std::string("      The") + " clocked hours" + " cannot be cleared until everyone is " +
                   "clocked out!");
-    PlayCue(state, Cue::kBad);
-    WaitForKey(state, 10, WaitMode::kClear);
+    PlayCue(console, Cue::kBad);
+    WaitForKey(console, 10, WaitMode::kClear);
     return;
   }
   ActionRow(screen, 18, std::string("Clearing all") + " clocked hours" + ": Hit 'Y' to confirm.");
-  WaitForKey(state, 15, WaitMode::kClear);
-  if (state.PendingKey.upper() != 'Y') return;
+  WaitForKey(console, 15, WaitMode::kClear);
+  if (console.PendingKey.upper() != 'Y') return;
 
-  if (!FileReport(state, report, " Nothing was cleared.")) return;
-  const Stamp cleared = TimeStamp(state.platform);
+  if (!FileReport(console, report, " Nothing was cleared.")) return;
+  const Stamp cleared = TimeStamp(console.platform);
   std::vector<std::pair<int, std::string>> records;
   for (int e = 1; e <= kEmployees; ++e) records.emplace_back(EmpRecord(e, kEmpHours), " 0.00");
   records.emplace_back(kHoursClearedTimeRecord, cleared.time);
   records.emplace_back(kHoursClearedDateRecord, cleared.date);
   std::vector<std::pair<int, std::string>> expected = ReportedRecords(report);
   for (int e = 1; e <= kEmployees; ++e) expected.emplace_back(EmpRecord(e, kEmpInTime), "");
-  Status status = Store(state.platform.Files())
-                      .ReplaceSettings(records, SystemDate(state.platform.Now()), expected);
+  Status status = Store(console.platform.Files())
+                      .ReplaceSettings(records, SystemDate(console.platform.Now()), expected);
   if (!status.ok()) {
-    ShowTrouble(state, "The report is filed, but the hours were not cleared: " + status.message() + ".");
+    ShowTrouble(console,
+                "The report is filed, but the hours were not cleared: " + status.message() + ".");
     return;
   }
   *last = {Status::OK(), cleared.time, cleared.date};
-  state.PendingKey = keys::kNone;
+  console.PendingKey = keys::kNone;
   // Cleared, but the folder's sync after the rename failed: a power cut may
   // bring the hours back, and that is said, not a plain success.
-  if (const Status& stopped = state.platform.Files().ChangesStopped(); !stopped.ok()) {
-    ShowTrouble(state, "Cleared, but the disc failed to store it safely: " + stopped.message() + ".");
+  if (const Status& stopped = console.platform.Files().ChangesStopped(); !stopped.ok()) {
+    ShowTrouble(console,
+                "Cleared, but the disc failed to store it safely: " + stopped.message() + ".");
   }
-  if (state.JournalSwitch == Switch::kOn) {
-    PrintBytes(state, std::string("Employees'") + " clocked hours" + " cleared at " +
-                          TrimRight(cleared.time) + " on " + cleared.date + "\r\n");
+  if (config.JournalSwitch == Switch::kOn) {
+    PrintBytes(console, std::string("Employees'") + " clocked hours" + " cleared at " +
+                            TrimRight(cleared.time) + " on " + cleared.date + "\r\n");
   }
 }
 
-void PrintReport(State& state, const Report& report) {
-  ScreenGrid& screen = state.screen();
+void PrintReport(Console& console, const ClockConfig& config, const Report& report) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7);
   // The printer holds the running journal: the report wants a page of its own.
-  if (state.JournalSwitch == Switch::kOn) {
+  if (config.JournalSwitch == Switch::kOn) {
     ActionRow(screen, 9, "Set the printer to the top of the page and hit 'G' to go.");
-    WaitForKey(state, 120, WaitMode::kClear);
-    if (state.PendingKey.upper() != 'G') return;
+    WaitForKey(console, 120, WaitMode::kClear);
+    if (console.PendingKey.upper() != 'G') return;
   }
   ActionRow(screen, 25, "Printing ...");
-  state.platform.Present();
-  PrintBytes(state, PrintedReport(report), PrintJob::kReport);
+  console.platform.Present();
+  PrintBytes(console, PrintedReport(report), PrintJob::kReport);
   // A good print clears the failure; one still standing is this print's.
-  if (state.Printer.Failing) ShowTrouble(state, "The printer did not take the report.");
+  if (console.Printer.Failing) ShowTrouble(console, "The printer did not take the report.");
 }
 
 }  // namespace
 
-void ClockedHoursReport(State& state) {
-  FileSystem& files = state.platform.Files();
-  DrawTitledFrame(state, {.title = Upper(state.MaintenanceTitle),
-                          .function_title = Upper(state.EmployeeWord + "S' CLOCKED IN HOURS"),
-                          .function_col = 26,
-                          .left = 25,
-                          .inner_width = 29,
-                          .title_col = 29});
+void ClockedHoursReport(Console& console, const ClockConfig& config, Roster& roster) {
+  FileSystem& files = console.platform.Files();
+  DrawTitledFrame(console, {.title = Upper(config.MaintenanceTitle),
+                            .function_title = Upper(config.EmployeeWord + "S' CLOCKED IN HOURS"),
+                            .function_col = 26,
+                            .left = 25,
+                            .inner_width = 29,
+                            .title_col = 29});
   LastClearing last = ReadLastClearing(files);
   for (;;) {
-    DrawHoursGrid(state);
-    DrawChoices(state, last);
-    WaitForKey(state, 60, WaitMode::kClear);
-    const Key key = state.PendingKey.upper();
+    DrawHoursGrid(console, roster);
+    DrawChoices(console, last);
+    WaitForKey(console, 60, WaitMode::kClear);
+    const Key key = console.PendingKey.upper();
     if (key != 'C' && key != 'F' && key != 'P') return;
 
-    ScreenGrid& screen = state.screen();
+    ScreenGrid& screen = console.screen();
     screen.SetColor(7);
     screen.BlankRows(kActionRow, 11);
     screen.Locate(kActionRow, 25);
     screen.Write("Working ...");
     Report report;
-    Status status = BuildReport(state, last, &report);
+    Status status = BuildReport(console, config, roster, last, &report);
     if (!status.ok()) {
-      ShowTrouble(state, status.message() + ". Nothing was done.");
+      ShowTrouble(console, status.message() + ". Nothing was done.");
     } else if (key == 'F') {
-      FileReport(state, report);
+      FileReport(console, report);
     } else if (key == 'C') {
-      ClearHours(state, report, &last);
+      ClearHours(console, config, roster, report, &last);
     } else {
-      PrintReport(state, report);
+      PrintReport(console, config, report);
     }
     // A read that failed is tried again: the disc may answer now.
     if (!last.status.ok()) last = ReadLastClearing(files);

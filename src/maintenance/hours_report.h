@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 
 namespace zv {
 
@@ -11,6 +11,6 @@ namespace zv {
 // clearing to now, in one write (a journal line when the journal is on); P
 // prints it. A read that fails is shown and nothing is filed, cleared or
 // printed. Any other key, or none in 60 seconds, returns.
-void ClockedHoursReport(State& state);
+void ClockedHoursReport(Console& console, const ClockConfig& config, Roster& roster);
 
 }  // namespace zv

@@ -72,7 +72,7 @@ class HoursReportTest : public ::testing::Test {
   // Runs the report with the keys scripted so far and Esc after them.
   void Run() {
     Keys({keys::kEsc});
-    ClockedHoursReport(site.state);
+    ClockedHoursReport(site.state.console, site.state.config, site.state.roster);
   }
 
   std::string From(int row, int col) {
@@ -130,7 +130,7 @@ TEST_F(HoursReportTest, OtherKeysOrNoKeyLeaveAndChangeNothing) {
     SCOPED_TRACE("key " + testing::PrintToString(key));
     const double start = site.platform.Epoch();
     if (!key.none()) site.platform.Press(key, start + 2);
-    ClockedHoursReport(site.state);
+    ClockedHoursReport(site.state.console, site.state.config, site.state.roster);
     EXPECT_NEAR(site.platform.Epoch() - start, key.none() ? 60 : 2, 0.01);
   }
   EXPECT_EQ(site.Bytes(kSettingsFile), settings);
@@ -211,7 +211,7 @@ TEST_F(HoursReportTest, ClearingWritesTheHoursInOneWriteAfterTheFiling) {
     writes.push_back(what);
     return Status::OK();
   };
-  site.state.JournalSwitch = Switch::kOff;
+  site.state.config.JournalSwitch = Switch::kOff;
   Keys({"C", "Y"});
   Run();
   ASSERT_FALSE(writes.empty());
@@ -255,7 +255,7 @@ TEST_F(HoursReportTest, ClearingIsRefusedOrLeftAndThenChangesNothing) {
     EXPECT_EQ(site.platform.printed, "");
     EXPECT_EQ(CueCount(site.platform.tones, Cue::kBad), c.bad_cues);
     for (int e = 1; e <= kEmployees; ++e) {
-      site.state.Employees[e].clocked_in = false;
+      site.state.roster.Employees[e].ClockedIn = false;
       site.SetSetting(e, kEmpInTime, "");
     }
   }
@@ -315,7 +315,7 @@ TEST_F(HoursReportTest, PrintingWithTheJournalOnWaitsForG) {
 }
 
 TEST_F(HoursReportTest, PrintingWithTheJournalOffStartsAtOnce) {
-  site.state.JournalSwitch = Switch::kOff;
+  site.state.config.JournalSwitch = Switch::kOff;
   site.platform.SetEpoch(site.At("09:05:00"));
   at_ = site.platform.Epoch();
   Keys({"P"});
@@ -324,7 +324,7 @@ TEST_F(HoursReportTest, PrintingWithTheJournalOffStartsAtOnce) {
 }
 
 TEST_F(HoursReportTest, APrinterThatFailsIsShown) {
-  site.state.JournalSwitch = Switch::kOff;
+  site.state.config.JournalSwitch = Switch::kOff;
   site.platform.printer_error = "Out of paper";
   Keys({"P"});
   Then([&] {
@@ -389,7 +389,7 @@ TEST_F(HoursReportTest, TheLastClearingIsReadAgainAfterAFailure) {
 TEST_F(HoursReportTest, WithNobodyNamedTheReportIsBlank) {
   for (int e = 1; e <= 3; ++e) {
     site.SetSetting(e, kEmpName, "");
-    site.state.Employees[e].name = std::string(10, ' ');
+    site.state.roster.Employees[e].EmpName = std::string(10, ' ');
   }
   Then([&] {
     test_support::ExpectGolden(std::filesystem::path(__FILE__).parent_path() / "testdata",

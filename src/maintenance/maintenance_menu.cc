@@ -60,14 +60,14 @@ constexpr MenuLine kMenuLines[] = {
     {"C", 21, "Change Maintenance password"},
 };
 
-std::string MenuText(const State& state, std::string_view text) {
+std::string MenuText(const ClockConfig& config, std::string_view text) {
   const struct {
     std::string_view mark;
     std::string word;
   } words[] = {
-      {"{item}", state.ItemWord},
-      {"{employee}", state.EmployeeWord},
-      {"{drive}", std::string(1, state.BackupDrive)},
+      {"{item}", config.ItemWord},
+      {"{employee}", config.EmployeeWord},
+      {"{drive}", std::string(1, config.BackupDrive)},
   };
   std::string out;
   while (!text.empty()) {
@@ -92,14 +92,17 @@ std::string MenuText(const State& state, std::string_view text) {
 // and what the entry just carried out leaves for the clock, if it ends the
 // visit.
 struct MenuVisit {
-  State& state;
+  Console& console;
+  ClockConfig& config;
+  Roster& roster;
+  MainScreen& main_screen;
   Key typed = {};
   std::optional<MenuOutcome> outcome = {};
 };
 
 // One try, nothing said about what was wrong.
-bool PasswordAccepted(State& state) {
-  ScreenGrid& screen = state.screen();
+bool PasswordAccepted(Console& console, const ClockConfig& config, MainScreen& main_screen) {
+  ScreenGrid& screen = console.screen();
   for (int row = 1; row <= 3; ++row) {
     screen.Locate(row, 1);
     screen.BlankTo(80);
@@ -107,27 +110,27 @@ bool PasswordAccepted(State& state) {
   screen.SetColor(7);
   screen.Locate(1, 1);
   screen.Write("   Enter maintanance password: ");
-  const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kHide);
-  if (entry.text == state.Password) return true;
+  const LineEntry entry = InputLine(console, main_screen.LastEntry[0], Echo::kHide);
+  if (entry.text == config.Password) return true;
 
   // Under the entry, on the line it ended.
   screen.SetColor(26);
   screen.Locate(2, 1);
   screen.Write("     INVALID PASSWORD!!!!!!");
   screen.NewLine();
-  PlayCue(state, Cue::kInvalidPassword);
-  WaitForKey(state, 15, WaitMode::kClear);
+  PlayCue(console, Cue::kInvalidPassword);
+  WaitForKey(console, 15, WaitMode::kClear);
   return false;
 }
 
-void DrawMenu(State& state) {
-  ScreenGrid& screen = state.screen();
+void DrawMenu(Console& console, const ClockConfig& config) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(14, 5);
-  DrawTitledFrame(state, {.title = state.MaintenanceTitle, .function_title = {}});
+  DrawTitledFrame(console, {.title = config.MaintenanceTitle, .function_title = {}});
   screen.SetColor(7);
   for (const MenuLine& line : kMenuLines) {
     screen.Locate(line.row, 1);
-    screen.Write(std::string(17, ' ') + "- " + MenuText(state, line.text));
+    screen.Write(std::string(17, ' ') + "- " + MenuText(config, line.text));
   }
   screen.Locate(24, 15);
   screen.Write("Hit any other key to leave Maintenance.");
@@ -140,86 +143,92 @@ void DrawMenu(State& state) {
 
 // The backup drive and the four macros, read as start-up reads them: what
 // ZVb.exe may have changed besides the work-order file.
-void RereadSharedSettings(State& state) {
+void RereadSharedSettings(Console& console, ClockConfig& config) {
   Settings settings;
-  Status status = LoadSettings(state.platform.Files(), &settings);
+  Status status = LoadSettings(console.platform.Files(), &settings);
   if (!status.ok()) {
     // The values in memory stay; the owner is told before the menu comes
     // back over the message.
-    ScreenGrid& screen = state.screen();
+    ScreenGrid& screen = console.screen();
     screen.SetColor(15);
     screen.Locate(12, 5);
     screen.Write(("The settings could not be read again: " + status.message() + ".").substr(0, 75));
-    PlayCue(state, Cue::kBad);
-    WaitForKey(state, 10, WaitMode::kClear);
+    PlayCue(console, Cue::kBad);
+    WaitForKey(console, 10, WaitMode::kClear);
     return;
   }
-  state.BackupDrive = settings.BackupDrive;
-  state.Macros = settings.Macros;
+  config.BackupDrive = settings.BackupDrive;
+  config.Macros = settings.Macros;
 }
 
 // Runs ZVb.exe's function for the key as typed and waits for it, then
 // counts the work orders again. When it cannot be run, the menu goes on all
 // the same, once what was said about it has stood long enough to be read.
-void RunMaintenanceFunction(State& state, Key typed) {
-  ScreenGrid& screen = state.screen();
+void RunMaintenanceFunction(Console& console, MainScreen& main_screen, Key typed) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(23);
   screen.Locate(24, 15);
   screen.Write("Please wait ...");
   screen.BlankTo(80);
-  state.platform.Present();
+  console.platform.Present();
   // It works under the clock's lock: the clock waits, and writes nothing meanwhile.
-  if (!RunCommand(state, kMaintenanceProgram, {std::string(1, kFunctionMark) + typed.character()},
+  if (!RunCommand(console, kMaintenanceProgram, {std::string(1, kFunctionMark) + typed.character()},
                   FolderLock::kLend)) {
-    WaitForKey(state, 5, WaitMode::kClear);
+    WaitForKey(console, 5, WaitMode::kClear);
   }
   screen.Clear();
-  state.WorkOrderCount = WorkOrderFile(state.platform.Files()).CountWorkOrders();
-  state.ListPosition = state.WorkOrderCount;
+  main_screen.WorkOrderCount = WorkOrderFile(console.platform.Files()).CountWorkOrders();
+  main_screen.ListPosition = main_screen.WorkOrderCount;
 }
 
 // --- The entries
 
 void WipeOutEntry(MenuVisit& visit, Key) {
-  WipeOutWorkOrder(visit.state);
+  WipeOutWorkOrder(visit.console, visit.config, visit.main_screen);
   visit.outcome = MenuOutcome::kBackToClock;
 }
 
 // A prompt left alone leaves maintenance at once: the clock is wanted.
 void TotalTimeEntry(MenuVisit& visit, Key) {
-  if (ChangeTotalTime(visit.state)) WaitForKey(visit.state, 15, WaitMode::kClear);
+  if (ChangeTotalTime(visit.console, visit.config, visit.main_screen))
+    WaitForKey(visit.console, 15, WaitMode::kClear);
   visit.outcome = MenuOutcome::kBackToClock;
 }
 
 void ExitEntry(MenuVisit& visit, Key) { visit.outcome = MenuOutcome::kExit; }
 
 void BackupEntry(MenuVisit& visit, Key) {
-  BackupToFloppy(visit.state, kInteractiveBackup);
+  BackupToFloppy(visit.console, visit.config, kInteractiveBackup);
 }
 
 void MaintenanceFunctionEntry(MenuVisit& visit, Key) {
-  RunMaintenanceFunction(visit.state, visit.typed);
-  RereadSharedSettings(visit.state);
+  RunMaintenanceFunction(visit.console, visit.main_screen, visit.typed);
+  RereadSharedSettings(visit.console, visit.config);
 }
 
 // The files put back from the backup replace everything the clock holds:
 // values kept from before would be written over them by the next save, so
 // the clock takes them up before the menu goes on.
 void RestoreEntry(MenuVisit& visit, Key) {
-  RunMaintenanceFunction(visit.state, visit.typed);
+  RunMaintenanceFunction(visit.console, visit.main_screen, visit.typed);
   visit.outcome = MenuOutcome::kFilesReplaced;
 }
 
-void HoursReportEntry(MenuVisit& visit, Key) { ClockedHoursReport(visit.state); }
+void HoursReportEntry(MenuVisit& visit, Key) {
+  ClockedHoursReport(visit.console, visit.config, visit.roster);
+}
 
-void ReviewEntry(MenuVisit& visit, Key) { ReviewAllWorkDone(visit.state); }
+void ReviewEntry(MenuVisit& visit, Key) {
+  ReviewAllWorkDone(visit.console, visit.config, visit.roster, visit.main_screen);
+}
 
 void NamesEntry(MenuVisit& visit, Key) {
-  if (!EmployeeNames(visit.state)) visit.outcome = MenuOutcome::kBackToClock;
+  if (!EmployeeNames(visit.console, visit.config, visit.roster))
+    visit.outcome = MenuOutcome::kBackToClock;
 }
 
 void PasswordEntry(MenuVisit& visit, Key) {
-  ChangeMaintenancePassword(visit.state);
+  ChangeMaintenancePassword(visit.console, visit.config, visit.main_screen);
 }
 
 // The entries the menu carries out; a key no row takes leaves the menu.
@@ -245,59 +254,62 @@ const KeyTable<MenuVisit>& MaintenanceKeys() {
 
 }  // namespace
 
-MenuOutcome MaintenanceMenu(State& state) {
-  if (!PasswordAccepted(state)) return MenuOutcome::kBackToClock;
-  return ResumeMaintenanceMenu(state);
+MenuOutcome MaintenanceMenu(Console& console, ClockConfig& config, Roster& roster,
+                            MainScreen& main_screen) {
+  if (!PasswordAccepted(console, config, main_screen)) return MenuOutcome::kBackToClock;
+  return ResumeMaintenanceMenu(console, config, roster, main_screen);
 }
 
-MenuOutcome ResumeMaintenanceMenu(State& state) {
-  MenuVisit visit{state};
+MenuOutcome ResumeMaintenanceMenu(Console& console, ClockConfig& config, Roster& roster,
+                                  MainScreen& main_screen) {
+  MenuVisit visit{console, config, roster, main_screen};
   while (!visit.outcome) {
     // Keys typed while an entry ran never choose the next one.
-    EmptyKeyboard(state);
-    state.PendingKey = keys::kNone;
-    DrawMenu(state);
-    WaitForKey(state, kMenuSeconds, WaitMode::kClear);
-    EmptyKeyboard(state);
-    visit.typed = state.PendingKey;
+    EmptyKeyboard(console);
+    console.PendingKey = keys::kNone;
+    DrawMenu(console, config);
+    WaitForKey(console, kMenuSeconds, WaitMode::kClear);
+    EmptyKeyboard(console);
+    visit.typed = console.PendingKey;
     const Key key = visit.typed.upper();
     // Any other key, or none, ends the visit; the key stays in PendingKey
     // for the main screen.
     const KeyTable<MenuVisit>::Row* row = MaintenanceKeys().Find(key);
     if (row == nullptr) return MenuOutcome::kBackToClock;
-    state.PendingKey = keys::kNone;
+    console.PendingKey = keys::kNone;
     // Each entry finds the last change settled, as a command of the main
     // screen does. One that cannot be settled is told by the entries that
     // change the files: the store refuses them until it is.
-    (void)Store(state.platform.Files()).Settle(SystemDate(state.platform.Now()));  // told by the entries, refused
+    (void)Store(console.platform.Files())
+        .Settle(SystemDate(console.platform.Now()));  // told by the entries, refused
     row->command(visit, key);
   }
   return *visit.outcome;
 }
 
-void ChangeMaintenancePassword(State& state) {
-  ScreenGrid& screen = state.screen();
-  DrawTitledFrame(state, {.title = state.MaintenanceTitle,
-                          .function_title = "CHANGE MAINTENANCE PASSWORD",
-                          .function_col = 26,
-                          .left = 24,
-                          .inner_width = 29});
+void ChangeMaintenancePassword(Console& console, ClockConfig& config, MainScreen& main_screen) {
+  ScreenGrid& screen = console.screen();
+  DrawTitledFrame(console, {.title = config.MaintenanceTitle,
+                            .function_title = "CHANGE MAINTENANCE PASSWORD",
+                            .function_col = 26,
+                            .left = 24,
+                            .inner_width = 29});
   screen.SetColor(7);
   screen.Locate(10, 27);
   screen.Write("Enter new password: ");
-  const LineEntry entry = InputLine(state, state.LastEntry[0], Echo::kHide);
+  const LineEntry entry = InputLine(console, main_screen.LastEntry[0], Echo::kHide);
   // One line below the entry's own.
   if (!entry.text) {
     screen.SetColor(26);
     screen.Locate(12, 20);
     screen.Write("New password is not good, nothing done.");
-    PlayCue(state, Cue::kPip);
+    PlayCue(console, Cue::kPip);
   } else {
-    Status status = Store(state.platform.Files())
+    Status status = Store(console.platform.Files())
                         .WriteSettings({{kPasswordRecord, StoredPassword(*entry.text)}},
-                                       SystemDate(state.platform.Now()));
+                                       SystemDate(console.platform.Now()));
     if (status.ok()) {
-      state.Password = *entry.text;
+      config.Password = *entry.text;
       screen.SetColor(15);
       screen.Locate(12, 17);
       screen.Write("New password is entered, hope you remember it!");
@@ -309,10 +321,10 @@ void ChangeMaintenancePassword(State& state) {
       screen.Write(("Not stored: " + status.message() + ".").substr(0, 63));
       screen.Locate(13, 17);
       screen.Write("The old password stays in force.");
-      PlayCue(state, Cue::kBad);
+      PlayCue(console, Cue::kBad);
     }
   }
-  WaitForKey(state, 10, WaitMode::kClear);
+  WaitForKey(console, 10, WaitMode::kClear);
 }
 
 }  // namespace zv

@@ -2,7 +2,7 @@
 // clock, behind the maintenance password.
 #pragma once
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 
 namespace zv {
 
@@ -24,14 +24,16 @@ enum class MenuOutcome {
 // F10 on the main screen: one try at the password, then the menu until the
 // owner leaves it (a key the menu does not hold, 60 seconds without a key,
 // or an entry that ends the visit).
-[[nodiscard]] MenuOutcome MaintenanceMenu(State& state);
+[[nodiscard]] MenuOutcome MaintenanceMenu(Console& console, ClockConfig& config, Roster& roster,
+                                          MainScreen& main_screen);
 
 // The same visit going on after the caller acted on kFilesReplaced: the
 // menu is drawn again, without the password.
-[[nodiscard]] MenuOutcome ResumeMaintenanceMenu(State& state);
+[[nodiscard]] MenuOutcome ResumeMaintenanceMenu(Console& console, ClockConfig& config,
+                                                Roster& roster, MainScreen& main_screen);
 
 // Menu entry C: the new password is in force at once and stored in the
 // settings file; an abandoned or empty entry changes nothing.
-void ChangeMaintenancePassword(State& state);
+void ChangeMaintenancePassword(Console& console, ClockConfig& config, MainScreen& main_screen);
 
 }  // namespace zv

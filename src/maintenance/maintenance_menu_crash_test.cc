@@ -42,12 +42,12 @@ class CorrectionKillSweep : public DayTest {
  protected:
   virtual void LayOut() = 0;
   // Runs in the child, and once in the parent for the outcome of a whole run.
-  virtual void Work(State& state) = 0;
+  virtual void Work(TimeClock& state) = 0;
 
   void SetUp() override {
     LayOut();
     before_ = Now();
-    State s(fake);
+    TimeClock s(fake);
     Work(s);
     after_ = Now();
     ASSERT_NE(before_, after_) << "the work changed nothing";
@@ -100,7 +100,7 @@ class CorrectionKillSweep : public DayTest {
   }
 
   void KillAtEveryWrite() {
-    SweepEveryWrite([this] { LayOut(); }, [this](State& s) { Work(s); },
+    SweepEveryWrite([this] { LayOut(); }, [this](TimeClock& s) { Work(s); },
                     [this](const std::string& when) { CheckAfterCrash(when); });
   }
 
@@ -120,9 +120,9 @@ class WipeOutCrashTest : public CorrectionKillSweep {
       ASSERT_TRUE(test_support::Door(files()).Remove(name).ok());
     }
   }
-  void Work(State& s) override {
+  void Work(TimeClock& s) override {
     Script({"6", "4", "2", "1", "2", "3", keys::kEnter});
-    WipeOutWorkOrder(s);
+    WipeOutWorkOrder(s.console, s.config, s.main_screen);
   }
   // The work-order file is the old one or the new one, never in between.
   void CheckBeforeRecovery() override {
@@ -156,9 +156,9 @@ class TotalCrashTest : public CorrectionKillSweep {
                             Finished("700000", " 3.00"));
     Put(kHistoryFile, History(1, 20));
   }
-  void Work(State& s) override {
+  void Work(TimeClock& s) override {
     Script({"6", "4", "2", "1", "2", "3", keys::kEnter, "7", keys::kEnter});
-    ChangeTotalTime(s);
+    ChangeTotalTime(s.console, s.config, s.main_screen);
   }
   // The record holds the old total or the new one.
   void CheckBeforeRecovery() override {
@@ -179,10 +179,10 @@ class PasswordCrashTest : public CorrectionKillSweep {
     WriteSettings({{kPasswordRecord, StoredPassword("OWNR")}});
     Put(kHistoryFile, History(1, 5));
   }
-  void Work(State& s) override {
-    s.Password = Pad("OWNR", 10);
+  void Work(TimeClock& s) override {
+    s.config.Password = Pad("OWNR", 10);
     Script({"N", "E", "W", "7", keys::kEnter});
-    ChangeMaintenancePassword(s);
+    ChangeMaintenancePassword(s.console, s.config, s.main_screen);
   }
   // Every record but the password's as it was; the password old or new.
   void CheckBeforeRecovery() override {

@@ -46,29 +46,31 @@ TEST(MaintenancePassword, OnlyTheTenCharactersOfThePasswordOpenTheMenu) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakePlatform fake2(2027, 1, 11, "08:00:00");
-    State s(fake2);
-    s.Password = Pad(kPassword, 10);
-    s.screen().SetColor(7, 1);
+    TimeClock s(fake2);
+    s.config.Password = Pad(kPassword, 10);
+    s.console.screen().SetColor(7, 1);
     for (const Keystrokes& key : c.keys) fake2.Press(key, fake2.At("08:00:01"));
     bool menu_seen = false;
     fake2.CallAt(fake2.At("08:00:02"), [&] {
-      menu_seen = s.screen().RowTrimmed(5) == std::string(14, ' ') + "W  - Wipeout a work order";
+      menu_seen =
+          s.console.screen().RowTrimmed(5) == std::string(14, ' ') + "W  - Wipeout a work order";
     });
-    EXPECT_EQ(MaintenanceMenu(s), MenuOutcome::kBackToClock);
+    EXPECT_EQ(MaintenanceMenu(s.console, s.config, s.roster, s.main_screen),
+              MenuOutcome::kBackToClock);
     EXPECT_EQ(menu_seen, c.opens);
     if (c.opens) {
       // The menu leaves after its 60 seconds without a key.
       EXPECT_NEAR(fake2.Epoch(), fake2.At("08:01:01"), 0.1);
       continue;
     }
-    EXPECT_EQ(s.screen().RowTrimmed(2), "     INVALID PASSWORD!!!!!!");
-    EXPECT_EQ(s.screen().At(2, 6).fg, 26);
+    EXPECT_EQ(s.console.screen().RowTrimmed(2), "     INVALID PASSWORD!!!!!!");
+    EXPECT_EQ(s.console.screen().At(2, 6).fg, 26);
     EXPECT_TRUE(Played(fake2.tones, Cue::kInvalidPassword));
     // No second try: after the 15 seconds' pause it is over.
     const double refused = c.keys.empty() ? fake2.At("08:00:30") : fake2.At("08:00:01");
     EXPECT_NEAR(fake2.Epoch(), refused + 15, 0.1);
     // The pause drops a key that ended the entry.
-    EXPECT_EQ(s.PendingKey, keys::kNone);
+    EXPECT_EQ(s.console.PendingKey, keys::kNone);
   }
 }
 
@@ -80,9 +82,10 @@ TEST_F(MenuTest, TheFieldShowsStarsAndAKeyEndsThePauseForTheMainScreen) {
   });
   Key(keys::kEnter, "08:00:03");
   Key(keys::F(9), "08:00:05");
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_NEAR(fake.Epoch(), At("08:00:05"), 0.01);
-  EXPECT_EQ(state.PendingKey, keys::F(9));
+  EXPECT_EQ(state.console.PendingKey, keys::F(9));
 }
 
 TEST_F(MenuTest, AChangedPasswordIsNeededAtOnceAndEscLeavesTheOldOne) {
@@ -99,10 +102,11 @@ TEST_F(MenuTest, AChangedPasswordIsNeededAtOnceAndEscLeavesTheOldOne) {
   Check("08:00:06", [&] { EXPECT_TRUE(MenuShown()); });
   Key(keys::kEsc, "08:00:07");  // leaves
   const std::string before = Bytes(kSettingsFile);
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_TRUE(Played(fake.tones, Cue::kPip));
   EXPECT_EQ(Bytes(kSettingsFile), before);
-  EXPECT_EQ(state.Password, Pad(kPassword, 10));
+  EXPECT_EQ(state.config.Password, Pad(kPassword, 10));
 
   // C, then a new one: stored at once, and the next visit wants it.
   fake.SetEpoch(At("08:01:00"));
@@ -113,8 +117,9 @@ TEST_F(MenuTest, AChangedPasswordIsNeededAtOnceAndEscLeavesTheOldOne) {
     EXPECT_EQ(screen.RowTrimmed(12), std::string(16, ' ') + "New password is entered, hope you remember it!");
     EXPECT_EQ(screen.At(12, 17).fg, 15);
   });
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);  // the pause of 10 seconds, the menu, its 60 seconds
-  EXPECT_EQ(state.Password, Pad("NEW7", 10));
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);  // the pause of 10 seconds, the menu, its 60 seconds
+  EXPECT_EQ(state.config.Password, Pad("NEW7", 10));
   EXPECT_EQ(Record(kPasswordRecord), StoredPassword("NEW7"));
   std::string data = Bytes(kSettingsFile);
   data.replace((kPasswordRecord - 1) * 10, 10, StoredPassword(kPassword));
@@ -123,16 +128,18 @@ TEST_F(MenuTest, AChangedPasswordIsNeededAtOnceAndEscLeavesTheOldOne) {
   fake.tones.clear();
   fake.SetEpoch(At("08:03:00"));
   Password(kPassword, "08:03:01");
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_TRUE(Played(fake.tones, Cue::kInvalidPassword)) << "the old password still opens it";
   fake.SetEpoch(At("08:04:00"));
   Password("NEW7", "08:04:01");
   Check("08:04:02", [&] { EXPECT_TRUE(MenuShown()); });
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   // A start reads what was stored.
-  State next(fake);
+  TimeClock next(fake);
   LoadAsAStart(next);
-  EXPECT_EQ(next.Password, Pad("NEW7", 10));
+  EXPECT_EQ(next.config.Password, Pad("NEW7", 10));
 }
 
 TEST_F(MenuTest, APasswordThatCannotBeStoredChangesNothing) {
@@ -147,9 +154,10 @@ TEST_F(MenuTest, APasswordThatCannotBeStoredChangesNothing) {
   Key(keys::kEsc, "08:00:06");
   const std::string before = Bytes(kSettingsFile);
   fake.faulty_files().FailFrom(1);
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_EQ(Bytes(kSettingsFile), before);
-  EXPECT_EQ(state.Password, Pad(kPassword, 10));
+  EXPECT_EQ(state.config.Password, Pad(kPassword, 10));
   EXPECT_TRUE(Played(fake.tones, Cue::kBad));
 }
 
@@ -161,7 +169,8 @@ TEST_F(MenuTest, TheMenuScreen) {
     test_support::ExpectGolden(std::filesystem::path(__FILE__).parent_path() / "testdata",
                                "maintenance_menu.txt", test_support::ScreenPicture(screen));
   });
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
 }
 
 TEST_F(MenuTest, TheItemWordAndTheEmployeeWordAreInsertedAsStored) {
@@ -194,7 +203,8 @@ TEST_F(MenuTest, TheItemWordAndTheEmployeeWordAreInsertedAsStored) {
                                           "V  - View, print or clear employees' clocked in times");
       EXPECT_EQ(screen.RowTrimmed(20), std::string(14, ' ') + "N  - New employee Names");
     });
-    EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+    EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+              MenuOutcome::kBackToClock);
   }
 }
 
@@ -211,7 +221,8 @@ TEST_F(MenuTest, KeysTypedAheadNeverChooseAnEntry) {
     if (++runs == 1) fake.Type("W17\r", fake.Epoch());
   };
   Check("08:00:03", [&] { EXPECT_TRUE(MenuShown()); });
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(fake.runs, std::vector<std::string>{"ZVb.exe \x0fS"});
   EXPECT_EQ(fake.KeysLeft(), 0u);
@@ -233,11 +244,12 @@ TEST_F(MenuTest, AnyOtherKeyLeavesAndStaysForTheMainScreen) {
     const double t = fake.Epoch();
     fake.Type(std::string(kPassword) + keys::kEnter.text(), t + 1);
     fake.Press(c.key, t + 3);
-    EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+    EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+              MenuOutcome::kBackToClock);
     EXPECT_NEAR(fake.Epoch(), t + 3, 0.01);
-    EXPECT_EQ(state.PendingKey, c.key);
+    EXPECT_EQ(state.console.PendingKey, c.key);
     EXPECT_TRUE(fake.runs.empty());
-    state.PendingKey = keys::kNone;
+    state.console.PendingKey = keys::kNone;
   }
 }
 
@@ -267,17 +279,18 @@ TEST_F(MenuTest, TheVisitSaysWhatTheClockIsToDo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Put(kSettingsFile, settings);
-    state.LastEntry[1] = Pad("642123", 10);
+    state.main_screen.LastEntry[1] = Pad("642123", 10);
     const double t = fake.Epoch();
     fake.Type(std::string(kPassword) + keys::kEnter.text(), t + 1);
     for (size_t i = 0; i < c.keys.size(); ++i) fake.Press(c.keys[i], t + 2 + static_cast<double>(i));
-    EXPECT_EQ(MaintenanceMenu(state), c.outcome);
+    EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+              c.outcome);
     // Neither the way out (its backup question, the last numbers saved) nor
     // the restored files taken into memory: those are the caller's.
     EXPECT_EQ(screen.RowTrimmed(10).find("(Y or N)?"), std::string::npos);
     EXPECT_EQ(Record(EmpRecord(1, kEmpLastOrder)), std::string(10, ' '));
-    EXPECT_EQ(state.Password, Pad(kPassword, 10));
-    state.PendingKey = keys::kNone;
+    EXPECT_EQ(state.config.Password, Pad(kPassword, 10));
+    state.console.PendingKey = keys::kNone;
   }
 }
 
@@ -291,7 +304,8 @@ TEST_F(MenuTest, AfterTheRestoredFilesTheMenuGoesOnWithoutThePassword) {
   Key(keys::kEsc, "08:00:03");  // leaves the report
   Check("08:00:04", [&] { EXPECT_TRUE(MenuShown()); });
   Key("E", "08:00:05");
-  EXPECT_EQ(ResumeMaintenanceMenu(state), MenuOutcome::kExit);
+  EXPECT_EQ(ResumeMaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kExit);
   EXPECT_NEAR(fake.Epoch(), At("08:00:05"), 0.01);
 }
 
@@ -301,7 +315,7 @@ TEST_F(MenuTest, ZVbGetsTheKeyAsTypedAndTheDriveAndMacrosAreReadAgain) {
   SetRecord(kBackupOptionsRecord, "A");
   LoadAsAStart(state);
   Put(kWorkOrderFile, WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 13", " 1.50", "FINISHED"));
-  state.WorkOrderCount = 1;
+  state.main_screen.WorkOrderCount = 1;
   Password(kPassword, "08:00:01");
   Check("08:00:02", [&] { EXPECT_EQ(screen.RowTrimmed(12).substr(19), "Backup data files to floppy disc A"); });
   Key("d", "08:00:03");
@@ -323,10 +337,11 @@ TEST_F(MenuTest, ZVbGetsTheKeyAsTypedAndTheDriveAndMacrosAreReadAgain) {
   Key("B", "08:00:05");
   Check("08:00:06", [&] { EXPECT_EQ(screen.RowTrimmed(10).substr(19), "Backup drive is B."); });
   Key(" ", "08:00:07");
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
-  EXPECT_EQ(state.BackupDrive, 'B');
-  EXPECT_EQ(state.Macros[3], "SHIPPED ");
-  EXPECT_EQ(state.WorkOrderCount, 2);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
+  EXPECT_EQ(state.config.BackupDrive, 'B');
+  EXPECT_EQ(state.config.Macros[3], "SHIPPED ");
+  EXPECT_EQ(state.main_screen.WorkOrderCount, 2);
   EXPECT_EQ(Bytes(fake.DriveFolder('B') + "/zvstuff.bak"), Bytes(kSettingsFile));
   EXPECT_EQ(Bytes(fake.DriveFolder('A') + "/zvstuff.bak"), "(missing)");
 }
@@ -335,8 +350,10 @@ TEST_F(MenuTest, EveryFunctionOfZVbIsStartedAndAMissingProgramIsSaid) {
   Password(kPassword, "08:00:01");
   for (int i = 0; i < 6; ++i) fake.Press(std::string(1, "UsFpMD"[i]), At("08:00:02") + i);
   // U hands the restored files to the clock first; the visit goes on.
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kFilesReplaced);
-  EXPECT_EQ(ResumeMaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kFilesReplaced);
+  EXPECT_EQ(ResumeMaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_EQ(fake.runs, (std::vector<std::string>{"ZVb.exe \x0fU", "ZVb.exe \x0fs", "ZVb.exe \x0f" "F",
                                                  "ZVb.exe \x0fp", "ZVb.exe \x0fM", "ZVb.exe \x0f" "D"}));
   // Each works under the clock's lock on the folder, which it is lent.
@@ -351,7 +368,8 @@ TEST_F(MenuTest, EveryFunctionOfZVbIsStartedAndAMissingProgramIsSaid) {
   Key("S", "08:02:02");
   Check("08:02:06", [&] { EXPECT_EQ(screen.RowTrimmed(24), "Bad command or file name"); });
   Check("08:02:08", [&] { EXPECT_TRUE(MenuShown()); });
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_EQ(fake.runs, std::vector<std::string>{"ZVb.exe \x0fS"});
   EXPECT_NEAR(fake.Epoch(), At("08:03:07"), 0.1);
 }
@@ -378,7 +396,8 @@ TEST_F(MenuTest, TheReportTheReviewAndTheNamesComeBackToTheMenu) {
     fake.Press(keys::kEsc, t + 4);  // leaves the entry
     fake.CallAt(t + 5, [&] { EXPECT_TRUE(MenuShown()); });
     fake.Press(keys::kEsc, t + 6);  // leaves the menu
-    EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+    EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+              MenuOutcome::kBackToClock);
     EXPECT_NEAR(fake.Epoch(), t + 6, 0.01);
   }
 }
@@ -402,7 +421,8 @@ TEST_F(MenuTest, AnEntryFindsTheLastChangeSettled) {
   Key("y", "08:00:04");
   Key(keys::kEsc, "08:00:06");
   Key(keys::kEsc, "08:00:07");
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_EQ(Record(EmpRecord(1, kEmpHours)), " 0.00     ");
   ASSERT_TRUE(Store(files()).Settle(kToday).ok());
   EXPECT_EQ(Record(EmpRecord(1, kEmpHours)), " 0.00     ");
@@ -418,7 +438,8 @@ TEST_F(MenuTest, BackupShowsItsScreenAndComesBackToTheMenu) {
   });
   Key(keys::kEsc, "08:00:04");
   Check("08:00:05", [&] { EXPECT_TRUE(MenuShown()); });
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_EQ(Bytes(fake.DriveFolder('B') + "/zvstuff.bak"), "(missing)");
   EXPECT_NEAR(fake.Epoch(), At("08:01:04"), 0.1);
 }
@@ -426,22 +447,24 @@ TEST_F(MenuTest, BackupShowsItsScreenAndComesBackToTheMenu) {
 TEST_F(MenuTest, WipeOutAndTotalChangeLeaveMaintenance) {
   Put(kWorkOrderFile, WorkOrderRecord("17", "ANNA", kToday10, " 7:00", " 13", " 1.50", "FINISHED") +
                           WorkOrderRecord("18", "BOB", kToday10, " 7:10", " 2", " 0.25", "DONE"));
-  state.WorkOrderCount = 2;
+  state.main_screen.WorkOrderCount = 2;
   // W: the wipe-out, its 3 seconds, and back to the main screen.
   Password(kPassword, "08:00:01");
   Key("w", "08:00:02");
   fake.Type("18\r", At("08:00:03"));
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_NEAR(fake.Epoch(), At("08:00:06"), 0.1);
   EXPECT_EQ(screen.RowTrimmed(12), std::string(24, ' ') + "work order CANCELLED.");
-  EXPECT_EQ(state.WorkOrderCount, 1);
+  EXPECT_EQ(state.main_screen.WorkOrderCount, 1);
   // T: the change, then 15 seconds, then the main screen.
   fake.SetEpoch(At("08:01:00"));
   Password(kPassword, "08:01:01");
   Key("t", "08:01:02");
   fake.Type("17\r", At("08:01:03"));
   fake.Type("2.5\r", At("08:01:04"));
-  EXPECT_EQ(MaintenanceMenu(state), MenuOutcome::kBackToClock);
+  EXPECT_EQ(MaintenanceMenu(state.console, state.config, state.roster, state.main_screen),
+            MenuOutcome::kBackToClock);
   EXPECT_NEAR(fake.Epoch(), At("08:01:19"), 0.1);
   EXPECT_EQ(screen.RowTrimmed(13), std::string(36, ' ') + "Done!");
   EXPECT_EQ(Bytes(kWorkOrderFile),

@@ -27,29 +27,29 @@ class KillSweep : public DayTest {
  protected:
   virtual void LayOut() = 0;
   // Runs in the child, and once in the parent for the outcome of a whole run.
-  virtual void Work(State& state) = 0;
+  virtual void Work(TimeClock& state) = 0;
   virtual void CheckAfterCrash(const std::string& when) = 0;
 
   // A run that nothing interrupts, on the files as laid out: what it leaves
   // is the outcome a killed run may reach.
   void WholeRun() {
     LayOut();
-    State s(fake);
+    TimeClock s(fake);
     Work(s);
   }
 
   void KillAtEveryWrite() {
-    SweepEveryWrite([this] { LayOut(); }, [this](State& s) { Work(s); },
+    SweepEveryWrite([this] { LayOut(); }, [this](TimeClock& s) { Work(s); },
                     [this](const std::string& when) { CheckAfterCrash(when); });
   }
 
   // As start-up takes them: the names and the clock status.
-  void LoadEmployees(State& s) {
+  void LoadEmployees(TimeClock& s) {
     std::string data;
     if (!SettingsFile(files()).ReadAll(&data).ok()) throw std::runtime_error("settings");
     for (int e = 1; e <= kEmployees; ++e) {
-      s.Employees[e].name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
-      s.Employees[e].clocked_in = !IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)));
+      s.roster.Employees[e].EmpName = SettingsRecordOf(data, EmpRecord(e, kEmpName));
+      s.roster.Employees[e].ClockedIn = !IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)));
     }
   }
   // The keys of a session from 10:00:00 on, a second apart: every run reads
@@ -67,10 +67,10 @@ class NameCrashTest : public KillSweep {
   // A settled installation (the log mark at the history's end): the name
   // goes through the store, which settles first.
   void LayOut() override { WriteSettings({{kLogMarkRecord, LogMarkText(0, "")}}); }
-  void Work(State& s) override {
+  void Work(TimeClock& s) override {
     LoadEmployees(s);
     Script({"1", "A", "n", "n", "e", "l", "i", "e", "s", "e", keys::kEnter, keys::kEsc});
-    EmployeeNames(s);
+    EmployeeNames(s.console, s.config, s.roster);
   }
   // The settings file is whole, with the old name or the new one.
   void CheckAfterCrash(const std::string& when) override {
@@ -126,10 +126,10 @@ class HoursCrashTest : public KillSweep {
 
 class FilingCrashTest : public HoursCrashTest {
  protected:
-  void Work(State& s) override {
+  void Work(TimeClock& s) override {
     LoadEmployees(s);
     Script({"F", keys::kEsc});
-    ClockedHoursReport(s);
+    ClockedHoursReport(s.console, s.config, s.roster);
   }
   void SetUp() override {
     LayOut();
@@ -147,10 +147,10 @@ TEST_F(FilingCrashTest, KilledAtEveryWrite) { KillAtEveryWrite(); }
 
 class ClearingCrashTest : public HoursCrashTest {
  protected:
-  void Work(State& s) override {
+  void Work(TimeClock& s) override {
     LoadEmployees(s);
     Script({"C", "Y", keys::kEsc});
-    ClockedHoursReport(s);
+    ClockedHoursReport(s.console, s.config, s.roster);
   }
   void SetUp() override {
     LayOut();

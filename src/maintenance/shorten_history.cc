@@ -27,9 +27,9 @@ int KeepCount(int limit) { return (9 * limit + 4) / 10; }
 
 }  // namespace
 
-void ShortenHistory(State& state) {
-  FileSystem& files = state.platform.Files();
-  ScreenGrid& screen = state.screen();
+void ShortenHistory(Console& console) {
+  FileSystem& files = console.platform.Files();
+  ScreenGrid& screen = console.screen();
   Status status = Store(files).CreateIfMissing(kHistoryFile);
   const int64_t length = HistoryLength(files);
   const int64_t count = length / kEntry;
@@ -42,7 +42,7 @@ void ShortenHistory(State& state) {
   if (!status.ok()) {
     screen.Write(std::string(kHistoryFile) + ": " + status.message() + ".");
     screen.BlankTo(79);
-    WaitForKey(state, 10, WaitMode::kClear);
+    WaitForKey(console, 10, WaitMode::kClear);
     return;
   }
   if (!limit_read.ok()) {
@@ -50,34 +50,34 @@ void ShortenHistory(State& state) {
     screen.Write(std::string(kHistoryFile) + " not shortened: " + kSettingsFile + ": " +
                  limit_read.message() + ".");
     screen.BlankTo(79);
-    WaitForKey(state, 10, WaitMode::kClear);
+    WaitForKey(console, 10, WaitMode::kClear);
     return;
   }
   if (length % kEntry != 0) {
     // Left as it is, for the owner to restore from the backup.
     screen.Write(std::string("Error in ") + kHistoryFile + " file, use the backup.");
     screen.BlankTo(79);
-    WaitForKey(state, 60, WaitMode::kClear);
+    WaitForKey(console, 60, WaitMode::kClear);
     return;
   }
   if (count <= limit) return;
 
   const int keep = KeepCount(limit);
-  PlayCue(state, Cue::kCloseNew);
+  PlayCue(console, Cue::kCloseNew);
   screen.Write(std::string("The ") + kHistoryFile + " file is being shortened to" +
                ConsoleNumber(keep) + "records.");
   screen.BlankTo(79);
   // The store settles the last change (the close-out before this leaves
   // one) first, copies the history to "HISTORY.bak" and puts the newest
   // entries in its place.
-  status = Store(files).ReplaceHistory(keep, SystemDate(state.platform.Now()));
+  status = Store(files).ReplaceHistory(keep, SystemDate(console.platform.Now()));
   if (status.Is(StatusCode::kNotDurable)) {
     screen.Locate(20, 15);
     screen.Write(std::string("The ") + kHistoryFile + " file was shortened, but the disc failed: " +
                  status.message() + ".");
     screen.BlankTo(79);
-    PlayCue(state, Cue::kBad);
-    WaitForKey(state, 10, WaitMode::kClear);
+    PlayCue(console, Cue::kBad);
+    WaitForKey(console, 10, WaitMode::kClear);
     return;
   }
   if (!status.ok()) {
@@ -85,8 +85,8 @@ void ShortenHistory(State& state) {
     screen.Write(std::string("The ") + kHistoryFile + " file was not shortened: " +
                  status.message() + ".");
     screen.BlankTo(79);
-    PlayCue(state, Cue::kBad);
-    WaitForKey(state, 10, WaitMode::kClear);
+    PlayCue(console, Cue::kBad);
+    WaitForKey(console, 10, WaitMode::kClear);
   }
 }
 

@@ -40,7 +40,7 @@ TEST_F(ShortenHistoryTest, KeepsTheNewestNineTenthsOfTheLimit) {
     SetRecord(kHistoryLimitRecord, c.limit);
     fake.tones.clear();
     screen.Clear();
-    ShortenHistory(state);
+    ShortenHistory(state.console);
 
     const std::string now = Bytes(kHistoryFile);
     if (c.kept == c.entries) {
@@ -71,7 +71,7 @@ TEST_F(ShortenHistoryTest, AnOlderBackupIsReplaced) {
   Put(kHistoryTemp, "a half-written file of a run that was cut short");
   const std::string old = History(1, 101);
   Put(kHistoryFile, old);
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   EXPECT_EQ(Bytes(kHistoryBak), old);
   EXPECT_EQ(Bytes(kHistoryFile), History(12, 101));
 }
@@ -87,7 +87,7 @@ TEST_F(ShortenHistoryTest, ASparseHistoryIsNotCopied) {
   std::filesystem::resize_file(fake.DataDir() + "/" + kHistoryFile, kClaimed);
   // Nothing unfinished: the mark stands at the end (the last entry a hole).
   SetRecord(kLogMarkRecord, LogMarkText(kClaimed, std::string(76, '\0')));
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   EXPECT_EQ(Row20(), "The HISTORY file was not shortened: HISTORY is a sparse or damaged");
   EXPECT_EQ(files().Size(kHistoryFile), kClaimed);
   EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
@@ -99,7 +99,7 @@ TEST_F(ShortenHistoryTest, DamagedHistoryIsReportedAndLeftAlone) {
   const std::string damaged = History(1, 200) + "xyz";
   Put(kHistoryFile, damaged);
   const double start = fake.Epoch();
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   EXPECT_EQ(Row20(), "Error in HISTORY file, use the backup.");
   EXPECT_EQ(screen.At(20, 15).fg, 15);
   EXPECT_NEAR(fake.Epoch() - start, 60, 0.01);
@@ -109,7 +109,7 @@ TEST_F(ShortenHistoryTest, DamagedHistoryIsReportedAndLeftAlone) {
   // A key ends the wait.
   fake.Press("x", fake.Epoch() + 7);
   const double again = fake.Epoch();
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   EXPECT_NEAR(fake.Epoch() - again, 7, 0.01);
 }
 
@@ -117,9 +117,9 @@ TEST_F(ShortenHistoryTest, DamagedHistoryIsReportedAndLeftAlone) {
 // history together are every entry, in order.
 TEST_F(ShortenHistoryTest, TheArchiveGrowsByWhatEachShorteningTakesOff) {
   Put(kHistoryFile, History(1, 101));
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   Put(kHistoryFile, History(12, 101) + History(102, 112));  // 101 entries again
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   EXPECT_TRUE(Bytes(kHistoryArchive) == History(1, 22));
   EXPECT_TRUE(Bytes(kHistoryFile) == History(23, 112));
 }
@@ -130,7 +130,7 @@ TEST_F(ShortenHistoryTest, ADamagedArchiveStopsTheShortening) {
   const std::string old = History(1, 101);
   Put(kHistoryFile, old);
   Put(kHistoryArchive, History(1, 3) + "xy");
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   EXPECT_EQ(Bytes(kHistoryFile), old);
   EXPECT_EQ(Bytes(kHistoryArchive), History(1, 3) + "xy");
   EXPECT_EQ(Row20().rfind("The HISTORY file was not shortened: HISTORY.arc is damaged: 230 by", 0), 0u)
@@ -145,7 +145,7 @@ TEST_F(ShortenHistoryTest, AnUnreadableLimitShortensNothing) {
   fake.faulty_files().before_read = [](int, const std::string& what) {
     return what == "ReadAt zvstuff" ? Status::Error("Read fault") : Status::OK();
   };
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   fake.faulty_files().before_read = nullptr;
   EXPECT_EQ(Bytes(kHistoryFile), history);
   EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
@@ -162,7 +162,7 @@ TEST_F(ShortenHistoryTest, AnUnfinishedChangeIsFinishedFirstOrKeepsTheHistory) {
   fake.faulty_files().before_read = [](int, const std::string& what) {
     return what == "ReadAt HISTORY" ? Status::Error("Read fault") : Status::OK();
   };
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   fake.faulty_files().before_read = nullptr;
   EXPECT_EQ(Bytes(kHistoryFile), history);
   EXPECT_EQ(Bytes(kHistoryBak), "(missing)");
@@ -170,7 +170,7 @@ TEST_F(ShortenHistoryTest, AnUnfinishedChangeIsFinishedFirstOrKeepsTheHistory) {
 
   // Readable: the change (work order 101) is carried out, then the history
   // shortened behind it.
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   EXPECT_EQ(Bytes(kHistoryFile), history.substr(11 * 76));
   EXPECT_EQ(Bytes(kWorkOrderFile), history.substr(100 * 76));
   EXPECT_EQ(Record(kLogMarkRecord), test_support::MarkOf(history.substr(11 * 76)));
@@ -178,7 +178,7 @@ TEST_F(ShortenHistoryTest, AnUnfinishedChangeIsFinishedFirstOrKeepsTheHistory) {
 
 TEST_F(ShortenHistoryTest, MissingHistoryIsCreatedEmpty) {
   const auto before = Snapshot();
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   auto after = Snapshot();
   EXPECT_EQ(after[kHistoryFile], "");
   after.erase(kHistoryFile);
@@ -192,7 +192,7 @@ TEST_F(ShortenHistoryTest, AFailedWriteLeavesTheHistoryAsItWas) {
   int writes = 0;
   Put(kHistoryFile, old);
   fake.faulty_files().after = [&writes](int, const std::string&) { ++writes; };
-  ShortenHistory(state);
+  ShortenHistory(state.console);
   fake.faulty_files().after = nullptr;
   // The archive mark, the append to the archive, the copy to HISTORY.bak,
   // the replacement, the log mark with the archive mark blanked.
@@ -206,7 +206,7 @@ TEST_F(ShortenHistoryTest, AFailedWriteLeavesTheHistoryAsItWas) {
     Put(kHistoryTemp, "half a new history");
     ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryBak).ok());
     fake.faulty_files().FailCall(fake.faulty_files().calls() + fail);
-    ShortenHistory(state);
+    ShortenHistory(state.console);
     fake.faulty_files().Heal();
     EXPECT_EQ(Bytes(kHistoryFile), old);
     EXPECT_EQ(Row20(), "The HISTORY file was not shortened: Disk full.");

@@ -58,7 +58,7 @@ class BesideTheLogSweep : public DayTest {
     std::string name;
     std::function<void()> lay_out;
     // Runs the change; true when the screen said it was done.
-    std::function<bool(State&)> work;
+    std::function<bool(TimeClock&)> work;
     std::function<Verdict(const Files&)> judge;
   };
 
@@ -85,14 +85,14 @@ class BesideTheLogSweep : public DayTest {
     std::remove(said_.c_str());
   }
 
-  void LoadEmployees(State& s) {
+  void LoadEmployees(TimeClock& s) {
     std::string data;
     ASSERT_TRUE(SettingsFile(files()).ReadAll(&data).ok());
     for (int e = 1; e <= kEmployees; ++e) {
-      s.Employees[e].name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
-      s.Employees[e].clocked_in = !IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)));
+      s.roster.Employees[e].EmpName = SettingsRecordOf(data, EmpRecord(e, kEmpName));
+      s.roster.Employees[e].ClockedIn = !IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)));
     }
-    s.Password = Pad("OWNR", 10);
+    s.config.Password = Pad("OWNR", 10);
   }
   void Script(const std::vector<Keystrokes>& keys) {
     fake.SetEpoch(fake.At("10:00:00"));
@@ -121,7 +121,7 @@ class BesideTheLogSweep : public DayTest {
   // Runs `op` in the child; the screen's word goes to a file beside.
   std::function<void()> Child(const Operation& op) {
     return [this, &op] {
-      State s(fake);
+      TimeClock s(fake);
       LoadEmployees(s);
       const bool done = op.work(s);
       // Stopped changes: a write or sync failed, and a power cut may take
@@ -189,7 +189,7 @@ class BesideTheLogSweep : public DayTest {
   void Outcomes(const Operation& op, std::string* before, std::string* after) {
     op.lay_out();
     *before = Bytes(kSettingsFile);
-    State s(fake);
+    TimeClock s(fake);
     LoadEmployees(s);
     ASSERT_TRUE(op.work(s)) << op.name << ": an uninterrupted run did not say it was done";
     *after = Bytes(kSettingsFile);
@@ -202,10 +202,10 @@ class BesideTheLogSweep : public DayTest {
 TEST_F(BesideTheLogSweep, ANewName) {
   std::string before, after;
   Operation op{"a new name", [this] { LayOut(); },
-               [this](State& s) {
+               [this](TimeClock& s) {
                  Script({"1", "A", "n", "n", "e", keys::kEnter, keys::kEsc});
-                 EmployeeNames(s);
-                 return s.Employees[1].name == Pad("Anne", 10);
+                 EmployeeNames(s.console, s.config, s.roster);
+                 return s.roster.Employees[1].EmpName == Pad("Anne", 10);
                },
                [&](const Files& f) {
                  return f.settings == before ? Verdict::kBefore
@@ -218,11 +218,11 @@ TEST_F(BesideTheLogSweep, ANewName) {
 TEST_F(BesideTheLogSweep, ANewPassword) {
   std::string before, after;
   Operation op{"a new password", [this] { LayOut(); },
-               [this](State& s) {
+               [this](TimeClock& s) {
                  fake.SetEpoch(fake.At("10:00:00"));
                  fake.Type("NEW7\r", fake.At("10:00:01"));
-                 ChangeMaintenancePassword(s);
-                 return s.Password == Pad("NEW7", 10);
+                 ChangeMaintenancePassword(s.console, s.config, s.main_screen);
+                 return s.config.Password == Pad("NEW7", 10);
                },
                [&](const Files& f) {
                  return f.settings == before ? Verdict::kBefore
@@ -235,9 +235,10 @@ TEST_F(BesideTheLogSweep, ANewPassword) {
 TEST_F(BesideTheLogSweep, TheLastNumbersSaved) {
   std::string before, after;
   Operation op{"the half-hour save", [this] { LayOut(); },
-               [](State& s) {
-                 for (int e = 1; e <= kEmployees; ++e) s.LastEntry[e] = Pad(std::to_string(640000 + e), 10);
-                 return SaveLastOrders(s);
+               [](TimeClock& s) {
+                 for (int e = 1; e <= kEmployees; ++e)
+                   s.main_screen.LastEntry[e] = Pad(std::to_string(640000 + e), 10);
+                 return SaveLastOrders(s.console, s.config, s.main_screen);
                },
                [&](const Files& f) {
                  if (f.settings == before) return Verdict::kBefore;
@@ -248,7 +249,8 @@ TEST_F(BesideTheLogSweep, TheLastNumbersSaved) {
                  std::string mixed = f.settings;
                  for (int e = 1; e <= kEmployees; ++e) {
                    const size_t at = static_cast<size_t>(EmpRecord(e, kEmpLastOrder) - 1) * 10;
-                   if (mixed.compare(at, 10, after, at, 10) == 0) mixed.replace(at, 10, before, at, 10);
+                   if (mixed.compare(at, 10, after, at, 10) == 0)
+                     mixed.replace(at, 10, before, at, 10);
                  }
                  return mixed == before ? Verdict::kBefore : Verdict::kOther;
                }};
@@ -277,9 +279,9 @@ class HoursSweep : public BesideTheLogSweep {
 
 TEST_F(HoursSweep, TheClearing) {
   Operation op{"the clearing", [this] { LayOut(); },
-               [this](State& s) {
+               [this](TimeClock& s) {
                  Script({"C", "Y", keys::kEsc});
-                 ClockedHoursReport(s);
+                 ClockedHoursReport(s.console, s.config, s.roster);
                  // The line of the last clearing shows today's.
                  return screen.RowTrimmed(6).find(kToday10) != std::string::npos;
                },
@@ -293,9 +295,9 @@ TEST_F(HoursSweep, TheClearing) {
 TEST_F(HoursSweep, TheFiling) {
   clearing_ = false;
   Operation op{"the filing", [this] { LayOut(); },
-               [this](State& s) {
+               [this](TimeClock& s) {
                  Script({"F", keys::kEsc});
-                 ClockedHoursReport(s);
+                 ClockedHoursReport(s.console, s.config, s.roster);
                  return Bytes(kHoursFile) != kOlderReport;
                },
                [this](const Files& f) { return JudgeHours(f); }};
@@ -303,7 +305,7 @@ TEST_F(HoursSweep, TheFiling) {
   before_ = Bytes(kSettingsFile);
   cleared_ = "(never)";
   {
-    State s(fake);
+    TimeClock s(fake);
     LoadEmployees(s);
     ASSERT_TRUE(op.work(s));
   }
@@ -314,9 +316,12 @@ TEST_F(HoursSweep, TheFiling) {
 TEST_F(BesideTheLogSweep, TheShortening) {
   const std::string whole = test_support::History(1, 120);
   const std::string kept = whole.substr(whole.size() - 90 * kHistoryEntryLength);
-  Operation op{"the shortening", [this] { LayOut(120, {{kHistoryLimitRecord, "100"}}); },
-               [this](State& s) {
-                 ShortenHistory(s);
+  Operation op{"the shortening",
+               [this] {
+                 LayOut(120, {{kHistoryLimitRecord, "100"}});
+               },
+               [this](TimeClock& s) {
+                 ShortenHistory(s.console);
                  return screen.RowTrimmed(20).find("not shortened") == std::string::npos;
                },
                [&](const Files& f) {
@@ -329,7 +334,7 @@ TEST_F(BesideTheLogSweep, TheShortening) {
                }};
   op.lay_out();
   {
-    State s(fake);
+    TimeClock s(fake);
     LoadEmployees(s);
     ASSERT_TRUE(op.work(s));
     ASSERT_EQ(Bytes(kHistoryFile), kept);

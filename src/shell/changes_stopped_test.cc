@@ -53,16 +53,17 @@ TEST_F(ChangesStoppedTest, AFailedSyncInTheSettleOfACloseIsFinishedByTheNextStar
   FaultyFileSystem& faulty = fake.faulty_files();
   faulty.RememberUnsynced(true);
   FailFirst("Sync " + std::string(kWorkOrderFile), Status::Error(StatusCode::kNotDurable, "Not ready"));
-  State s(fake);
+  TimeClock s(fake);
   LoadAsStartUpDoes(s);
   op.run(s, fake);
   std::string mark_before;
   ASSERT_TRUE(SettingsFile(fake.Files()).Read(kLogMarkRecord, &mark_before).ok());
-  SettleLastChange(s);
+  SettleLastChange(s.console);
   EXPECT_FALSE(fake.Files().ChangesStopped().ok());
-  EXPECT_NE(s.screen().RowText(3).find("The disc failed"), std::string::npos) << s.screen().RowText(3);
+  EXPECT_NE(s.console.screen().RowText(3).find("The disc failed"), std::string::npos)
+      << s.console.screen().RowText(3);
   faulty.Heal();
-  SettleLastChange(s);  // the next pass: refused, the disc being sound again proves nothing
+  SettleLastChange(s.console);  // the next pass: refused, the disc being sound again proves nothing
   std::string mark_after;
   ASSERT_TRUE(SettingsFile(fake.Files()).Read(kLogMarkRecord, &mark_after).ok());
   EXPECT_EQ(mark_after, mark_before);
@@ -99,15 +100,16 @@ TEST_F(ChangesStoppedTest, AClockInIsEitherRefusedForGoodOrFinishedByTheNextStar
     LayOut(op);
     fake.faulty_files().ProgramStartsAgain();
     FailFirst("WriteAtUnsynced " + std::string(kSettingsFile), c.failure);
-    State s(fake);
+    TimeClock s(fake);
     LoadAsStartUpDoes(s);
     op.run(s, fake);
-    const bool said_failed = s.screen().RowText(3).find("Could not clock in") != std::string::npos;
-    EXPECT_EQ(said_failed, c.said_failed) << s.screen().RowText(3);
+    const bool said_failed =
+        s.console.screen().RowText(3).find("Could not clock in") != std::string::npos;
+    EXPECT_EQ(said_failed, c.said_failed) << s.console.screen().RowText(3);
     EXPECT_EQ(!fake.Files().ChangesStopped().ok(), c.stopped);
     fake.faulty_files().Heal();
-    SettleLastChange(s);
-    SettleLastChange(s);
+    SettleLastChange(s.console);
+    SettleLastChange(s.console);
     if (c.said_failed) {
       EXPECT_EQ(Read(), not_done) << FirstDifference(Read(), not_done);
     }

@@ -25,10 +25,10 @@ constexpr const char* kOvernightComment = "Ran overnight, closed. ";
 
 // The whole settings file; false, with the failure shown, when it cannot be
 // read.
-bool ReadSettings(State& state, std::string* data) {
-  Status status = SettingsFile(state.platform.Files()).ReadAll(data);
+bool ReadSettings(Console& console, std::string* data) {
+  Status status = SettingsFile(console.platform.Files()).ReadAll(data);
   if (status.ok()) return true;
-  ReportFailure(state, "Reading the settings", status);
+  ReportFailure(console, "Reading the settings", status);
   return false;
 }
 
@@ -36,29 +36,29 @@ bool ReadSettings(State& state, std::string* data) {
 // time is not booked, and the "+" on the hours says so. False, with the
 // failure shown, when it could not be stored; the employee then stays
 // clocked in, so that the next start settles it.
-bool ClockOutOnPaper(State& state, const std::string& data, int e) {
-  PlayCue(state, Cue::kPip);
-  const Stamp stamp = TimeStamp(state.platform);
+bool ClockOutOnPaper(Console& console, const ClockConfig& config, const std::string& data, int e) {
+  PlayCue(console, Cue::kPip);
+  const Stamp stamp = TimeStamp(console.platform);
   const std::string time5 = stamp.time.substr(0, 5);
   const std::string name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
   const std::string hours = SettingsRecordOf(data, EmpRecord(e, kEmpHours));
   const std::string entry = MissedClockOutEntry(name, stamp.date, time5, hours);
-  if (!CommitEvent(state, MissedClockOutEvent(e, entry), "Missed clock-out not saved")) {
+  if (!CommitEvent(console, MissedClockOutEvent(e, entry), "Missed clock-out not saved")) {
     return false;
   }
-  if (state.ClockPrintSwitch == Switch::kOn) {
-    PrintBytes(state, Pad(name, 10) + "  Notice! " + stamp.date + "   " + time5 + "  " +
-                          "Was not clocked out!\r\n");
+  if (config.ClockPrintSwitch == Switch::kOn) {
+    PrintBytes(console, Pad(name, 10) + "  Notice! " + stamp.date + "   " + time5 + "  " +
+                            "Was not clocked out!\r\n");
   }
   return true;
 }
 
 }  // namespace
 
-void DailyReset(State& state) {
+void DailyReset(Console& console) {
   std::string data;
-  if (!ReadSettings(state, &data)) return;
-  const std::string today = SystemDate(state.platform.Now());
+  if (!ReadSettings(console, &data)) return;
+  const std::string today = SystemDate(console.platform.Now());
   const std::string last_start = SettingsRecordOf(data, kLastStartDateRecord);
   if (last_start == Pad(today, kSettingsRecordLength)) return;
 
@@ -75,35 +75,36 @@ void DailyReset(State& state) {
   }
   // All entries in one append, then the resets, then the new date: a kill
   // before the date leaves a reset that the next start finishes.
-  Status status = Store(state.platform.Files()).Commit(DailyResetEvents(entries, today));
-  if (!status.done()) ReportFailure(state, "Daily time not filed", status);
+  Status status = Store(console.platform.Files()).Commit(DailyResetEvents(entries, today));
+  if (!status.done()) ReportFailure(console, "Daily time not filed", status);
 }
 
-void SettleMissedClockOuts(State& state) {
+void SettleMissedClockOuts(Console& console, const ClockConfig& config, Roster& roster) {
   std::string data;
-  if (!ReadSettings(state, &data)) return;
-  const std::string today = Pad(SystemDate(state.platform.Now()), kSettingsRecordLength);
+  if (!ReadSettings(console, &data)) return;
+  const std::string today = Pad(SystemDate(console.platform.Now()), kSettingsRecordLength);
   for (int e = 1; e <= kEmployees; ++e) {
-    bool& clocked_in = state.Employees[e].clocked_in;
+    bool& clocked_in = roster.Employees[e].ClockedIn;
     if (IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)))) {
       clocked_in = false;
     } else if (SettingsRecordOf(data, EmpRecord(e, kEmpInDate)) == today) {
       clocked_in = true;
     } else {
-      clocked_in = !ClockOutOnPaper(state, data, e);
+      clocked_in = !ClockOutOnPaper(console, config, data, e);
     }
   }
 }
 
-void CloseOvernightWorkOrders(State& state) {
-  WorkOrderFile file(state.platform.Files());
-  const std::string today = Pad(TimeStamp(state.platform).date, 10);
+void CloseOvernightWorkOrders(Console& console, const ClockConfig& config,
+                              MainScreen& main_screen) {
+  WorkOrderFile file(console.platform.Files());
+  const std::string today = Pad(TimeStamp(console.platform).date, 10);
   // One read of the whole file: the pass changes only the records it closes,
   // and their positions do not move.
   std::vector<WorkOrder> orders;
   Status status = file.ReadAll(&orders);
   if (!status.ok()) {
-    ReportFailure(state, std::string("Reading ") + kWorkOrderFile, status);
+    ReportFailure(console, std::string("Reading ") + kWorkOrderFile, status);
     return;
   }
   const int n = static_cast<int>(orders.size());
@@ -115,11 +116,11 @@ void CloseOvernightWorkOrders(State& state) {
     order.woComment = kOvernightComment;
     order.woEol = "\r\n";
     ClassifyWorkOrder(order);
-    if (!CommitEvent(state, WorkOrderEvent(order, r, false),
-                     "Closing overnight " + state.ItemWord + "s")) {
+    if (!CommitEvent(console, WorkOrderEvent(order, r, false),
+                     "Closing overnight " + config.ItemWord + "s")) {
       return;
     }
-    JournalWorkOrder(state, order);
+    JournalWorkOrder(console, config, main_screen, order);
   }
 }
 

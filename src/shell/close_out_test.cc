@@ -24,7 +24,7 @@ TEST_F(CloseOutTest, NewDayFilesTheDayTimeUnderTheLastStartDate) {
                  {EmpRecord(2, kEmpDayTime), "0.00"},
                  {EmpRecord(5, kEmpDayTime), " 2.00"},  // no name in slot 5
                  {EmpRecord(33, kEmpDayTime), " 1.25+"}});
-  DailyReset(state);
+  DailyReset(state.console);
   EXPECT_EQ(Bytes(kHistoryFile),
             "ANNA      \x0f          1-08-2027            3.50     Daily Chargable Time   \r\n"
             "ZED       \x0f          1-08-2027            1.25+    Daily Chargable Time   \r\n");
@@ -34,7 +34,7 @@ TEST_F(CloseOutTest, NewDayFilesTheDayTimeUnderTheLastStartDate) {
   // A second start on the same day files nothing and keeps today's time.
   SetRecord(EmpRecord(1, kEmpDayTime), " 1.00");
   const std::string history = Bytes(kHistoryFile);
-  DailyReset(state);
+  DailyReset(state.console);
   EXPECT_EQ(Bytes(kHistoryFile), history);
   EXPECT_EQ(DayTime(1), " 1.00     ");
 }
@@ -42,7 +42,7 @@ TEST_F(CloseOutTest, NewDayFilesTheDayTimeUnderTheLastStartDate) {
 TEST_F(CloseOutTest, DayTimeThatCannotBeFiledIsNotReset) {
   WriteSettings({{kLastStartDateRecord, kFriday}, {EmpRecord(1, kEmpDayTime), " 3.50"}});
   fake.faulty_files().FailWritesAfter(0);
-  DailyReset(state);
+  DailyReset(state.console);
   EXPECT_EQ(Bytes(kHistoryFile), "(missing)");
   EXPECT_EQ(DayTime(1), " 3.50     ");
   EXPECT_EQ(Record(kLastStartDateRecord), kFriday);
@@ -50,8 +50,8 @@ TEST_F(CloseOutTest, DayTimeThatCannotBeFiledIsNotReset) {
 
   // The next start files it, once.
   fake.faulty_files().Heal();
-  DailyReset(state);
-  DailyReset(state);
+  DailyReset(state.console);
+  DailyReset(state.console);
   EXPECT_EQ(CountHistory(files()), 1);
   EXPECT_EQ(DayTime(1), "0.00      ");
 }
@@ -68,16 +68,16 @@ TEST_F(CloseOutTest, MissedClockOutsAreSettledOnPaper) {
                    {EmpRecord(33, kEmpInDate), "01-10-2027"},
                    {EmpRecord(33, kEmpHours), " 3.25+"}});
     ASSERT_TRUE(test_support::Door(files()).Remove(kHistoryFile).ok());
-    state.Employees[8].clocked_in = true;  // whatever memory held, the file decides
-    state.ClockPrintSwitch = print;
+    state.roster.Employees[8].ClockedIn = true;  // whatever memory held, the file decides
+    state.config.ClockPrintSwitch = print;
     fake.printed.clear();
     fake.tones.clear();
-    SettleMissedClockOuts(state);
+    SettleMissedClockOuts(state.console, state.config, state.roster);
 
-    EXPECT_FALSE(state.Employees[1].clocked_in);
-    EXPECT_TRUE(state.Employees[2].clocked_in);
-    EXPECT_FALSE(state.Employees[8].clocked_in);
-    EXPECT_FALSE(state.Employees[33].clocked_in);
+    EXPECT_FALSE(state.roster.Employees[1].ClockedIn);
+    EXPECT_TRUE(state.roster.Employees[2].ClockedIn);
+    EXPECT_FALSE(state.roster.Employees[8].ClockedIn);
+    EXPECT_FALSE(state.roster.Employees[33].ClockedIn);
     EXPECT_EQ(Record(EmpRecord(1, kEmpHours)), " 12.5+    ");
     EXPECT_EQ(Record(EmpRecord(1, kEmpInTime)), std::string(10, ' '));
     EXPECT_EQ(Record(EmpRecord(2, kEmpInTime)), "07:30:00  ");
@@ -98,8 +98,8 @@ TEST_F(CloseOutTest, MissedClockOutThatCannotBeFiledStaysClockedIn) {
   SetRecord(EmpRecord(1, kEmpInDate), kFriday);
   SetRecord(EmpRecord(1, kEmpHours), " 12.5");
   fake.faulty_files().FailWritesAfter(0);
-  SettleMissedClockOuts(state);
-  EXPECT_TRUE(state.Employees[1].clocked_in);
+  SettleMissedClockOuts(state.console, state.config, state.roster);
+  EXPECT_TRUE(state.roster.Employees[1].ClockedIn);
   EXPECT_EQ(Record(EmpRecord(1, kEmpInTime)), "16:00:00  ");
   EXPECT_EQ(Record(EmpRecord(1, kEmpHours)), " 12.5     ");
   EXPECT_NE(screen.RowTrimmed(3).find("Disk full"), std::string::npos);
@@ -119,8 +119,8 @@ TEST_F(CloseOutTest, WorkOrdersLeftOpenOvernightAreClosed) {
   std::string file;
   for (const auto& r : records) file += r;
   Put(kWorkOrderFile, file);
-  state.JournalSwitch = Switch::kOn;
-  CloseOvernightWorkOrders(state);
+  state.config.JournalSwitch = Switch::kOn;
+  CloseOvernightWorkOrders(state.console, state.config, state.main_screen);
 
   std::string closed[3];
   closed[0] =
@@ -131,7 +131,7 @@ TEST_F(CloseOutTest, WorkOrdersLeftOpenOvernightAreClosed) {
                               "Ran overnight, closed. ");
   EXPECT_EQ(Bytes(kWorkOrderFile), closed[0] + closed[1] + closed[2] + records[3] + records[4] + records[5]);
   EXPECT_EQ(Bytes(kHistoryFile), closed[0] + closed[1] + closed[2]);
-  EXPECT_EQ(state.WorkOrderCount, 6);
+  EXPECT_EQ(state.main_screen.WorkOrderCount, 6);
   // One journal line for each.
   ASSERT_EQ(std::count(fake.printed.begin(), fake.printed.end(), '\n'), 3) << fake.printed;
   EXPECT_EQ(fake.printed.substr(0, 10), "A7        ");
@@ -142,7 +142,7 @@ TEST_F(CloseOutTest, OvernightCloseThatCannotBeWrittenChangesNothing) {
       WorkOrderRecord("100", "BOB", " 1-08-2027", "15:00", " 7", " 12.5", kOpenMarker);
   Put(kWorkOrderFile, open);
   fake.faulty_files().FailWritesAfter(0);
-  CloseOvernightWorkOrders(state);
+  CloseOvernightWorkOrders(state.console, state.config, state.main_screen);
   EXPECT_EQ(Bytes(kWorkOrderFile), open);
   EXPECT_EQ(Bytes(kHistoryFile), "(missing)");
   EXPECT_NE(screen.RowTrimmed(3).find("Disk full"), std::string::npos);

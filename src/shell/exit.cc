@@ -15,38 +15,38 @@ namespace {
 
 constexpr int kBackupRow = 10;
 
-bool WantsBackup(State& state) {
-  ScreenGrid& screen = state.screen();
+bool WantsBackup(Console& console) {
+  ScreenGrid& screen = console.screen();
   screen.Clear();
   screen.Locate(2, 31);
   screen.SetColor(14);
   screen.Write("Exiting Zentrova");
-  DrawBox(state, 29, 20, 1, 1);
+  DrawBox(console, 29, 20, 1, 1);
   screen.SetColor(7);
   screen.Locate(10, 4);
   screen.Write("Do you wish to backup the files before leaving Zentrova (Y or N)?");
   screen.SetColor(15);
   screen.Write(" Y");
   screen.NewLine();
-  WaitForKey(state, 30, WaitMode::kClear);
-  return state.PendingKey.upper() == 'Y' || state.PendingKey == keys::kEnter;
+  WaitForKey(console, 30, WaitMode::kClear);
+  return console.PendingKey.upper() == 'Y' || console.PendingKey == keys::kEnter;
 }
 
 }  // namespace
 
-void ExitProgram(State& state, bool ask) {
-  SettleLastChange(state);
-  if (ask && WantsBackup(state)) BackupToFloppy(state, kBackupRow);
+void ExitProgram(Console& console, const ClockConfig& config, MainScreen& main_screen, bool ask) {
+  SettleLastChange(console);
+  if (ask && WantsBackup(console)) BackupToFloppy(console, config, kBackupRow);
   // The save reports its own failure on the message line, which the goodbye
   // screen clears: it is said again there.
-  const bool saved = SaveLastOrders(state);
+  const bool saved = SaveLastOrders(console, config, main_screen);
 
-  ScreenGrid& screen = state.screen();
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7, 0);
   screen.Clear();
   if (!saved) {
     screen.SetColor(14);
-    screen.Write("The last " + state.ItemWord + " numbers could not be saved.");
+    screen.Write("The last " + config.ItemWord + " numbers could not be saved.");
     screen.NewLine();
     screen.SetColor(7);
   }

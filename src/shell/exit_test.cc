@@ -15,13 +15,13 @@ using testing_day::DayTest;
 class ExitTest : public DayTest {
  protected:
   ExitTest() {
-    LoadSettings(state);
-    state.LastEntry[1] = "642123";
-    state.LastEntry[33] = "A7";
+    LoadClockSettings(state.console, state.config, state.roster, state.main_screen);
+    state.main_screen.LastEntry[1] = "642123";
+    state.main_screen.LastEntry[33] = "A7";
   }
   ProgramEnd Exit(bool ask) {
     try {
-      ExitProgram(state, ask);
+      ExitProgram(state.console, state.config, state.main_screen, ask);
     } catch (const ProgramEnd& end) {
       return end;
     }

@@ -48,32 +48,34 @@ class FullDiscTest : public StoreOperationTest {
       const int base = files.calls();
       if (full_from > 0) files.FillDiscFrom(base + full_from);
       std::string rows;
-      auto step = [&](double at, const std::function<void(State&)>& run, State& s) {
+      auto step = [&](double at, const std::function<void(TimeClock&)>& run, TimeClock& s) {
         fake.SetEpoch(std::max(fake.Epoch(), at));
         screen.Locate(3, 1);
         screen.BlankTo(80);
         run(s);
         rows += screen.RowTrimmed(3) + "\n";
       };
-      State s(fake);
+      TimeClock s(fake);
       // Start-up clears the screen at its end: row 3 as its passes left it
       // is read during its pauses.
       std::string start_row;
       fake.CallAt(fake.At("07:00:01"), [&] { start_row = screen.RowTrimmed(3); });
-      StartUp(s, "/q");
+      StartUp(s.console, s.config, s.roster, s.main_screen, "/q");
       rows += start_row + "\n";
-      s.JournalSwitch = Switch::kOn;
-      s.ClockPrintSwitch = Switch::kOn;
+      s.config.JournalSwitch = Switch::kOn;
+      s.config.ClockPrintSwitch = Switch::kOn;
       auto prompt = [&](const Keystrokes& key, double at) {
-        return [&, key, at](State& st) {
+        return [&, key, at](TimeClock& st) {
           fake.Press(key, at);
-          st.CommandCode = 1;
-          WorkOrderPrompt(st, 1);
+          st.main_screen.CommandCode = 1;
+          WorkOrderPrompt(st.console, st.config, st.roster, st.main_screen, 1);
         };
       };
       step(fake.At("07:01:00"), prompt(keys::kHome, fake.At("07:01:01")), s);
       step(fake.At("07:05:00"), prompt("642123\r", fake.At("07:05:01")), s);
-      step(fake.At("07:30:00"), [](State& st) { HalfHourTick(st); }, s);
+      step(
+          fake.At("07:30:00"),
+          [](TimeClock& st) { HalfHourTick(st.console, st.config, st.main_screen); }, s);
       step(fake.At("10:30:00"), prompt(keys::kHome, fake.At("10:30:01")), s);
       return rows + std::to_string(files.calls() - base);
     });
@@ -148,8 +150,8 @@ TEST_F(FullDiscTest, EveryWriteOfTheDayOnAFullDisc) {
 
     // The next start, with room again, files the day's time that was left.
     fake.SetEpoch(fake.At("10:35:00"));
-    State s(fake);
-    StartUp(s, "/q");
+    TimeClock s(fake);
+    StartUp(s.console, s.config, s.roster, s.main_screen, "/q");
     const Stored next = Read();
     EXPECT_EQ(Count(next.history, "Daily Chargable Time"), 2);
     EXPECT_EQ(next.history.substr(0, day.history.size()), day.history);

@@ -46,84 +46,91 @@ constexpr std::string_view kChangesStopped =
     "The disc failed: nothing can be saved. Start the clock again.";
 
 // True, with the message shown, when no punch may be made.
-bool RefusedWhileStopped(State& state) {
-  if (state.platform.Files().ChangesStopped().ok()) return false;
-  ShowMessage(state, kChangesStopped);
-  PlayCue(state, Cue::kBad);
+bool RefusedWhileStopped(Console& console) {
+  if (console.platform.Files().ChangesStopped().ok()) return false;
+  ShowMessage(console, kChangesStopped);
+  PlayCue(console, Cue::kBad);
   return true;
 }
 
 // --- Key commands
 
-void DosShellKey(State& state, Key) {
-  if (state.ShellAllowed) RunDosShell(state);
+void DosShellKey(TimeClock& clock, Key) {
+  if (clock.config.ShellAllowed) RunDosShell(clock.console, clock.config, clock.main_screen);
 }
 
-void ToggleListMode(State& state, Key) {
-  if (state.ListMode == ListFilter::kAll) {
-    state.ListMode = ListFilter::kOpenOnly;
-    PlayCue(state, Cue::kDisplayOpenOnly);
+void ToggleListMode(TimeClock& clock, Key) {
+  if (clock.main_screen.ListMode == ListFilter::kAll) {
+    clock.main_screen.ListMode = ListFilter::kOpenOnly;
+    PlayCue(clock.console, Cue::kDisplayOpenOnly);
   } else {
-    state.ListMode = ListFilter::kAll;
-    PlayCue(state, Cue::kDisplayAll);
+    clock.main_screen.ListMode = ListFilter::kAll;
+    PlayCue(clock.console, Cue::kDisplayAll);
   }
-  state.ListPosition = state.WorkOrderCount;
-  ShowWorkOrderList(state);
+  clock.main_screen.ListPosition = clock.main_screen.WorkOrderCount;
+  ShowWorkOrderList(clock.console, clock.config, clock.main_screen);
 }
 
-void EmployeeKey(State& state, Key key) {
-  if (RefusedWhileStopped(state)) return;
-  state.CommandCode = keys::FunctionKeyNumber(key);
-  WorkOrderPrompt(state, state.CommandCode);
+void EmployeeKey(TimeClock& clock, Key key) {
+  if (RefusedWhileStopped(clock.console)) return;
+  clock.main_screen.CommandCode = keys::FunctionKeyNumber(key);
+  WorkOrderPrompt(clock.console, clock.config, clock.roster, clock.main_screen,
+                  clock.main_screen.CommandCode);
 }
 
 // A letter picks employees 8 to 33; any other key stays in PendingKey and is
 // the next command.
-void LetterKey(State& state, Key) {
-  if (RefusedWhileStopped(state)) return;
-  int letter = AskLetter(state);
+void LetterKey(TimeClock& clock, Key) {
+  if (RefusedWhileStopped(clock.console)) return;
+  int letter = AskLetter(clock.console);
   if (letter < 1 || letter > 26) return;
-  state.CommandCode = letter + 7;
-  WorkOrderPrompt(state, state.CommandCode);
+  clock.main_screen.CommandCode = letter + 7;
+  WorkOrderPrompt(clock.console, clock.config, clock.roster, clock.main_screen,
+                  clock.main_screen.CommandCode);
 }
 
-void FindKey(State& state, Key) {
-  state.CommandCode = -3;
-  LookUpWorkOrder(state);
+void FindKey(TimeClock& clock, Key) {
+  clock.main_screen.CommandCode = -3;
+  LookUpWorkOrder(clock.console, clock.config, clock.main_screen);
 }
 
 // The password field and the corrections' fields start empty; the main
 // screen is drawn anew afterwards. What the menu returns is the clock's to
 // carry out: the way out, or the restored files taken up as a start takes
 // them before the menu goes on.
-void MaintenanceKey(State& state, Key) {
-  state.LastEntry[0].clear();
-  MenuOutcome outcome = MaintenanceMenu(state);
+void MaintenanceKey(TimeClock& clock, Key) {
+  clock.main_screen.LastEntry[0].clear();
+  MenuOutcome outcome =
+      MaintenanceMenu(clock.console, clock.config, clock.roster, clock.main_screen);
   while (outcome == MenuOutcome::kFilesReplaced) {
-    TakeUpRestoredFiles(state);
-    state.InCount = CountClockedIn(state);
-    outcome = ResumeMaintenanceMenu(state);
+    TakeUpRestoredFiles(clock.console, clock.config, clock.roster, clock.main_screen);
+    clock.roster.InCount = CountClockedIn(clock.roster);
+    outcome = ResumeMaintenanceMenu(clock.console, clock.config, clock.roster, clock.main_screen);
   }
-  if (outcome == MenuOutcome::kExit) ExitProgram(state);
-  ScreenGrid& screen = state.screen();
+  if (outcome == MenuOutcome::kExit) ExitProgram(clock.console, clock.config, clock.main_screen);
+  ScreenGrid& screen = clock.console.screen();
   screen.SetColor(screen.Fg(), 1);
   screen.Clear();
-  ShowWorkOrderList(state);
+  ShowWorkOrderList(clock.console, clock.config, clock.main_screen);
 }
 
-void HistoryKey(State& state, Key) { ShowHistory(state, HistoryMode::kSome); }
+void HistoryKey(TimeClock& clock, Key) {
+  ShowHistory(clock.console, clock.config, clock.roster, clock.main_screen, HistoryMode::kSome);
+}
 
-void WhoIsInKey(State& state, Key) { ShowWhoIsIn(state); }
+void WhoIsInKey(TimeClock& clock, Key) {
+  ShowWhoIsIn(clock.console, clock.config, clock.roster, clock.main_screen);
+}
 
-void PageUp(State& state, Key) { state.CommandCode = -1; }
-void PageDown(State& state, Key) { state.CommandCode = -2; }
-void FirstPage(State& state, Key) { state.CommandCode = -3; }
-void LastPage(State& state, Key) { state.CommandCode = -4; }
+void PageUp(TimeClock& clock, Key) { clock.main_screen.CommandCode = -1; }
+void PageDown(TimeClock& clock, Key) { clock.main_screen.CommandCode = -2; }
+void FirstPage(TimeClock& clock, Key) { clock.main_screen.CommandCode = -3; }
+void LastPage(TimeClock& clock, Key) { clock.main_screen.CommandCode = -4; }
 
 // What each key does on the main screen; every other key (every ordinary one
 // but Tab) does nothing.
-const KeyTable<State>& MainScreenKeys() {
-  static const KeyTable<State> table = {
+const KeyTable<TimeClock>& MainScreenKeys() {
+  static const KeyTable<TimeClock> table = {
       {"Alt+X", keys::kAltX, DosShellKey},
       {"Tab", keys::kTab, ToggleListMode},
       {"F1-F7", keys::F(1), keys::F(7), EmployeeKey},
@@ -140,20 +147,21 @@ const KeyTable<State>& MainScreenKeys() {
   return table;
 }
 
-void CarryOut(State& state, Key key) {
-  MainScreenKeys().CarryOut(state, key);
+void CarryOut(TimeClock& clock, Key key) {
+  MainScreenKeys().CarryOut(clock, key);
   // Paging commands, and F9 after its lookup, redraw the list.
-  if (state.CommandCode > -5 && state.CommandCode < 0) ShowWorkOrderList(state);
+  if (clock.main_screen.CommandCode > -5 && clock.main_screen.CommandCode < 0)
+    ShowWorkOrderList(clock.console, clock.config, clock.main_screen);
 }
 
 // --- The idle screen
 
-void DrawTitleRow(State& state) {
-  ScreenGrid& screen = state.screen();
+void DrawTitleRow(Console& console, const ClockConfig& config) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(14);
   screen.Locate(1, 1);
   screen.BlankTo(15);
-  screen.Write(Pad(state.SiteName, 35));
+  screen.Write(Pad(config.SiteName, 35));
   screen.BlankTo(56);
   screen.Locate(2, 1);
   screen.BlankTo(39);
@@ -161,7 +169,8 @@ void DrawTitleRow(State& state) {
 
 // The status text changes every ten seconds at most, but is drawn every
 // second: its text is made only when what it says changes.
-const std::string& StatusText(const State& state, const ClockReading& now) {
+const std::string& StatusText(const ClockConfig& config, const Roster& roster,
+                              MainScreen& main_screen, const ClockReading& now) {
   struct Made {
     bool orders = false;
     int count = -1;
@@ -170,26 +179,27 @@ const std::string& StatusText(const State& state, const ClockReading& now) {
   };
   static Made made;
   const bool orders = (now.second / 10) % 2 == 1;
-  const int count = orders ? state.WorkOrderCount : state.InCount;
-  if (made.count == count && made.orders == orders && (!orders || made.word == state.ItemWord)) {
+  const int count = orders ? main_screen.WorkOrderCount : roster.InCount;
+  if (made.count == count && made.orders == orders && (!orders || made.word == config.ItemWord)) {
     return made.text;
   }
   made.orders = orders;
   made.count = count;
-  made.word = state.ItemWord;
+  made.word = config.ItemWord;
   if (orders) {
-    made.text = ConsoleNumber(count) + state.ItemWord + "s";
+    made.text = ConsoleNumber(count) + config.ItemWord + "s";
   } else {
     made.text = ConsoleNumber(count) + "Employee" + (count == 1 ? "" : "s") + " in";
   }
   return made.text;
 }
 
-void DrawStatus(State& state, const ClockReading& now) {
-  ScreenGrid& screen = state.screen();
+void DrawStatus(Console& console, const ClockConfig& config, Roster& roster,
+                MainScreen& main_screen, const ClockReading& now) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7);
   screen.Locate(1, 57);
-  screen.Write(StatusText(state, now));
+  screen.Write(StatusText(config, roster, main_screen, now));
   screen.BlankTo(79);
 }
 
@@ -220,8 +230,8 @@ std::string TwelveHourClock(const ClockReading& now) {
   return std::string(text, p);
 }
 
-void DrawClock(State& state, const ClockReading& now) {
-  ScreenGrid& screen = state.screen();
+void DrawClock(Console& console, const ClockReading& now) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7);
   screen.Locate(1, 2);
   screen.Write(TwelveHourClock(now));
@@ -229,9 +239,9 @@ void DrawClock(State& state, const ClockReading& now) {
 }
 
 // From 23:55 on, every pass.
-void ShowMidnightWarning(State& state) {
-  ScreenGrid& screen = state.screen();
-  PlayCue(state, Cue::kBad);
+void ShowMidnightWarning(Console& console) {
+  ScreenGrid& screen = console.screen();
+  PlayCue(console, Cue::kBad);
   screen.SetColor(30);
   screen.Locate(1, 16);
   screen.Write("Almost midnight!  Clock out now!");
@@ -243,77 +253,78 @@ int DayNumber(const ClockReading& now) { return now.year * 10000 + now.month * 1
 
 // Passes of the idle cycle until one has a key. `run_day` is the day the
 // main screen started on.
-Key IdleUntilKey(State& state, int run_day) {
+Key IdleUntilKey(Console& console, const ClockConfig& config, Roster& roster,
+                 MainScreen& main_screen, int run_day) {
   for (;;) {
-    state.CommandCode = 0;
-    Key key = std::exchange(state.PendingKey, keys::kNone);
-    if (key.none()) key = state.platform.PollKey();
+    main_screen.CommandCode = 0;
+    Key key = std::exchange(console.PendingKey, keys::kNone);
+    if (key.none()) key = console.platform.PollKey();
 
-    ClockReading now = state.platform.Now();
+    ClockReading now = console.platform.Now();
     // The tick and the warning wait themselves; after them the clock is
     // read again, and the next pass follows at once.
     bool waited = false;
 
-    DrawStatus(state, now);
+    DrawStatus(console, config, roster, main_screen, now);
 
-    if (now.since_midnight > state.NextHalfHour) {
-      HalfHourTick(state);
+    if (now.since_midnight > main_screen.NextHalfHour) {
+      HalfHourTick(console, config, main_screen);
       waited = true;
-      now = state.platform.Now();
+      now = console.platform.Now();
       if (now.hour == 12 && now.minute < 10) {  // "12:0x"
-        state.screen().Clear();
-        RunCommand(state, "noon");
-        state.screen().Clear();
-        ShowWorkOrderList(state);
+        console.screen().Clear();
+        RunCommand(console, "noon");
+        console.screen().Clear();
+        ShowWorkOrderList(console, config, main_screen);
         key = ' ';  // no command; it only brings the title row back
       }
     }
 
-    if (now.since_midnight > state.MessageClearTime) BlankMessageLine(state);
-    KeepPrinterNotice(state, now.epoch);
+    if (now.since_midnight > console.MessageClearTime) BlankMessageLine(console);
+    KeepPrinterNotice(console, now.epoch);
 
     if (now.hour * 60 + now.minute > 23 * 60 + 54) {  // after "23:54"
-      ShowMidnightWarning(state);
+      ShowMidnightWarning(console);
       // A key pressed during the warning is carried out once. A key already
       // in hand skips the wait, so it is carried out rather than lost; the
       // warning comes back on the next pass.
       if (key.none()) {
-        WaitForKey(state, 5, WaitMode::kClear);
-        key = std::exchange(state.PendingKey, keys::kNone);
+        WaitForKey(console, 5, WaitMode::kClear);
+        key = std::exchange(console.PendingKey, keys::kNone);
         waited = true;
-        now = state.platform.Now();
+        now = console.platform.Now();
       }
-      if (now.hour == 23 && now.minute == 59) ExitProgram(state);
+      if (now.hour == 23 && now.minute == 59) ExitProgram(console, config, main_screen);
     }
     // A dialogue that ran on past midnight has missed the 23:59 exit; the
     // new day must begin with a start-up, which settles the old one.
-    if (DayNumber(now) != run_day) ExitProgram(state);
+    if (DayNumber(now) != run_day) ExitProgram(console, config, main_screen);
 
-    DrawClock(state, now);
+    DrawClock(console, now);
 
     if (!key.none()) return key;
     if (!waited) {
-      state.platform.WaitForInput(std::floor(now.epoch) + 1 - now.epoch + kPastTheSecond);
+      console.platform.WaitForInput(std::floor(now.epoch) + 1 - now.epoch + kPastTheSecond);
     }
   }
 }
 
 }  // namespace
 
-void ProgramMain(State& state, const std::string& command_tail) {
-  ScreenGrid& screen = state.screen();
+void ProgramMain(TimeClock& clock, const std::string& command_tail) {
+  ScreenGrid& screen = clock.console.screen();
   screen.SetColor(7, 1);
   screen.Clear();
-  StartUp(state, command_tail);
-  ShowWhoIsIn(state);
-  MainLoop(state);
+  StartUp(clock.console, clock.config, clock.roster, clock.main_screen, command_tail);
+  ShowWhoIsIn(clock.console, clock.config, clock.roster, clock.main_screen);
+  MainLoop(clock);
 }
 
-void MainLoop(State& state) {
-  const int run_day = DayNumber(state.platform.Now());
-  HalfHourTick(state);
+void MainLoop(TimeClock& clock) {
+  const int run_day = DayNumber(clock.console.platform.Now());
+  HalfHourTick(clock.console, clock.config, clock.main_screen);
   for (;;) {
-    DrawTitleRow(state);
+    DrawTitleRow(clock.console, clock.config);
     // The screen the command left (a punch's confirmation) goes to the
     // terminal first, with the clock and the status as the pass below
     // draws them (so that the settle is not followed by a write of its
@@ -322,70 +333,71 @@ void MainLoop(State& state) {
     // before the employee sees it. The next command (which may write the
     // files outside the store, or replace them) still finds the change
     // settled.
-    const ClockReading now = state.platform.Now();
-    DrawStatus(state, now);
-    DrawClock(state, now);
-    state.platform.Present();
-    SettleLastChange(state);
-    CarryOut(state, IdleUntilKey(state, run_day));
+    const ClockReading now = clock.console.platform.Now();
+    DrawStatus(clock.console, clock.config, clock.roster, clock.main_screen, now);
+    DrawClock(clock.console, now);
+    clock.console.platform.Present();
+    SettleLastChange(clock.console);
+    CarryOut(clock,
+             IdleUntilKey(clock.console, clock.config, clock.roster, clock.main_screen, run_day));
   }
 }
 
-void HalfHourTick(State& state) {
-  ScreenGrid& screen = state.screen();
+void HalfHourTick(Console& console, const ClockConfig& config, MainScreen& main_screen) {
+  ScreenGrid& screen = console.screen();
   screen.Locate(1, 2);
   screen.BlankTo(11);
-  PlayCue(state, Cue::kHalfHourBeeps);
+  PlayCue(console, Cue::kHalfHourBeeps);
   // No file is ever left open between commands, so the save never has to
   // wait for one to be closed.
-  SaveLastOrders(state);
-  Pause(state, 1);
+  SaveLastOrders(console, config, main_screen);
+  Pause(console, 1);
 
   // From the whole seconds: the tick is then due on a whole second, and the
   // loop, which wakes just after each second turns, fires it within the
   // second it is due.
-  const ClockReading now = state.platform.Now();
+  const ClockReading now = console.platform.Now();
   int s = 3600 - now.second - 60 * now.minute;  // to the next full hour
   if (s > 1800) s -= 1800;                      // to the next half hour
-  state.NextHalfHour = now.hour * 3600 + now.minute * 60 + now.second + s;
+  main_screen.NextHalfHour = now.hour * 3600 + now.minute * 60 + now.second + s;
 }
 
-void RunDosShell(State& state) {
-  ScreenGrid& screen = state.screen();
+void RunDosShell(Console& console, const ClockConfig& config, MainScreen& main_screen) {
+  ScreenGrid& screen = console.screen();
   screen.Clear();
   screen.Locate(1, 23);
   screen.Write("Type 'EXIT' to return to Zentrova");
   screen.SetColor(7, 0);
   screen.BlankRows(2, 25);
   screen.Locate(2, 1);
-  state.platform.Present();
+  console.platform.Present();
   // The shell starts in the data directory and the program never leaves it,
   // so there is no drive or directory to change back to.
-  state.platform.RunShell();
+  console.platform.RunShell();
   screen.SetColor(screen.Fg(), 1);
   screen.Clear();
-  ShowWorkOrderList(state);
-  HalfHourTick(state);
+  ShowWorkOrderList(console, config, main_screen);
+  HalfHourTick(console, config, main_screen);
 }
 
 // A failure of the disc stops changes, and the clock says so for as long as
 // it runs; any other failure is left for the next change, which settles
 // first and says so.
-void SettleLastChange(State& state) {
-  FileSystem& files = state.platform.Files();
-  const Status settled = Store(files).Settle(SystemDate(state.platform.Now()));
-  if (!settled.ok() && !files.ChangesStopped().ok()) ShowMessage(state, kChangesStopped);
+void SettleLastChange(Console& console) {
+  FileSystem& files = console.platform.Files();
+  const Status settled = Store(files).Settle(SystemDate(console.platform.Now()));
+  if (!settled.ok() && !files.ChangesStopped().ok()) ShowMessage(console, kChangesStopped);
 }
 
-bool SaveLastOrders(State& state) {
+bool SaveLastOrders(Console& console, const ClockConfig& config, MainScreen& main_screen) {
   std::vector<std::pair<int, std::string>> records;
   for (int e = 1; e <= kEmployees; ++e) {
-    records.emplace_back(EmpRecord(e, kEmpLastOrder), state.LastEntry[e]);
+    records.emplace_back(EmpRecord(e, kEmpLastOrder), main_screen.LastEntry[e]);
   }
   Status status =
-      Store(state.platform.Files()).WriteSettings(records, SystemDate(state.platform.Now()));
+      Store(console.platform.Files()).WriteSettings(records, SystemDate(console.platform.Now()));
   if (!status.ok()) {
-    ReportFailure(state, "Saving the last " + state.ItemWord + " numbers", status);
+    ReportFailure(console, "Saving the last " + config.ItemWord + " numbers", status);
     return false;
   }
   return true;

@@ -37,10 +37,10 @@ using test_support::WorkOrderRecord;
 struct Session {
   explicit Session(const std::string& start) : fake(2027, 1, 5, start), state(fake) {
     test_support::NewInstallation(fake, "OWNER", {{1, "ANNA"}, {10, "JOSEF"}}, "Harwell Joinery");
-    state.SiteName = Pad("Harwell Joinery", 35);
-    state.Employees[1].name = Pad("ANNA", 10);
-    state.Employees[2].name = Pad("BERT", 10);
-    state.Employees[10].name = Pad("JOSEF", 10);
+    state.config.SiteName = Pad("Harwell Joinery", 35);
+    state.roster.Employees[1].EmpName = Pad("ANNA", 10);
+    state.roster.Employees[2].EmpName = Pad("BERT", 10);
+    state.roster.Employees[10].EmpName = Pad("JOSEF", 10);
   }
   // A CallAt check still waiting was due after the code under test returned.
   ~Session() { EXPECT_EQ(fake.ChecksLeft(), 0u) << "a CallAt check never ran"; }
@@ -75,7 +75,7 @@ struct Session {
   }
 
   FakePlatform fake;
-  State state;
+  TimeClock state;
 };
 
 constexpr const char* kWarning = "Almost midnight!  Clock out now!";
@@ -117,9 +117,9 @@ TEST(MainScreenClock, StatusAlternatesEveryTenSeconds) {
   };
   for (const Case& c : cases) {
     Session s("08:00:00");
-    s.state.InCount = c.in_count;
-    s.state.WorkOrderCount = 42;
-    s.state.ItemWord = c.item_word;
+    s.state.roster.InCount = c.in_count;
+    s.state.main_screen.WorkOrderCount = 42;
+    s.state.config.ItemWord = c.item_word;
     auto expect_status = [&](const char* at, const char* text) {
       s.fake.CallAt(s.At(at), [&s, at, text] {
         // The rest of the row is blanked up to column 79, so a shorter text
@@ -163,8 +163,8 @@ TEST(HalfHourTick, SchedulesTheNextFullOrHalfHour) {
     Session s(c.time);
     s.screen().Locate(1, 2);
     s.screen().Write(" 8:00:00  X");
-    HalfHourTick(s.state);
-    EXPECT_EQ(s.state.NextHalfHour, c.next) << c.time;
+    HalfHourTick(s.state.console, s.state.config, s.state.main_screen);
+    EXPECT_EQ(s.state.main_screen.NextHalfHour, c.next) << c.time;
     EXPECT_EQ(CueCount(s.fake.tones, Cue::kHalfHourBeeps), 1) << c.time;
     EXPECT_EQ(s.fake.tones.size(), 3u) << c.time;
     // The clock area (columns 2-11) is blanked; column 12 is not.
@@ -180,8 +180,9 @@ TEST(HalfHourTick, IsDueOnTheWholeSecondWhateverTheFraction) {
     SCOPED_TRACE(fraction);
     Session s("08:29:58");
     s.fake.SetEpoch(s.At("08:29:58") + fraction);
-    HalfHourTick(s.state);  // the pause ends at 08:29:59 and the fraction
-    EXPECT_EQ(s.state.NextHalfHour, 8 * 3600 + 1800);
+    HalfHourTick(s.state.console, s.state.config,
+                 s.state.main_screen);  // the pause ends at 08:29:59 and the fraction
+    EXPECT_EQ(s.state.main_screen.NextHalfHour, 8 * 3600 + 1800);
   }
 }
 
@@ -201,11 +202,11 @@ TEST(HalfHourTick, FiresWithinTheSecondItIsDue) {
 TEST(HalfHourTick, AKeyEndsThePauseAndStaysInTheKeyboard) {
   Session s("08:29:59");
   s.fake.Press("x", s.At("08:29:59") + 0.25);
-  HalfHourTick(s.state);
+  HalfHourTick(s.state.console, s.state.config, s.state.main_screen);
   EXPECT_NEAR(s.fake.Epoch(), s.At("08:29:59") + 0.25, 0.01);
   EXPECT_EQ(s.fake.PollKey(), 'x');
   // Read before the half hour, so the half hour is the next tick.
-  EXPECT_EQ(s.state.NextHalfHour, 8 * 3600 + 1800);
+  EXPECT_EQ(s.state.main_screen.NextHalfHour, 8 * 3600 + 1800);
 }
 
 TEST(HalfHourTick, FiresAtEveryFullAndHalfHourAndSavesTheLastOrders) {
@@ -218,8 +219,8 @@ TEST(HalfHourTick, FiresAtEveryFullAndHalfHourAndSavesTheLastOrders) {
     // "noon" gets a cleared screen.
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.screen().RowTrimmed(row), "") << row;
   };
-  s.state.LastEntry[1] = Pad("642123", 10);
-  s.state.LastEntry[33] = "ABC7";
+  s.state.main_screen.LastEntry[1] = Pad("642123", 10);
+  s.state.main_screen.LastEntry[33] = "ABC7";
   const int last_order_7 = EmpRecord(7, kEmpLastOrder);
 
   auto ticks = [&] { return CueCount(s.fake.tones, Cue::kHalfHourBeeps); };
@@ -230,10 +231,10 @@ TEST(HalfHourTick, FiresAtEveryFullAndHalfHourAndSavesTheLastOrders) {
   });
   s.fake.CallAt(s.At("11:30:02"), [&] {
     EXPECT_EQ(ticks(), 2);
-    EXPECT_EQ(s.state.NextHalfHour, 12 * 3600);
+    EXPECT_EQ(s.state.main_screen.NextHalfHour, 12 * 3600);
   });
   // A dialogue changes an employee's last number; the next tick saves it.
-  s.fake.CallAt(s.At("11:45:00"), [&] { s.state.LastEntry[7] = Pad("55501", 10); });
+  s.fake.CallAt(s.At("11:45:00"), [&] { s.state.main_screen.LastEntry[7] = Pad("55501", 10); });
   s.fake.CallAt(s.At("11:59:59"), [&] {
     EXPECT_EQ(ticks(), 2);
     EXPECT_TRUE(noon_runs.empty());
@@ -282,33 +283,32 @@ TEST(HalfHourTick, NoTickAfterHalfPastEleven) {
   Session s("23:29:55");
   s.RunUntil("23:54:59");
   EXPECT_EQ(CueCount(s.fake.tones, Cue::kHalfHourBeeps), 2);  // entry and 23:30
-  EXPECT_EQ(s.state.NextHalfHour, 86400);
+  EXPECT_EQ(s.state.main_screen.NextHalfHour, 86400);
 }
 
 TEST(HalfHourTick, AFailedSaveIsShownAndChangesNothing) {
   Session s("08:00:00");
-  s.state.LastEntry[1] = "777";
+  s.state.main_screen.LastEntry[1] = "777";
   s.fake.faulty_files().FailWritesAfter(0, "Disk full");
-  HalfHourTick(s.state);
+  HalfHourTick(s.state.console, s.state.config, s.state.main_screen);
   EXPECT_EQ(s.screen().RowTrimmed(3), "Saving the last work order numbers: Disk full.");
   EXPECT_EQ(CueCount(s.fake.tones, Cue::kBad), 1);
   EXPECT_EQ(s.SettingsBytes(EmpRecord(1, kEmpLastOrder)), std::string(10, ' '));
   // The message goes away like any other.
-  EXPECT_NEAR(s.state.MessageClearTime, 8 * 3600 + 30, 0.01);
+  EXPECT_NEAR(s.state.console.MessageClearTime, 8 * 3600 + 30, 0.01);
 }
 
 TEST(MainScreenIdle, BlanksTheMessageLineThirtySecondsAfterAMessage) {
   Session s("08:00:00");
-  s.fake.CallAt(s.At("08:00:05"), [&] {
-    ReportFailure(s.state, "Printing", Status::Error("Not ready"));
-  });
+  s.fake.CallAt(s.At("08:00:05"),
+                [&] { ReportFailure(s.state.console, "Printing", Status::Error("Not ready")); });
   s.fake.CallAt(s.At("08:00:34.5"), [&] {
     EXPECT_EQ(s.screen().RowTrimmed(3), "Printing: Not ready.");
   });
   s.fake.CallAt(s.At("08:00:36"), [&] {
     EXPECT_EQ(s.screen().RowTrimmed(3), "");
     EXPECT_EQ(s.screen().At(3, 1).bg, 1);
-    EXPECT_EQ(s.state.MessageClearTime, 86399);
+    EXPECT_EQ(s.state.console.MessageClearTime, 86399);
   });
   s.RunUntil("08:00:40");
 }
@@ -340,11 +340,11 @@ TEST(MidnightWarning, BlinksFromFiveToMidnightAndSoundsEveryFiveSeconds) {
 
 TEST(MidnightWarning, AKeyPressedDuringTheWarningIsCarriedOutOnce) {
   Session s("23:55:30");
-  s.state.WorkOrderCount = 9;
+  s.state.main_screen.WorkOrderCount = 9;
   s.fake.Press(keys::kTab, s.At("23:56:02.5"));
   s.RunUntil("23:56:30");
-  EXPECT_EQ(s.state.ListMode, ListFilter::kAll);
-  EXPECT_EQ(s.state.ListPosition, 9);
+  EXPECT_EQ(s.state.main_screen.ListMode, ListFilter::kAll);
+  EXPECT_EQ(s.state.main_screen.ListPosition, 9);
   EXPECT_EQ(CueCount(s.fake.tones, Cue::kDisplayAll), 1);
   EXPECT_EQ(CueCount(s.fake.tones, Cue::kDisplayOpenOnly), 0);
 }
@@ -381,9 +381,9 @@ TEST(MidnightWarning, ADialogueThatRunsPastMidnightStillEndsTheDay) {
 
 TEST(MidnightWarning, EndsTheProgramAtOneMinuteToMidnight) {
   Session s("23:58:40");
-  s.state.LastEntry[2] = "10";
+  s.state.main_screen.LastEntry[2] = "10";
   // Changed after the last save of a tick: only the exit saves it.
-  s.fake.CallAt(s.At("23:58:50"), [&] { s.state.LastEntry[2] = Pad("31337", 10); });
+  s.fake.CallAt(s.At("23:58:50"), [&] { s.state.main_screen.LastEntry[2] = Pad("31337", 10); });
   s.fake.StopAt(s.At("23:59:50"));  // a loop that missed the exit ends here
   EXPECT_THROW(MainLoop(s.state), ProgramEnd);
   // The first warning pass at 23:59 exits; the exit's own question takes at
@@ -408,7 +408,7 @@ TEST(MidnightWarning, AMaintenancePromptLeftAloneDoesNotKeepTheClockFromItsExit)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Session s("23:56:00");
-    s.state.Password = Pad("OWNER", 10);
+    s.state.config.Password = Pad("OWNER", 10);
     const std::string record =
         WorkOrderRecord("642123", "ANNA", " 1-05-2027", " 7:00", " 13", " 1.25", "FINISHED");
     s.AddWorkOrder(record);
@@ -438,19 +438,19 @@ TEST(MidnightWarning, AMaintenancePromptLeftAloneDoesNotKeepTheClockFromItsExit)
 TEST(MainScreenKeys, TabSwitchesBetweenOpenAndAllWorkOrders) {
   Session s("08:00:00");
   s.AddWorkOrders(12, " 2", "DONE");
-  s.state.WorkOrderCount = 12;
-  s.state.ListPosition = 3;
+  s.state.main_screen.WorkOrderCount = 12;
+  s.state.main_screen.ListPosition = 3;
   s.fake.Press(keys::kTab, s.At("08:00:05"));
   s.fake.CallAt(s.At("08:00:06"), [&] {
-    EXPECT_EQ(s.state.ListMode, ListFilter::kAll);
-    EXPECT_EQ(s.state.ListPosition, 12);
+    EXPECT_EQ(s.state.main_screen.ListMode, ListFilter::kAll);
+    EXPECT_EQ(s.state.main_screen.ListPosition, 12);
     EXPECT_EQ(CueCount(s.fake.tones, Cue::kDisplayAll), 1);
-    s.state.ListPosition = 5;  // paged down meanwhile
+    s.state.main_screen.ListPosition = 5;  // paged down meanwhile
   });
   s.fake.Press(keys::kTab, s.At("08:00:07"));
   s.RunUntil("08:00:10");
-  EXPECT_EQ(s.state.ListMode, ListFilter::kOpenOnly);
-  EXPECT_EQ(s.state.ListPosition, 12);
+  EXPECT_EQ(s.state.main_screen.ListMode, ListFilter::kOpenOnly);
+  EXPECT_EQ(s.state.main_screen.ListPosition, 12);
   EXPECT_EQ(CueCount(s.fake.tones, Cue::kDisplayOpenOnly), 1);
   EXPECT_EQ(CueCount(s.fake.tones, Cue::kDisplayAll), 1);
 }
@@ -465,8 +465,8 @@ TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
   Session quiet("08:00:00");
   Session typed("08:00:00");
   for (Session* s : {&quiet, &typed}) {
-    s->state.ShellAllowed = true;
-    s->state.WorkOrderCount = 5;
+    s->state.config.ShellAllowed = true;
+    s->state.main_screen.WorkOrderCount = 5;
   }
   for (const Key key : pressed) typed.fake.Press(key, typed.At("08:00:05"));
   quiet.RunUntil("08:00:20");
@@ -481,8 +481,8 @@ TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
   EXPECT_EQ(typed.fake.tones, quiet.fake.tones);
   EXPECT_EQ(typed.fake.shells, 0);
   EXPECT_TRUE(typed.fake.runs.empty());
-  EXPECT_EQ(typed.state.ListMode, ListFilter::kOpenOnly);
-  EXPECT_EQ(typed.state.PendingKey, keys::kNone);
+  EXPECT_EQ(typed.state.main_screen.ListMode, ListFilter::kOpenOnly);
+  EXPECT_EQ(typed.state.console.PendingKey, keys::kNone);
   EXPECT_EQ(typed.fake.KeysLeft(), 0u);
 }
 
@@ -490,9 +490,9 @@ TEST(MainScreenKeys, OrdinaryKeysDoNothing) {
 TEST(MainScreenKeys, PageKeysMoveThroughTheList) {
   Session s("08:00:00");
   s.AddWorkOrders(40, " 2", "DONE");
-  s.state.ListMode = ListFilter::kAll;
-  s.state.WorkOrderCount = 40;
-  s.state.ListPosition = 40;
+  s.state.main_screen.ListMode = ListFilter::kAll;
+  s.state.main_screen.WorkOrderCount = 40;
+  s.state.main_screen.ListPosition = 40;
   struct Step {
     const char* name;
     std::vector<Keystrokes> keys;
@@ -523,7 +523,7 @@ TEST(MainScreenKeys, AltXOpensTheShellOnlyWhenAllowed) {
   } cases[] = {{true, 1}, {false, 0}};
   for (const Case& c : cases) {
     Session s("08:00:00");
-    s.state.ShellAllowed = c.allowed;
+    s.state.config.ShellAllowed = c.allowed;
     s.fake.Press(keys::kAltX, s.At("08:00:05"));
     s.RunUntil("08:00:20");
     EXPECT_EQ(s.fake.shells, c.shells) << c.allowed;
@@ -536,11 +536,11 @@ TEST(MainScreenKeys, AltXOpensTheShellOnlyWhenAllowed) {
 
 TEST(RunDosShell, TellsHowToComeBackAndRestoresTheScreen) {
   Session s("08:00:00");
-  s.state.NextHalfHour = 0;
-  RunDosShell(s.state);
+  s.state.main_screen.NextHalfHour = 0;
+  RunDosShell(s.state.console, s.state.config, s.state.main_screen);
   EXPECT_EQ(s.fake.shells, 1);
   EXPECT_EQ(CueCount(s.fake.tones, Cue::kHalfHourBeeps), 1);
-  EXPECT_EQ(s.state.NextHalfHour, 8 * 3600 + 1800);
+  EXPECT_EQ(s.state.main_screen.NextHalfHour, 8 * 3600 + 1800);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.screen().At(row, 40).bg, 1) << row;
 }
 
@@ -658,13 +658,13 @@ TEST(MainScreenKeys, DelBrowsesTheHistoryAndTheKeyThatEndsItIsTheNextCommand) {
       }
     });
     s.RunUntil("08:00:11");
-    EXPECT_EQ(s.state.LastEntry[0], Pad("5", 10));
+    EXPECT_EQ(s.state.main_screen.LastEntry[0], Pad("5", 10));
   }
 }
 
 TEST(MainScreenKeys, HomeShowsWhoIsInAndTheStatusCountsThem) {
   Session s("08:00:00");
-  s.state.Employees[1].clocked_in = true;
+  s.state.roster.Employees[1].ClockedIn = true;
   s.fake.Press(keys::kHome, s.At("08:00:02"));
   s.fake.CallAt(s.At("08:00:04"), [&] {
     EXPECT_EQ(s.Text(3, 29, 22), " EMPLOYEES CLOCKED IN ");
@@ -695,8 +695,8 @@ TEST(MainScreenKeys, AQueueAtTheClockClocksEveryoneIn) {
     EXPECT_EQ(s.screen().At(10, 17).fg, 31);  // Bert
   });
   s.RunUntil("08:00:40");
-  EXPECT_TRUE(s.state.Employees[1].clocked_in);
-  EXPECT_TRUE(s.state.Employees[2].clocked_in);
+  EXPECT_TRUE(s.state.roster.Employees[1].ClockedIn);
+  EXPECT_TRUE(s.state.roster.Employees[2].ClockedIn);
   std::string history;
   ASSERT_TRUE(s.fake.Files().ReadAll(kHistoryFile, &history).ok());
   ASSERT_EQ(history.size(), 2u * 76);
@@ -729,7 +729,7 @@ TEST(ProgramMain, StartsWithWhoIsInThenTheClockScreen) {
 
 TEST(MainScreenKeys, F10EmptiesTheMaintenanceEntryAndRedrawsTheScreen) {
   Session s("08:00:00");
-  s.state.LastEntry[0] = "OLD";
+  s.state.main_screen.LastEntry[0] = "OLD";
   s.AddWorkOrders(2, " 7", "\x0f\x0f\x0f OPENED \x0f\x0f\x0f");
   s.fake.Press(keys::F(10), s.At("08:00:05"));
   // The password field starts empty: no stars for what was there.
@@ -745,7 +745,7 @@ TEST(MainScreenKeys, F10EmptiesTheMaintenanceEntryAndRedrawsTheScreen) {
     EXPECT_EQ(s.screen().At(25, 80).bg, 1);
   });
   s.RunUntil("08:00:10");
-  EXPECT_EQ(s.state.LastEntry[0], "");
+  EXPECT_EQ(s.state.main_screen.LastEntry[0], "");
 }
 
 // The journal line of a new work order fails: the notice goes below the
@@ -753,7 +753,7 @@ TEST(MainScreenKeys, F10EmptiesTheMaintenanceEntryAndRedrawsTheScreen) {
 // stays while the line waits in the spool.
 TEST(MainScreen, APrinterFailureLeavesTheHeaderLineAndStaysWhileTheLineWaits) {
   Session s("08:00:00");
-  s.state.JournalSwitch = Switch::kOn;
+  s.state.config.JournalSwitch = Switch::kOn;
   s.fake.printer_error = "Not ready";
   s.fake.Press(keys::F(1), s.At("08:00:05"));
   s.fake.Type("123\r", s.At("08:00:06"));
@@ -769,7 +769,7 @@ TEST(MainScreen, APrinterFailureLeavesTheHeaderLineAndStaysWhileTheLineWaits) {
   s.fake.CallAt(s.At("08:00:37"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), notice); });
   s.fake.CallAt(s.At("08:05:00"), [&] { EXPECT_EQ(s.screen().RowTrimmed(24), notice); });
   s.RunUntil("08:05:01");
-  EXPECT_EQ(s.state.Printer.Notice, notice);
+  EXPECT_EQ(s.state.console.Printer.Notice, notice);
 }
 
 // The printer is a file in a folder that does not exist: the start screen
@@ -798,7 +798,7 @@ TEST(MainScreen, APrinterNamedAtStartUpIsStillSaidWhileTheJournalWaits) {
 
 TEST(MainScreen, APrintThatWorksAgainTakesThePrinterNoticeDown) {
   Session s("08:00:00");
-  s.state.JournalSwitch = Switch::kOn;
+  s.state.config.JournalSwitch = Switch::kOn;
   s.fake.printer_error = "Not ready";
   s.fake.Press(keys::F(1), s.At("08:00:05"));
   s.fake.Type("123\r", s.At("08:00:06"));
@@ -821,7 +821,7 @@ TEST(MainScreen, APrintThatWorksAgainTakesThePrinterNoticeDown) {
 // journal lines, each once, in the order of the events.
 TEST(MainScreen, JournalLinesWaitForThePrinterAndComeOutInOrderOnce) {
   Session s("08:00:00");
-  s.state.JournalSwitch = Switch::kOn;
+  s.state.config.JournalSwitch = Switch::kOn;
   s.fake.printer_error = "Not ready";
   s.fake.Press(keys::F(1), s.At("08:00:02"));
   s.fake.Type("501\r", s.At("08:00:03"));
@@ -899,12 +899,12 @@ TEST(GoldenScreens, WhoIsInAndTheMainScreen) {
   const char* names[] = {"ANNA", "BERT", "CLARA", "DIETER", "EMIL", "FRIEDA", "GUSTAV",
                          "HEINZ", "IRMA", "JOSEF", "KARL", "LENE", "J\x81RGEN"};
   for (int e = 1; e <= 13; ++e) {
-    s.state.Employees[e].name = Pad(names[e - 1], 10);
-    s.state.Employees[e].clocked_in = e % 3 != 0;
+    s.state.roster.Employees[e].EmpName = Pad(names[e - 1], 10);
+    s.state.roster.Employees[e].ClockedIn = e % 3 != 0;
   }
-  s.state.Employees[33].name = Pad("ZACHARIAS", 10);
-  s.state.WorkOrderCount = 3;
-  s.state.ListPosition = 3;
+  s.state.roster.Employees[33].EmpName = Pad("ZACHARIAS", 10);
+  s.state.main_screen.WorkOrderCount = 3;
+  s.state.main_screen.ListPosition = 3;
   const char* numbers[] = {"642120", "642121", "642123"};
   const char* comments[] = {"\x0f\x0f\x0f OPENED \x0f\x0f\x0f", "\x0f\x0f\x0f OPENED \x0f\x0f\x0f",
                             "\x0f\x0f\x0f OPENED \x0f\x0f\x0f"};
@@ -922,7 +922,7 @@ TEST(GoldenScreens, WhoIsInAndTheMainScreen) {
   s.fake.StopAt(s.At("13:05:20"));
   EXPECT_THROW(
       {
-        ShowWhoIsIn(s.state);
+        ShowWhoIsIn(s.state.console, s.state.config, s.state.roster, s.state.main_screen);
         MainLoop(s.state);
       },
       SessionOver);
@@ -976,7 +976,7 @@ TEST(GoldenScreens, TheReviewOfAllWorkDone) {
   s.fake.CallAt(s.At("13:05:01"), [&] {
     ExpectGolden("history_all.txt", ScreenPicture(s.screen()));
   });
-  ReviewAllWorkDone(s.state);
+  ReviewAllWorkDone(s.state.console, s.state.config, s.state.roster, s.state.main_screen);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ using testing_menu::kPassword;
 using MaintenanceKeyTest = testing_menu::MenuTest;
 
 TEST_F(MaintenanceKeyTest, ExitAsksForTheBackupAndEnds) {
-  state.LastEntry[1] = Pad("642123", 10);
+  state.main_screen.LastEntry[1] = Pad("642123", 10);
   Key(keys::F(10), "08:00:00");
   Password(kPassword, "08:00:01");
   Key("e", "08:00:02");
@@ -64,7 +64,7 @@ class RestoreTest : public MaintenanceKeyTest {
 };
 
 TEST_F(RestoreTest, TheRestoredSettingsAreTakenUpAndNeverWrittenOver) {
-  state.LastEntry[1] = Pad("555", 10);  // a number since the backup was made
+  state.main_screen.LastEntry[1] = Pad("555", 10);  // a number since the backup was made
   const std::string backup = BackupSettings({
       {EmpRecord(1, kEmpName), "ROSA"},
       {EmpRecord(1, kEmpLastOrder), "777"},
@@ -102,9 +102,9 @@ TEST_F(RestoreTest, TheRestoredSettingsAreTakenUpAndNeverWrittenOver) {
   // The half-hour save at 08:30 wrote the restored numbers, not the old.
   EXPECT_EQ(Record(EmpRecord(1, kEmpLastOrder)), Pad("777", 10));
   EXPECT_EQ(Record(EmpRecord(1, kEmpName)), Pad("ROSA", 10));
-  EXPECT_EQ(state.Password, Pad("OLDPW", 10));
-  EXPECT_EQ(state.ItemWord, "job");
-  EXPECT_EQ(state.InCount, 1);
+  EXPECT_EQ(state.config.Password, Pad("OLDPW", 10));
+  EXPECT_EQ(state.config.ItemWord, "job");
+  EXPECT_EQ(state.roster.InCount, 1);
   std::string on_disc = Bytes(kSettingsFile);
   EXPECT_EQ(on_disc.substr(0, (kLogMarkRecord - 1) * 10), backup.substr(0, (kLogMarkRecord - 1) * 10));
   EXPECT_EQ(on_disc.substr(kLogMarkRecord * 10), backup.substr(kLogMarkRecord * 10));
@@ -121,7 +121,7 @@ TEST_F(RestoreTest, FilesOfAnEarlierDayAreSettledAsAStartSettlesThem) {
   const std::string open = WorkOrderRecord("17", "ANNA", " 1-08-2027", " 7:00", " 7", " 0.00",
                                            std::string(3, '\x0f') + " OPENED " + std::string(3, '\x0f'));
   RestoreOnRun(backup, open, "");
-  state.Employees[1].clocked_in = true;
+  state.roster.Employees[1].ClockedIn = true;
   Key(keys::F(10), "08:00:00");
   Password(kPassword, "08:00:01");
   Key("U", "08:00:02");
@@ -129,7 +129,7 @@ TEST_F(RestoreTest, FilesOfAnEarlierDayAreSettledAsAStartSettlesThem) {
   fake.StopAt(At("08:00:10"));
   EXPECT_THROW(MainLoop(state), SessionOver);
 
-  EXPECT_FALSE(state.Employees[1].clocked_in);
+  EXPECT_FALSE(state.roster.Employees[1].ClockedIn);
   EXPECT_EQ(Record(EmpRecord(1, kEmpInTime)), Pad("", 10));
   EXPECT_EQ(Record(kLastStartDateRecord), kToday);
   EXPECT_EQ(Record(EmpRecord(2, kEmpDayTime)), Pad("0.00", 10));

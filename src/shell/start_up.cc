@@ -41,24 +41,24 @@ struct Options {
   bool quick = false;   // Q
 };
 
-void Progress(State& state, const std::string& text) {
-  ScreenGrid& screen = state.screen();
+void Progress(Console& console, const std::string& text) {
+  ScreenGrid& screen = console.screen();
   screen.Locate(20, 15);
   screen.SetColor(7);
   screen.Write(text);
   screen.BlankTo(79);
 }
 
-void SetFixedValues(State& state) {
-  state.MaintenanceTitle = std::string(kProduct) + " Maintenance";
-  state.EmployeeWord = " employee";
-  state.ListMode = ListFilter::kOpenOnly;
-  state.SoundSwitch = Switch::kOn;
+void SetFixedValues(Console& console, ClockConfig& config, MainScreen& main_screen) {
+  config.MaintenanceTitle = std::string(kProduct) + " Maintenance";
+  config.EmployeeWord = " employee";
+  main_screen.ListMode = ListFilter::kOpenOnly;
+  console.SoundSwitch = Switch::kOn;
 }
 
 // A character outside the option table shows the maintenance program's
 // help instead of starting; nothing has been touched at that point.
-Options ReadOptions(State& state, const std::string& command_tail) {
+Options ReadOptions(Console& console, ClockConfig& config, const std::string& command_tail) {
   Options options;
   for (char c : Upper(command_tail)) {
     switch (c) {
@@ -66,17 +66,17 @@ Options ReadOptions(State& state, const std::string& command_tail) {
         options.backup = true;
         break;
       case 'C':
-        state.ClockPrintSwitch = Switch::kOn;
+        config.ClockPrintSwitch = Switch::kOn;
         break;
       case 'J':
-        state.JournalSwitch = Switch::kOn;
-        state.ClockPrintSwitch = Switch::kOn;
+        config.JournalSwitch = Switch::kOn;
+        config.ClockPrintSwitch = Switch::kOn;
         break;
       case 'Q':
         options.quick = true;
         break;
       case 'S':
-        state.SoundSwitch = Switch::kOff;
+        console.SoundSwitch = Switch::kOff;
         break;
       case 'R':
       case ' ':
@@ -85,22 +85,22 @@ Options ReadOptions(State& state, const std::string& command_tail) {
       default:
         // The help is the maintenance program's own output; only when that
         // program is missing does the screen's message need to stay.
-        throw ProgramEnd{0, !RunCommand(state, kMaintenanceProgram, {"h"})};
+        throw ProgramEnd{0, !RunCommand(console, kMaintenanceProgram, {"h"})};
     }
   }
   return options;
 }
 
 // Row 18 of the start screen.
-void ShowSiteName(State& state) {
-  ScreenGrid& screen = state.screen();
+void ShowSiteName(Console& console, const ClockConfig& config) {
+  ScreenGrid& screen = console.screen();
   screen.Locate(18, 15);
   screen.SetColor(14);
-  screen.Write(state.SiteName);
+  screen.Write(config.SiteName);
 }
 
-void ShowStartScreen(State& state) {
-  ScreenGrid& screen = state.screen();
+void ShowStartScreen(Console& console, const ClockConfig& config) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7, 1);
   screen.Clear();
   screen.Locate(8, 29);
@@ -109,38 +109,38 @@ void ShowStartScreen(State& state) {
   screen.Locate(9, 28);
   screen.SetColor(2);
   screen.Write(std::string("Version ") + kVersion);
-  ShowSiteName(state);
+  ShowSiteName(console, config);
 }
 
-void ShowSwitches(State& state) {
+void ShowSwitches(Console& console, const ClockConfig& config) {
   std::string line;
-  if (state.JournalSwitch == Switch::kOn) line += "Journal is on     ";
-  if (state.SoundSwitch != Switch::kOff) line += "Sound is on     ";
-  if (state.ClockPrintSwitch == Switch::kOn && state.JournalSwitch != Switch::kOn) {
+  if (config.JournalSwitch == Switch::kOn) line += "Journal is on     ";
+  if (console.SoundSwitch != Switch::kOff) line += "Sound is on     ";
+  if (config.ClockPrintSwitch == Switch::kOn && config.JournalSwitch != Switch::kOn) {
     line += "Clock in/out printed.";
   }
-  ScreenGrid& screen = state.screen();
+  ScreenGrid& screen = console.screen();
   screen.Locate(21, 15);
   screen.SetColor(7);
   screen.Write(line);
 }
 
-void CheckInstallation(State& state) {
-  ScreenGrid& screen = state.screen();
-  const int64_t size = state.platform.ProgramFileSize(kMaintenanceProgram);
+void CheckInstallation(Console& console) {
+  ScreenGrid& screen = console.screen();
+  const int64_t size = console.platform.ProgramFileSize(kMaintenanceProgram);
   if (size < kMaintenanceProgramMinSize) {
     screen.Clear();
     screen.Write("  An important file is damaged or missing.");
     screen.NewLine();
     screen.Write(std::string("  Please reinstall ") + kProduct + ".");
     screen.NewLine();
-    ShowErrorCode(state, 23);
+    ShowErrorCode(console, 23);
   }
-  if (size + kMaintenanceProgramMemory > state.platform.FreeMemory()) {
+  if (size + kMaintenanceProgramMemory > console.platform.FreeMemory()) {
     screen.Clear();
     screen.Write(std::string("  There is not enough memory to run ") + kProduct);
     screen.NewLine();
-    ShowErrorCode(state, 24);
+    ShowErrorCode(console, 24);
   }
 }
 
@@ -149,20 +149,21 @@ void CheckInstallation(State& state) {
 // no empty work-order file is made here that a backup could copy over the
 // good one. True when the damaged file could not be put aside and still
 // stands under its name, so that no backup may copy it over a good one.
-bool CheckWorkOrderFile(State& state) {
-  WorkOrderFile file(state.platform.Files());
-  Status status = Store(state.platform.Files()).CreateIfMissing(kWorkOrderFile);
-  if (!status.ok()) ReportFailure(state, kWorkOrderFile, status);
+bool CheckWorkOrderFile(Console& console, MainScreen& main_screen) {
+  WorkOrderFile file(console.platform.Files());
+  Status status = Store(console.platform.Files()).CreateIfMissing(kWorkOrderFile);
+  if (!status.ok()) ReportFailure(console, kWorkOrderFile, status);
   const int64_t length = file.Length();
-  state.WorkOrderCount = static_cast<int>(length / static_cast<int64_t>(kWorkOrderRecordLength));
-  state.ListPosition = state.WorkOrderCount;
+  main_screen.WorkOrderCount =
+      static_cast<int>(length / static_cast<int64_t>(kWorkOrderRecordLength));
+  main_screen.ListPosition = main_screen.WorkOrderCount;
   if (length % static_cast<int64_t>(kWorkOrderRecordLength) == 0) return false;
 
-  status = Store(state.platform.Files()).PutAsideDamagedWorkOrders();
+  status = Store(console.platform.Files()).PutAsideDamagedWorkOrders();
   const bool put_aside = status.ok();
-  ScreenGrid& screen = state.screen();
+  ScreenGrid& screen = console.screen();
   screen.Locate(20, 1);
-  state.platform.Bell();
+  console.platform.Bell();
   screen.SetColor(31, 4);
   screen.Locate(20, 10);
   screen.Write(std::string("The file ") + kWorkOrderFile +
@@ -177,21 +178,21 @@ bool CheckWorkOrderFile(State& state) {
   screen.Locate(22, 10);
   screen.Write("Hit any key to continue.");
   screen.BlankTo(79);
-  if (!status.ok()) ReportFailure(state, std::string("Renaming ") + kWorkOrderFile, status);
+  if (!status.ok()) ReportFailure(console, std::string("Renaming ") + kWorkOrderFile, status);
   // No time limit: nobody should miss this.
-  state.PendingKey = keys::kNone;
-  while (state.PendingKey.none()) WaitForKey(state, 3600, WaitMode::kClear);
+  console.PendingKey = keys::kNone;
+  while (console.PendingKey.none()) WaitForKey(console, 3600, WaitMode::kClear);
   screen.SetColor(screen.Fg(), 1);
-  state.WorkOrderCount = 0;
-  state.ListPosition = 0;
+  main_screen.WorkOrderCount = 0;
+  main_screen.ListPosition = 0;
   return !put_aside;
 }
 
 // A line of the start-up's own for the journal (when it is on): what the
 // owner was shown about the files, on paper too.
-void JournalLine(State& state, const std::string& text) {
-  if (state.JournalSwitch != Switch::kOn) return;
-  PrintBytes(state, text + kLineBreak);
+void JournalLine(Console& console, const ClockConfig& config, const std::string& text) {
+  if (config.JournalSwitch != Switch::kOn) return;
+  PrintBytes(console, text + kLineBreak);
 }
 
 // What a kill left unfinished is finished from the history before anything
@@ -199,8 +200,8 @@ void JournalLine(State& state, const std::string& text) {
 // never got renamed go. Needs a sound settings file (the check after this
 // refuses any other). A history that the store cannot take as its own is
 // left as it stands and said so, as the history shortening says it.
-void FinishUnfinishedChanges(State& state) {
-  FileSystem& files = state.platform.Files();
+void FinishUnfinishedChanges(Console& console, const ClockConfig& config) {
+  FileSystem& files = console.platform.Files();
   // A restore cut off by a kill first: until it is finished (or undone)
   // the four files may be of two days.
   Status status = FinishRestore(files);
@@ -208,14 +209,14 @@ void FinishUnfinishedChanges(State& state) {
   Recovery report;
   if (status.ok() && SettingsFile(files).Length() == kSettingsLength) {
     Store store(files);
-    status = store.Recover(SystemDate(state.platform.Now()), &report);
+    status = store.Recover(SystemDate(console.platform.Now()), &report);
     if (status.ok()) status = store.RemoveLeftovers();
     what = "The last change could not be finished: ";
   }
-  ScreenGrid& screen = state.screen();
+  ScreenGrid& screen = console.screen();
   if (status.Is(StatusCode::kDamaged) && !report.detail.empty()) {
     const std::string text = status.message() + ".";
-    state.platform.Bell();
+    console.platform.Bell();
     screen.SetColor(15);
     screen.Locate(20, 15);
     screen.Write(text);
@@ -223,15 +224,15 @@ void FinishUnfinishedChanges(State& state) {
     screen.Locate(21, 15);
     screen.Write(("(" + report.detail + ")").substr(0, 64));
     screen.BlankTo(79);
-    JournalLine(state, text + " (" + report.detail + ")");
-    WaitForKey(state, 60, WaitMode::kClear);
-    state.PendingKey = keys::kNone;
+    JournalLine(console, config, text + " (" + report.detail + ")");
+    WaitForKey(console, 60, WaitMode::kClear);
+    console.PendingKey = keys::kNone;
     screen.SetColor(7, 1);
     screen.BlankRows(20, 21);
     return;
   }
   if (!status.ok()) {
-    state.platform.Bell();
+    console.platform.Bell();
     screen.SetColor(31, 4);
     screen.Locate(20, 10);
     screen.Write((what + status.message() + ".").substr(0, 69));
@@ -240,8 +241,8 @@ void FinishUnfinishedChanges(State& state) {
     screen.Locate(21, 10);
     screen.Write("Hit any key to continue.");
     screen.BlankTo(79);
-    WaitForKey(state, 60, WaitMode::kClear);
-    state.PendingKey = keys::kNone;
+    WaitForKey(console, 60, WaitMode::kClear);
+    console.PendingKey = keys::kNone;
     screen.SetColor(7, 1);
     screen.BlankRows(20, 21);
     return;
@@ -251,18 +252,18 @@ void FinishUnfinishedChanges(State& state) {
   screen.Locate(20, 15);
   screen.Write((report.notice + ".").substr(0, 65));
   screen.BlankTo(79);
-  JournalLine(state, report.notice + ".");
-  WaitForKey(state, 10, WaitMode::kClear);
-  state.PendingKey = keys::kNone;
+  JournalLine(console, config, report.notice + ".");
+  WaitForKey(console, 10, WaitMode::kClear);
+  console.PendingKey = keys::kNone;
   screen.SetColor(7, 1);
   screen.BlankRows(20, 21);
 }
 
 // The configuration cannot be used: the lines in blinking white on red,
 // then error code 20.
-void RefuseConfiguration(State& state, const std::vector<std::string>& lines) {
-  ScreenGrid& screen = state.screen();
-  state.platform.Bell();
+void RefuseConfiguration(Console& console, const std::vector<std::string>& lines) {
+  ScreenGrid& screen = console.screen();
+  console.platform.Bell();
   screen.SetColor(screen.Fg(), 0);
   screen.Clear();
   screen.SetColor(31, 4);
@@ -271,26 +272,26 @@ void RefuseConfiguration(State& state, const std::vector<std::string>& lines) {
     screen.Write(line);
     screen.NewLine();
   }
-  ShowErrorCode(state, 20);
+  ShowErrorCode(console, 20);
 }
 
-void CheckSettingsFile(State& state) {
-  if (SettingsFile(state.platform.Files()).Length() == kSettingsLength) return;
-  RefuseConfiguration(state, {"ERROR: A configuration file is missing or bad!",
-                              std::string("Please copy the file from the ") + kProduct +
-                                  " disc and restart."});
+void CheckSettingsFile(Console& console) {
+  if (SettingsFile(console.platform.Files()).Length() == kSettingsLength) return;
+  RefuseConfiguration(
+      console, {"ERROR: A configuration file is missing or bad!",
+                std::string("Please copy the file from the ") + kProduct + " disc and restart."});
 }
 
 // A printer that cannot work is named once, here, before anything is
 // printed; so are the journal lines that still wait from an earlier run
 // (sent now, ahead of today's). The lines stand on rows 22 to 24, a long
 // path wrapped.
-void CheckPrinter(State& state) {
+void CheckPrinter(Console& console) {
   std::vector<std::string> lines;
   std::string target;
-  Status check = state.platform.CheckPrinter(&target);
+  Status check = console.platform.CheckPrinter(&target);
   if (!check.ok()) lines.push_back("Printer " + target + ": " + check.message() + ".");
-  const SpoolSend sent = SendWaitingJournal(state);
+  const SpoolSend sent = SendWaitingJournal(console);
   if (sent.bytes_cut > 0) {
     lines.push_back(std::string("A print was cut off; its lines are in ") + kCutFile + ".");
   }
@@ -307,8 +308,8 @@ void CheckPrinter(State& state) {
       lines.push_back("Printer: " + sent.reason + "." + (waiting.empty() ? "" : " " + waiting));
     }
   }
-  if (!check.ok() || !sent.done) state.Printer.Failing = true;  // told; not again on row 24
-  ScreenGrid& screen = state.screen();
+  if (!check.ok() || !sent.done) console.Printer.Failing = true;  // told; not again on row 24
+  ScreenGrid& screen = console.screen();
   constexpr size_t kWidth = 70;  // columns 10 to 79
   int row = 22;
   for (const std::string& line : lines) {
@@ -327,28 +328,28 @@ void CheckPrinter(State& state) {
       while (from < line.size() && line[from] == ' ') ++from;
     }
   }
-  if (!lines.empty()) state.platform.Bell();
+  if (!lines.empty()) console.platform.Bell();
 }
 
 // The first 5 characters of the time, three blanks before the count (its
 // console form brings the third), and the column titles underlined by
 // over-printing.
-std::string JournalHeader(State& state) {
-  const Stamp stamp = TimeStamp(state.platform);
+std::string JournalHeader(Console& console, const ClockConfig& config, MainScreen& main_screen) {
+  const Stamp stamp = TimeStamp(console.platform);
   std::string bytes;
   bytes += std::string(kLineBreak) + kLineBreak + kLineBreak;
-  bytes += state.SiteName + "     " + stamp.date + " " + stamp.time.substr(0, 5) + "  " +
-           ConsoleNumber(state.WorkOrderCount) + state.ItemWord + "s." + kLineBreak;
+  bytes += config.SiteName + "     " + stamp.date + " " + stamp.time.substr(0, 5) + "  " +
+           ConsoleNumber(main_screen.WorkOrderCount) + config.ItemWord + "s." + kLineBreak;
   bytes += kLineBreak;
-  bytes += state.JournalColumnHeader + "\r" + std::string(75, '_') + kLineBreak;
+  bytes += config.JournalColumnHeader + "\r" + std::string(75, '_') + kLineBreak;
   bytes += kLineBreak;
   return bytes;
 }
 
 }  // namespace
 
-void ShowErrorCode(State& state, int code) {
-  ScreenGrid& screen = state.screen();
+void ShowErrorCode(Console& console, int code) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(14);
   screen.NewLine();
   screen.NewLine();
@@ -360,89 +361,84 @@ void ShowErrorCode(State& state, int code) {
   throw ProgramEnd{1, true};
 }
 
-void LoadSettings(State& state) {
+void LoadClockSettings(Console& console, ClockConfig& config, Roster& roster,
+                       MainScreen& main_screen) {
   Settings settings;
-  Status status = LoadSettings(state.platform.Files(), &settings);
+  Status status = LoadSettings(console.platform.Files(), &settings);
   if (!status.ok()) {
     // Blank names and numbers read on a guess would be written over the
     // real ones by the next save.
-    RefuseConfiguration(state, {std::string("ERROR: The configuration file ") + kSettingsFile +
-                                " cannot be read: " + status.message() + "."});
+    RefuseConfiguration(console, {std::string("ERROR: The configuration file ") + kSettingsFile +
+                                  " cannot be read: " + status.message() + "."});
   }
-  state.Macros = settings.Macros;
-  state.BackupDrive = settings.BackupDrive;
-  if (settings.ShellAllowed) state.ShellAllowed = true;
+  TakeSettings(settings, config);
   for (int e = 1; e <= kEmployees; ++e) {
-    state.Employees[e].name = settings.EmpName[e];
-    state.LastEntry[e] = settings.EmpLastOrder[e];
+    roster.Employees[e].EmpName = settings.EmpName[e];
+    main_screen.LastEntry[e] = settings.EmpLastOrder[e];
   }
-  state.Password = settings.Password;
-  state.ItemWord = settings.ItemWord;
-  state.ItemFileText = " " + state.ItemWord + " file ";
-  state.ColumnWord = settings.ColumnWord;
-  state.JournalColumnHeader = settings.JournalColumnHeader;
-  state.SiteName = settings.SiteName;
 }
 
-void TakeUpRestoredFiles(State& state) {
-  FinishUnfinishedChanges(state);
-  WorkOrderFile file(state.platform.Files());
-  state.WorkOrderCount = file.CountWorkOrders();
-  state.ListPosition = state.WorkOrderCount;
-  CheckSettingsFile(state);
-  LoadSettings(state);
-  DailyReset(state);
-  SettleMissedClockOuts(state);
-  CloseOvernightWorkOrders(state);
+void TakeUpRestoredFiles(Console& console, ClockConfig& config, Roster& roster,
+                         MainScreen& main_screen) {
+  FinishUnfinishedChanges(console, config);
+  WorkOrderFile file(console.platform.Files());
+  main_screen.WorkOrderCount = file.CountWorkOrders();
+  main_screen.ListPosition = main_screen.WorkOrderCount;
+  CheckSettingsFile(console);
+  LoadClockSettings(console, config, roster, main_screen);
+  DailyReset(console);
+  SettleMissedClockOuts(console, config, roster);
+  CloseOvernightWorkOrders(console, config, main_screen);
 }
 
-void StartUp(State& state, const std::string& command_tail) {
-  ScreenGrid& screen = state.screen();
+void StartUp(Console& console, ClockConfig& config, Roster& roster, MainScreen& main_screen,
+             const std::string& command_tail) {
+  ScreenGrid& screen = console.screen();
   screen.SetColor(7, 1);
   screen.Clear();
-  Progress(state, "Loading and initiating.");
-  SetFixedValues(state);
-  const Options options = ReadOptions(state, command_tail);
-  if (!options.quick) RunCommand(state, "logo");
+  Progress(console, "Loading and initiating.");
+  SetFixedValues(console, config, main_screen);
+  const Options options = ReadOptions(console, config, command_tail);
+  if (!options.quick) RunCommand(console, "logo");
 
-  ShowStartScreen(state);
-  Progress(state, "Checking files.");
-  ShowSwitches(state);
-  CheckInstallation(state);
-  FinishUnfinishedChanges(state);
-  const bool damaged_file_in_place = CheckWorkOrderFile(state);
-  CheckSettingsFile(state);
-  LoadSettings(state);
+  ShowStartScreen(console, config);
+  Progress(console, "Checking files.");
+  ShowSwitches(console, config);
+  CheckInstallation(console);
+  FinishUnfinishedChanges(console, config);
+  const bool damaged_file_in_place = CheckWorkOrderFile(console, main_screen);
+  CheckSettingsFile(console);
+  LoadClockSettings(console, config, roster, main_screen);
   // The site name comes from the settings just loaded.
-  ShowSiteName(state);
-  CheckPrinter(state);
+  ShowSiteName(console, config);
+  CheckPrinter(console);
 
-  DailyReset(state);
-  Progress(state, "Checking for employees still clocked in from yesterday.");
-  Pause(state, 2);
-  SettleMissedClockOuts(state);
+  DailyReset(console);
+  Progress(console, "Checking for employees still clocked in from yesterday.");
+  Pause(console, 2);
+  SettleMissedClockOuts(console, config, roster);
 
-  Status status = Store(state.platform.Files()).CreateIfMissing(kHoursFile);
-  if (!status.ok()) ReportFailure(state, kHoursFile, status);
-  ShortenHistory(state);
+  Status status = Store(console.platform.Files()).CreateIfMissing(kHoursFile);
+  if (!status.ok()) ReportFailure(console, kHoursFile, status);
+  ShortenHistory(console);
 
-  Progress(state, "Checking for open " + state.ItemWord + "s from previous days.");
-  CloseOvernightWorkOrders(state);
-  Pause(state, 2);
-  Progress(state, "Checking configuration.");
-  Pause(state, 2);
+  Progress(console, "Checking for open " + config.ItemWord + "s from previous days.");
+  CloseOvernightWorkOrders(console, config, main_screen);
+  Pause(console, 2);
+  Progress(console, "Checking configuration.");
+  Pause(console, 2);
 
   if (options.quick) {
     screen.Clear();
     return;
   }
-  if (state.JournalSwitch == Switch::kOn) {
-    Progress(state, "Printing journal header.");
-    PrintBytes(state, JournalHeader(state));
+  if (config.JournalSwitch == Switch::kOn) {
+    Progress(console, "Printing journal header.");
+    PrintBytes(console, JournalHeader(console, config, main_screen));
   }
-  if (options.backup && !damaged_file_in_place) BackupToFloppy(state, 20);
-  Progress(state, "Preparing to start.");
-  Pause(state, 20);
+  if (options.backup && !damaged_file_in_place) BackupToFloppy(console, config, 20);
+  Progress(console, "Preparing to start.");
+  Pause(console, 20);
 }
 
 }  // namespace zv

@@ -16,7 +16,9 @@ using test_support::WorkOrderRecord;
 
 class StartUpTest : public DayTest {
  protected:
-  void Start(const std::string& tail) { StartUp(state, tail); }
+  void Start(const std::string& tail) {
+    StartUp(state.console, state.config, state.roster, state.main_screen, tail);
+  }
 
   // The row on which `text` stands trimmed, from column `col`; 0 when none.
   int RowOf(const std::string& text, int col = 1) {
@@ -58,15 +60,15 @@ TEST_F(StartUpTest, OptionsSetTheSwitchesAndTheSwitchLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("tail \"" + c.tail + "\"");
-    State s(fake);
+    TimeClock s(fake);
     fake.runs.clear();
     std::string switch_line = "(not seen)";
     fake.CallAt(fake.Epoch() + 1, [&] { switch_line = From(21, 15); });
-    StartUp(s, c.tail);
+    StartUp(s.console, s.config, s.roster, s.main_screen, c.tail);
     EXPECT_EQ(fake.runs, c.logo ? std::vector<std::string>{"logo"} : std::vector<std::string>{});
-    EXPECT_EQ(s.SoundSwitch, c.sound);
-    EXPECT_EQ(s.JournalSwitch, c.journal);
-    EXPECT_EQ(s.ClockPrintSwitch, c.clock_print);
+    EXPECT_EQ(s.console.SoundSwitch, c.sound);
+    EXPECT_EQ(s.config.JournalSwitch, c.journal);
+    EXPECT_EQ(s.config.ClockPrintSwitch, c.clock_print);
     EXPECT_EQ(switch_line, c.switch_line);
   }
 }
@@ -171,8 +173,8 @@ TEST_F(StartUpTest, DamagedWorkOrderFileIsPutAside) {
   EXPECT_EQ(fake.bells, 1);
   EXPECT_EQ(Bytes(kWorkOrderBad), damaged);
   EXPECT_EQ(Bytes(kWorkOrderFile), "(missing)");
-  EXPECT_EQ(state.WorkOrderCount, 0);
-  EXPECT_EQ(state.ListPosition, 0);
+  EXPECT_EQ(state.main_screen.WorkOrderCount, 0);
+  EXPECT_EQ(state.main_screen.ListPosition, 0);
   EXPECT_NE(fake.printed.find(" 0 work orders.\r\n"), std::string::npos) << fake.printed;
   EXPECT_GT(fake.Epoch(), fake.At("09:30:00"));
 }
@@ -199,8 +201,8 @@ TEST_F(StartUpTest, WholeWorkOrderFileIsCounted) {
     ten += WorkOrderRecord(std::to_string(n), "ANNA", kToday10, " 7:00", " 7", " 1.0", "OK");
   Put(kWorkOrderFile, ten);
   Start("q");
-  EXPECT_EQ(state.WorkOrderCount, 10);
-  EXPECT_EQ(state.ListPosition, 10);
+  EXPECT_EQ(state.main_screen.WorkOrderCount, 10);
+  EXPECT_EQ(state.main_screen.ListPosition, 10);
   EXPECT_EQ(Bytes(kWorkOrderFile), ten);
   EXPECT_EQ(fake.bells, 0);
 }
@@ -299,36 +301,34 @@ TEST_F(StartUpTest, LoadsTheSettings) {
   SetRecord(kPasswordRecord, StoredPassword("SECRET1"));
   SetRecord(EmpRecord(1, kEmpLastOrder), "642123");
   SetRecord(EmpRecord(33, kEmpLastOrder), "A7");
-  LoadSettings(state);
-  EXPECT_EQ(state.ItemWord, "job");
-  EXPECT_EQ(state.ItemFileText, " job file ");
-  EXPECT_EQ(state.ColumnWord, "JOB NO. ");
-  EXPECT_EQ(state.JournalColumnHeader,
+  LoadClockSettings(state.console, state.config, state.roster, state.main_screen);
+  EXPECT_EQ(state.config.ItemWord, "job");
+  EXPECT_EQ(state.config.ColumnWord, "JOB NO. ");
+  EXPECT_EQ(state.config.JournalColumnHeader,
             "JOB NO.   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS");
-  EXPECT_EQ(state.BackupDrive, 'C');
-  EXPECT_TRUE(state.ShellAllowed);
-  EXPECT_EQ(state.Macros, (std::array<std::string, 4>{"PARTS ", " ", "NEEDS ", " OK "}));
-  EXPECT_EQ(state.Password, "SECRET1   ");
-  EXPECT_EQ(state.Employees[1].name, "ANNA      ");
-  EXPECT_EQ(state.Employees[33].name, "ZED       ");
-  EXPECT_EQ(state.Employees[3].name, std::string(10, ' '));
-  EXPECT_EQ(state.LastEntry[1], "642123    ");
-  EXPECT_EQ(state.LastEntry[33], "A7        ");
-  EXPECT_EQ(state.SiteName, Pad(kSite, 35));
+  EXPECT_EQ(state.config.BackupDrive, 'C');
+  EXPECT_TRUE(state.config.ShellAllowed);
+  EXPECT_EQ(state.config.Macros, (std::array<std::string, 4>{"PARTS ", " ", "NEEDS ", " OK "}));
+  EXPECT_EQ(state.config.Password, "SECRET1   ");
+  EXPECT_EQ(state.roster.Employees[1].EmpName, "ANNA      ");
+  EXPECT_EQ(state.roster.Employees[33].EmpName, "ZED       ");
+  EXPECT_EQ(state.roster.Employees[3].EmpName, std::string(10, ' '));
+  EXPECT_EQ(state.main_screen.LastEntry[1], "642123    ");
+  EXPECT_EQ(state.main_screen.LastEntry[33], "A7        ");
+  EXPECT_EQ(state.config.SiteName, Pad(kSite, 35));
 
   // Blank records give the defaults; the shell key stays forbidden.
   WriteSettings({{4, ""}, {5, ""}, {6, ""}, {7, ""}, {EmpRecord(1, kEmpName), ""}});
-  State fresh(fake);
-  LoadSettings(fresh);
-  EXPECT_EQ(fresh.ItemWord, "work order");
-  EXPECT_EQ(fresh.ItemFileText, " work order file ");
-  EXPECT_EQ(fresh.JournalColumnHeader,
+  TimeClock fresh(fake);
+  LoadClockSettings(fresh.console, fresh.config, fresh.roster, fresh.main_screen);
+  EXPECT_EQ(fresh.config.ItemWord, "work order");
+  EXPECT_EQ(fresh.config.JournalColumnHeader,
             "W.ORDER   EMPLOYEE     DATE       TIME   TOTAL    COMMENTS");
-  EXPECT_EQ(fresh.BackupDrive, 'B');
-  EXPECT_FALSE(fresh.ShellAllowed);
-  EXPECT_EQ(fresh.Macros, (std::array<std::string, 4>{" ", " ", " ", " "}));
-  EXPECT_EQ(fresh.Employees[1].name, std::string(10, ' '));
-  EXPECT_EQ(fresh.SiteName, Pad("Zentrova Time Clock", 35));
+  EXPECT_EQ(fresh.config.BackupDrive, 'B');
+  EXPECT_FALSE(fresh.config.ShellAllowed);
+  EXPECT_EQ(fresh.config.Macros, (std::array<std::string, 4>{" ", " ", " ", " "}));
+  EXPECT_EQ(fresh.roster.Employees[1].EmpName, std::string(10, ' '));
+  EXPECT_EQ(fresh.config.SiteName, Pad("Zentrova Time Clock", 35));
 }
 
 TEST_F(StartUpTest, StartScreenAndProgressLines) {
@@ -391,7 +391,7 @@ TEST_F(StartUpTest, APrinterThatCannotWorkIsNamedOnTheStartScreenOnce) {
     fake.printer_check_error = c.check_error;
     fake.printer_target = c.target;
     fake.printer_error = c.printer_error;
-    State s(fake);
+    TimeClock s(fake);
     std::string row22 = "(not seen)", row23;
     fake.CallAt(fake.Epoch() + 1, [&] {
       row22 = From(22, 10);
@@ -399,7 +399,7 @@ TEST_F(StartUpTest, APrinterThatCannotWorkIsNamedOnTheStartScreenOnce) {
       EXPECT_EQ(screen.RowTrimmed(24), "");  // told on the start screen only
     });
     fake.bells = 0;
-    StartUp(s, "J");
+    StartUp(s.console, s.config, s.roster, s.main_screen, "J");
     EXPECT_EQ(row22, c.row22);
     EXPECT_EQ(row23, c.row23);
     if (!c.row22.empty()) {
@@ -416,7 +416,7 @@ TEST_F(StartUpTest, APrinterThatCannotWorkIsNamedOnTheStartScreenOnce) {
     } else {
       EXPECT_EQ(fake.printed, "");
       EXPECT_TRUE(files().Exists(kSpoolFile));  // the header waits too
-      EXPECT_TRUE(s.Printer.SpoolWaiting);
+      EXPECT_TRUE(s.console.Printer.SpoolWaiting);
     }
   }
 }

@@ -189,13 +189,13 @@ class StoreKillSweep : public StoreOperationTest, public ::testing::WithParamInt
     const test_support::SweepRuns runs = test_support::FailSyncAtEveryWrite(
         fake.faulty_files(), fault, [&] { LayOut(op); },
         [&] {
-          State s(fake);
+          TimeClock s(fake);
           LoadAsStartUpDoes(s);
           op.run(s, fake);
           // The main screen settles on each pass of its loop: the pass
           // after a failed settle must not settle what it could not sync.
-          SettleLastChange(s);
-          SettleLastChange(s);
+          SettleLastChange(s.console);
+          SettleLastChange(s.console);
         },
         [&](const std::string& when) {
           fake.faulty_files().Heal();

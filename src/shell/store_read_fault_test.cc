@@ -79,7 +79,7 @@ class StoreReadFaultTest : public StoreOperationTest {
   // fewer reads, else row 3 as it left the screen.
   std::string RunFailingRead(const Operation& op, int n) {
     return InChild([&] {
-      State s(fake);
+      TimeClock s(fake);
       LoadAsStartUpDoes(s);
       FaultyFileSystem& files = fake.faulty_files();
       const int base = files.read_calls();
@@ -149,12 +149,12 @@ TEST_F(StoreReadFaultTest, ClockStatusComesFromTheFileAfterAPassThatCouldNotRead
   ASSERT_EQ(std::string(missed.name), "missed clock-outs");
   LayOut(missed);
   const std::string history = Bytes(kHistoryFile);
-  State s(fake);
-  LoadSettings(s);
+  TimeClock s(fake);
+  LoadClockSettings(s.console, s.config, s.roster, s.main_screen);
   fake.faulty_files().FailReadCall(fake.faulty_files().read_calls() + 1);
-  SettleMissedClockOuts(s);
+  SettleMissedClockOuts(s.console, s.config, s.roster);
   EXPECT_EQ(screen.RowTrimmed(3), "Reading the settings: Read fault.");
-  EXPECT_FALSE(s.Employees[2].clocked_in);
+  EXPECT_FALSE(s.roster.Employees[2].ClockedIn);
 
   fake.SetEpoch(fake.At("10:30:00"));
   fake.StopAt(fake.At("11:00:00"));
@@ -162,13 +162,13 @@ TEST_F(StoreReadFaultTest, ClockStatusComesFromTheFileAfterAPassThatCouldNotRead
   fake.CallAt(fake.At("10:30:02"), [&] {
     EXPECT_EQ(screen.RowText(1).substr(11, 13), "CLOCKING OUT.");
   });
-  s.CommandCode = 2;
-  WorkOrderPrompt(s, 2);
+  s.main_screen.CommandCode = 2;
+  WorkOrderPrompt(s.console, s.config, s.roster, s.main_screen, 2);
   EXPECT_EQ(Bytes(kHistoryFile),
             history + ClockingEntry("BOB", " 1-11-2027", "10:30", " 3.00", "Clocking out. (3)") + "\r\n");
   EXPECT_EQ(Record(EmpRecord(2, kEmpHours)), " 3.00     ");
   EXPECT_EQ(Record(EmpRecord(2, kEmpInTime)), std::string(10, ' '));
-  EXPECT_FALSE(s.Employees[2].clocked_in);
+  EXPECT_FALSE(s.roster.Employees[2].ClockedIn);
 }
 
 
@@ -190,11 +190,11 @@ TEST_F(StoreReadFaultTest, AnOpenLeftUnfinishedIsNotInsertedTwice) {
   files.before_read = [](int, const std::string& what) {
     return what == "ReadAt HISTORY" ? Status::Error(kFault) : Status::OK();
   };
-  State s(fake);
+  TimeClock s(fake);
   std::string said;
   fake.CallAt(fake.At("10:30:00"), [&] { said = screen.RowText(20).substr(9); });
   fake.Press(" ", fake.At("10:30:01"));  // the key the message waits for
-  StartUp(s, "/q");
+  StartUp(s.console, s.config, s.roster, s.main_screen, "/q");
   files.HealReads();
   EXPECT_EQ(TrimRight(said), "The last change could not be finished: Read fault.");
 
@@ -223,9 +223,9 @@ TEST_F(StoreReadFaultTest, AClockInLeftUnfinishedIsNotFiledTwice) {
   files.before_read = [](int, const std::string& what) {
     return what == "ReadAt HISTORY" ? Status::Error(kFault) : Status::OK();
   };
-  State s(fake);
+  TimeClock s(fake);
   fake.Press(" ", fake.At("10:30:01"));
-  StartUp(s, "/q");
+  StartUp(s.console, s.config, s.roster, s.main_screen, "/q");
   files.HealReads();
 
   fake.SetEpoch(fake.At("10:31:00"));

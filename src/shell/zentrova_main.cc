@@ -1,12 +1,12 @@
-// The time-clock program ZENTROVA: the real terminal, one State, and the
+// The time-clock program ZENTROVA: the real terminal, one TimeClock, and the
 // orderly ways out.
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
 
+#include "clocking/time_clock.h"
 #include "console/printer_spool.h"
-#include "console/program_state.h"
 #include "files/data_folder.h"
 #include "files/history_file.h"
 #include "files/work_order_file.h"
@@ -30,19 +30,20 @@ constexpr int kFilesNotOurs = 1;
 // Start-up fills LastEntry from the settings file. Before that it holds
 // nothing, and saving it "as at exit" would blank every employee's last
 // work-order number on the disc. (Once loaded, an entry is never empty.)
-bool LastEntriesLoaded(const zv::State& state) {
+bool LastEntriesLoaded(const zv::MainScreen& main_screen) {
   for (int e = 1; e <= zv::kEmployees; ++e) {
-    if (!state.LastEntry[e].empty()) return true;
+    if (!main_screen.LastEntry[e].empty()) return true;
   }
   return false;
 }
 
 // SIGTERM, SIGHUP, SIGINT: save what exit saves. True when the goodbye text
 // is to stay on the screen.
-bool SaveAsAtExit(zv::State& state) {
-  if (!LastEntriesLoaded(state)) return false;
+bool SaveAsAtExit(zv::Console& console, const zv::ClockConfig& config,
+                  zv::MainScreen& main_screen) {
+  if (!LastEntriesLoaded(main_screen)) return false;
   try {
-    zv::ExitProgram(state, false);
+    zv::ExitProgram(console, config, main_screen, false);
   } catch (const zv::ProgramEnd& end) {
     return end.leave_screen_text;
   }
@@ -52,14 +53,14 @@ bool SaveAsAtExit(zv::State& state) {
 // The program on the real terminal; its exit status.
 int Run(const std::string& tail) {
   zv::TerminalPlatform platform;
-  zv::State state(platform);
+  zv::TimeClock clock(platform);
   try {
-    zv::ProgramMain(state, tail);
+    zv::ProgramMain(clock, tail);
   } catch (const zv::ProgramEnd& end) {
     platform.Close(end.leave_screen_text);
     return end.exit_code;
   } catch (const zv::TerminationRequest& request) {
-    platform.Close(SaveAsAtExit(state));
+    platform.Close(SaveAsAtExit(clock.console, clock.config, clock.main_screen));
     return 128 + request.signal;  // the status a signal gives
   }
   platform.Close(true);

@@ -7,8 +7,8 @@ namespace zv::clocking_test {
 Installation::Installation(const std::string& hhmmss, const std::map<int, std::string>& names)
     : platform(2027, 1, 5, hhmmss), state(platform) {
   test_support::NewInstallation(platform, "SECRET", names, "Test Works");
-  state.JournalSwitch = Switch::kOn;
-  state.ClockPrintSwitch = Switch::kOn;
+  state.config.JournalSwitch = Switch::kOn;
+  state.config.ClockPrintSwitch = Switch::kOn;
   LoadEmployees();
 }
 
@@ -16,12 +16,14 @@ void Installation::LoadEmployees() {
   std::string data;
   if (!SettingsFile(platform.Files()).ReadAll(&data).ok()) throw std::runtime_error("settings");
   for (int e = 1; e <= kEmployees; ++e) {
-    state.Employees[e].name = SettingsRecordOf(data, EmpRecord(e, kEmpName));
-    state.Employees[e].clocked_in = !IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)));
-    state.LastEntry[e] = SettingsRecordOf(data, EmpRecord(e, kEmpLastOrder));
+    state.roster.Employees[e].EmpName = SettingsRecordOf(data, EmpRecord(e, kEmpName));
+    state.roster.Employees[e].ClockedIn =
+        !IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)));
+    state.main_screen.LastEntry[e] = SettingsRecordOf(data, EmpRecord(e, kEmpLastOrder));
   }
   for (int m = 0; m < 4; ++m) {
-    state.Macros[static_cast<size_t>(m)] = DeriveMacro(SettingsRecordOf(data, kMacroUpRecord + m));
+    state.config.Macros[static_cast<size_t>(m)] =
+        DeriveMacro(SettingsRecordOf(data, kMacroUpRecord + m));
   }
 }
 

@@ -1,5 +1,5 @@
 // The installation the clocking tests run on: a settings file made as a new
-// installation makes it, in the fake platform's data directory, and a State
+// installation makes it, in the fake platform's data directory, and a TimeClock
 // loaded from it as start-up loads it, with journal and clock lines printed.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/text.h"
@@ -54,7 +54,7 @@ class Installation {
   double At(const std::string& hhmmss) const { return platform.At(hhmmss); }
 
   FakePlatform platform;
-  State state;
+  TimeClock state;
 };
 
 }  // namespace zv::clocking_test

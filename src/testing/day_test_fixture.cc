@@ -57,12 +57,12 @@ std::map<std::string, std::string> DayTest::Snapshot() {
 }
 
 void DayTest::SweepEveryWrite(const std::function<void()>& lay_out,
-                              const std::function<void(State&)>& work,
+                              const std::function<void(TimeClock&)>& work,
                               const std::function<void(const std::string&)>& check) {
   const test_support::SweepRuns runs = test_support::KillAtEveryWrite(
       fake.faulty_files(), lay_out,
       [this, &work] {
-        State s(fake);
+        TimeClock s(fake);
         work(s);
       },
       check, 50);
@@ -75,7 +75,7 @@ void DayTest::SweepEveryWrite(const std::function<void()>& lay_out,
     FailEachSync(
         fault, lay_out,
         [this, &work] {
-          State s(fake);
+          TimeClock s(fake);
           work(s);
         },
         check, 50);

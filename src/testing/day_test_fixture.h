@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/text.h"
@@ -56,11 +56,11 @@ class DayTest : public ::testing::Test {
   // Every file below the data directory with its bytes.
   std::map<std::string, std::string> Snapshot();
 
-  // The kill sweep of `work` (run on a fresh State): killed just before,
+  // The kill sweep of `work` (run on a fresh TimeClock): killed just before,
   // then just after, each of its writes, `lay_out` ahead of each run and
   // `check` behind it; every run must be killed or get to its end.
   void SweepEveryWrite(const std::function<void()>& lay_out,
-                       const std::function<void(State&)>& work,
+                       const std::function<void(TimeClock&)>& work,
                        const std::function<void(const std::string&)>& check);
 
   // Fails the sync of each of `work`'s writes in turn as `fault` says, with
@@ -75,7 +75,7 @@ class DayTest : public ::testing::Test {
                                        int max_writes);
 
   FakePlatform fake{2027, 1, 11, "08:00:00"};
-  State state{fake};
+  TimeClock state{fake};
   ScreenGrid& screen = fake.Screen();
 };
 

@@ -67,11 +67,11 @@ std::string FileBytes(const FakePlatform& platform, const std::string& name,
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteWorkOrders(FakePlatform& platform, State& state, std::string_view records) {
+void WriteWorkOrders(FakePlatform& platform, TimeClock& state, std::string_view records) {
   PutFile(platform, kWorkOrderFile, records);
-  state.WorkOrderCount = static_cast<int>(records.size() / kWorkOrderRecordLength);
-  state.ListPosition = state.WorkOrderCount;
-  state.ListView = OpenListView{};  // a file changed behind the list's back
+  state.main_screen.WorkOrderCount = static_cast<int>(records.size() / kWorkOrderRecordLength);
+  state.main_screen.ListPosition = state.main_screen.WorkOrderCount;
+  state.main_screen.ListView = OpenListView{};  // a file changed behind the list's back
 }
 
 Tones CueSequence(const std::vector<Cue>& cues) {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "console/sound_cues.h"
 #include "files/history_file.h"
 #include "files/log_mark.h"
@@ -59,7 +59,7 @@ std::string FileBytes(const FakePlatform& platform, const std::string& name,
 
 // Replaces the work-order file with these records and sets WorkOrderCount
 // and ListPosition as start-up does.
-void WriteWorkOrders(FakePlatform& platform, State& state, std::string_view records);
+void WriteWorkOrders(FakePlatform& platform, TimeClock& state, std::string_view records);
 
 // Tones as the fake platform records them: (hz, ticks).
 using Tones = std::vector<std::pair<int, int>>;

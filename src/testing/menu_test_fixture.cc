@@ -18,7 +18,9 @@ MenuTest::MenuTest() {
   screen.Clear();
 }
 
-void MenuTest::LoadAsAStart(State& s) { LoadSettings(s); }
+void MenuTest::LoadAsAStart(TimeClock& s) {
+  LoadClockSettings(s.console, s.config, s.roster, s.main_screen);
+}
 
 void MenuTest::Password(const std::string& typed, const std::string& hhmmss) {
   fake.Type(typed + keys::kEnter.text(), At(hhmmss));

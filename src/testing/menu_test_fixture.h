@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "testing/day_test_fixture.h"
 
 namespace zv::testing_menu {
@@ -19,8 +19,8 @@ class MenuTest : public testing_day::DayTest {
   MenuTest();
 
   // The settings file's values taken into `s` as the clock's start takes
-  // them (the menu knows only the State it is given).
-  static void LoadAsAStart(State& s);
+  // them (the menu knows only the TimeClock it is given).
+  static void LoadAsAStart(TimeClock& s);
 
   double At(const std::string& hhmmss) const { return fake.At(hhmmss); }
   // The password and Enter at `hhmmss`.

@@ -89,12 +89,15 @@ TEST_F(RestoreStartTest, EachProgramsStartFinishesOrUndoesACutOffRestore) {
     const char* name;
     std::function<void()> run;
   } starts[] = {
-      {"the clock", [this] { StartUp(state, "Q"); }},
-      {"ZVb.exe", [this] {
+      {"the clock",
+       [this] { StartUp(state.console, state.config, state.roster, state.main_screen, "Q"); }},
+      {"ZVb.exe",
+       [this] {
          TypeIn(1, keys::kEsc);
          Run('U');
        }},
-      {"ORDSCAN", [this] {
+      {"ORDSCAN",
+       [this] {
          Console console(fake);
          OrdscanMain(console, "");  // left at the password: it times out
        }},

@@ -94,11 +94,11 @@ void DailyResetLayout(FakePlatform& t) {
 // --- Runs
 
 Script AtPrompt(int e, std::vector<std::pair<Keystrokes, double>> script) {
-  return [e, script](State& s, FakePlatform& fake) {
+  return [e, script](TimeClock& s, FakePlatform& fake) {
     const double t0 = fake.Epoch();
     for (const auto& [keys, after] : script) fake.Press(keys, t0 + after);
-    s.CommandCode = e;
-    WorkOrderPrompt(s, e);
+    s.main_screen.CommandCode = e;
+    WorkOrderPrompt(s.console, s.config, s.roster, s.main_screen, e);
   };
 }
 
@@ -124,11 +124,15 @@ const Operation kOperationTable[] = {
     {"clock out", "clocking", "10:30:00", OpeningLayout, AtPrompt(kAnna, {{keys::kHome, 1.5}}), {},
      1},
     {"missed clock-outs", "close-out", "08:00:00", MissedClockOutLayout,
-     [](State& s, FakePlatform&) { SettleMissedClockOuts(s); }, {}, 2},
+     [](TimeClock& s, FakePlatform&) { SettleMissedClockOuts(s.console, s.config, s.roster); },
+     {}, 2},
     {"overnight close", "close-out", "08:00:00", OvernightLayout,
-     [](State& s, FakePlatform&) { CloseOvernightWorkOrders(s); }, {}, 2},
+     [](TimeClock& s, FakePlatform&) {
+       CloseOvernightWorkOrders(s.console, s.config, s.main_screen);
+     },
+     {}, 2},
     {"daily reset", "close-out", "08:00:00", DailyResetLayout,
-     [](State& s, FakePlatform&) { DailyReset(s); }, {}, 2},
+     [](TimeClock& s, FakePlatform&) { DailyReset(s.console); }, {}, 2},
 };
 
 }  // namespace
@@ -152,20 +156,20 @@ void StoreOperationTest::ToStart(const Operation& op) {
   fake.StopAt(start + 3600);
 }
 
-void StoreOperationTest::LoadAsStartUpDoes(State& s) {
-  LoadSettings(s);
-  s.JournalSwitch = Switch::kOn;
-  s.ClockPrintSwitch = Switch::kOn;
+void StoreOperationTest::LoadAsStartUpDoes(TimeClock& s) {
+  LoadClockSettings(s.console, s.config, s.roster, s.main_screen);
+  s.config.JournalSwitch = Switch::kOn;
+  s.config.ClockPrintSwitch = Switch::kOn;
   std::string data;
-  if (!SettingsFile(s.platform.Files()).ReadAll(&data).ok()) return;
+  if (!SettingsFile(s.console.platform.Files()).ReadAll(&data).ok()) return;
   for (int e = 1; e <= kEmployees; ++e) {
-    s.Employees[static_cast<size_t>(e)].clocked_in =
+    s.roster.Employees[static_cast<size_t>(e)].ClockedIn =
         !IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)));
   }
 }
 
 void StoreOperationTest::RunHere(const Script& run) {
-  State s(fake);
+  TimeClock s(fake);
   LoadAsStartUpDoes(s);
   run(s, fake);
 }
@@ -173,9 +177,9 @@ void StoreOperationTest::RunHere(const Script& run) {
 void StoreOperationTest::NextStart(const Operation& op) {
   ToStart(op);
   fake.faulty_files().ProgramStartsAgain();
-  State s(fake);
+  TimeClock s(fake);
   try {
-    StartUp(s, "/q");
+    StartUp(s.console, s.config, s.roster, s.main_screen, "/q");
   } catch (const ProgramEnd& end) {
     ADD_FAILURE() << "the next start ended the program with code " << end.exit_code;
   } catch (const SessionOver&) {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/program_state.h"
+#include "clocking/time_clock.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/text.h"
@@ -35,7 +35,7 @@ struct Stored {
 };
 
 // Runs the operation on a state loaded as start-up loads it.
-using Script = std::function<void(State&, FakePlatform&)>;
+using Script = std::function<void(TimeClock&, FakePlatform&)>;
 
 struct Operation {
   const char* name;
@@ -80,7 +80,7 @@ class StoreOperationTest : public testing_day::DayTest {
 
   // Names, last numbers, switches and clock status as start-up leaves them
   // (clock status from the files: the close-out passes set it so).
-  static void LoadAsStartUpDoes(State& s);
+  static void LoadAsStartUpDoes(TimeClock& s);
 
   // The operation in this process, on a fresh state.
   void RunHere(const Script& run);
