@@ -147,9 +147,36 @@ Status ReadSettings(const std::string& folder, std::string* data) {
 
 // What one history entry says, as the pages show it. `last_day`: the day of
 // the latest dated entry before it, for a cancelled record, which has none.
+enum class FactKind {
+  kIn,
+  kOut,
+  kMissed,
+  kDaily,
+  kHoursCorrected,
+  kDayTimeCorrected,
+  kWorkOrder,
+  kCancelled,
+  kOther,
+};
+
+// The word of a kind, as the pages' data carries it.
+const char* KindWord(FactKind kind) {
+  switch (kind) {
+    case FactKind::kIn: return "in";
+    case FactKind::kOut: return "out";
+    case FactKind::kMissed: return "missed";
+    case FactKind::kDaily: return "daily";
+    case FactKind::kHoursCorrected: return "hours corrected";
+    case FactKind::kDayTimeCorrected: return "day time corrected";
+    case FactKind::kWorkOrder: return "work order";
+    case FactKind::kCancelled: return "cancelled";
+    case FactKind::kOther: break;
+  }
+  return "other";
+}
+
 struct EntryFacts {
-  std::string kind;  // "in", "out", "missed", "daily", "hours corrected", "day time
-                     // corrected", "work order", "cancelled", "other"
+  FactKind kind = FactKind::kOther;
   std::string employee, work_order;
   int day = 0;
 };
@@ -160,45 +187,45 @@ EntryFacts FactsOf(std::string_view entry, int last_day) {
   const std::string first = Text(entry.substr(0, 10));
   f.day = DayOfDateText(entry.substr(20, 10));
   switch (event.kind) {
-    case Event::Kind::kClockIn: f.kind = "in"; f.employee = first; break;
-    case Event::Kind::kClockOut: f.kind = "out"; f.employee = first; break;
-    case Event::Kind::kMissedClockOut: f.kind = "missed"; f.employee = first; break;
-    case Event::Kind::kDailyTime: f.kind = "daily"; f.employee = first; break;
+    case Event::Kind::kClockIn: f.kind = FactKind::kIn; f.employee = first; break;
+    case Event::Kind::kClockOut: f.kind = FactKind::kOut; f.employee = first; break;
+    case Event::Kind::kMissedClockOut: f.kind = FactKind::kMissed; f.employee = first; break;
+    case Event::Kind::kDailyTime: f.kind = FactKind::kDaily; f.employee = first; break;
     // A value set by hand: the new value in the total, what it was in the comment.
-    case Event::Kind::kHoursCorrected: f.kind = "hours corrected"; f.employee = first; break;
-    case Event::Kind::kDayTimeCorrected: f.kind = "day time corrected"; f.employee = first; break;
+    case Event::Kind::kHoursCorrected: f.kind = FactKind::kHoursCorrected; f.employee = first; break;
+    case Event::Kind::kDayTimeCorrected: f.kind = FactKind::kDayTimeCorrected; f.employee = first; break;
     case Event::Kind::kWorkOrder:
       f.work_order = first;
       if (IsCancelledRecord(entry)) {
-        f.kind = "cancelled";
+        f.kind = FactKind::kCancelled;
         f.day = last_day;
       } else {
-        f.kind = "work order";
+        f.kind = FactKind::kWorkOrder;
         f.employee = Text(entry.substr(10, 10));
       }
       break;
-    case Event::Kind::kOther: f.kind = "other"; f.day = 0; break;
+    case Event::Kind::kOther: f.kind = FactKind::kOther; f.day = 0; break;
   }
   return f;
 }
 
 json EntryJson(size_t index, std::string_view entry, const EntryFacts& f) {
   json j = {{"n", index + 1},
-            {"kind", f.kind},
+            {"kind", KindWord(f.kind)},
             {"employee", f.employee},
             {"work_order", f.work_order},
             {"date", IsoDay(f.day)}};
-  if (f.kind == "work order") {
+  if (f.kind == FactKind::kWorkOrder) {
     j["time"] = Text(entry.substr(30, 5));
     j["colour"] = ColourOf(entry);
     j["total"] = Text(entry.substr(41, 10));
     j["comment"] = CommentOf(entry);
-  } else if (f.kind == "cancelled") {
+  } else if (f.kind == FactKind::kCancelled) {
     j["comment"] = "CANCELLED";
-  } else if (f.kind == "other") {
+  } else if (f.kind == FactKind::kOther) {
     j["comment"] = Text(entry.substr(0, 74));
   } else {
-    j["time"] = f.kind == "daily" ? "" : Text(entry.substr(30, 5));
+    j["time"] = f.kind == FactKind::kDaily ? "" : Text(entry.substr(30, 5));
     j["total"] = Text(entry.substr(41, 10));
     j["comment"] = Text(entry.substr(51, 23));
   }
@@ -495,9 +522,9 @@ Status OfficeData::WorkOrderStory(const std::string& number, json* out) {
   s = history.All([&](size_t i, std::string_view entry) {
     const EntryFacts f = FactsOf(entry, last_day);
     if (f.day != 0) last_day = f.day;
-    if (f.work_order != number || (f.kind != "work order" && f.kind != "cancelled")) return;
+    if (f.work_order != number || (f.kind != FactKind::kWorkOrder && f.kind != FactKind::kCancelled)) return;
     story.push_back(EntryJson(i, entry, f));
-    total = f.kind == "cancelled" ? "" : Text(entry.substr(41, 10));
+    total = f.kind == FactKind::kCancelled ? "" : Text(entry.substr(41, 10));
   });
   if (!s.ok()) return s;
   if (!record.is_null()) total = record["total"];
