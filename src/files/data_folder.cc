@@ -18,7 +18,7 @@ const std::vector<std::string>& DataFolderNames() {
   static const std::vector<std::string> kNames = {
       kSettingsFile, kSettingsNew,   kWorkOrderFile, kWorkOrderNew, kWorkOrderTemp,
       kWorkOrderBad, kHistoryFile,   kHistoryTemp,   kHistoryBak,   kHoursFile,
-      kHoursTemp,    kHoursNew,
+      kHoursTemp,    kHoursNew,      kHistoryArchive, kArchiveFile,
   };
   return kNames;
 }

@@ -14,12 +14,13 @@
 
 namespace zv {
 
-// The data files and their temporary and backup names, that
-// every program looks at.
+// The data files, the archives (a backup set holds them, and any start may
+// finish a restore's renames of them), and their temporary and backup
+// names, that every program looks at.
 const std::vector<std::string>& DataFolderNames();
 
 // What is wrong with the files of DataFolderNames() and `more` (the
-// program's own: the spool, the archive ...), one plain line each; none
+// program's own: the spool, ORDSCAN's file ...), one plain line each; none
 // when all is well.
 std::vector<std::string> VetDataFolder(FileSystem& files, const std::vector<std::string>& more);
 

@@ -56,6 +56,22 @@ TEST_F(DataFolderTest, LinksAndFoldersAreNamed) {
   EXPECT_EQ(text, "outside");
 }
 
+// The archives are looked at as the data files are, without a program
+// naming them: a backup set holds them, and the start of any program may
+// finish a restore's renames of them.
+TEST_F(DataFolderTest, TheArchivesAreLookedAtLikeTheDataFiles) {
+  TempDir outside;
+  std::ofstream(outside / "target") << "outside";
+  std::filesystem::create_symlink(outside / "target", dir + "/HISTORY.arc");
+  std::filesystem::create_directory(dir + "/WORKORDE.arc");
+  EXPECT_EQ(DataFolderRefusal(*files, {}),
+            "HISTORY.arc is a symbolic link, not a file: it is neither followed nor replaced.\n"
+            "WORKORDE.arc is a folder, not a file: it is neither followed nor replaced.\n"
+            "Nothing has been changed. Only files of its own are used in the data folder: move "
+            "what is named away (its file from the backup drive can take its place), then start "
+            "again.\n");
+}
+
 // A 2 GB history with nothing but its first entry on the disc.
 TEST_F(DataFolderTest, ASparseHistoryIsNamed) {
   Put("HISTORY", std::string(74, 'x') + "\r\n");

@@ -8,8 +8,6 @@
 #include "clocking/time_clock.h"
 #include "console/printer_spool.h"
 #include "files/data_folder.h"
-#include "files/history_file.h"
-#include "files/work_order_file.h"
 #include "platform/directory_lock.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -75,8 +73,7 @@ int main(int argc, char** argv) {
   // Before anything opens them (the lock too), and before the terminal is
   // taken, so that the lines stay readable.
   const std::optional<std::string> refused =
-      zv::DataFolderRefusal(*zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile,
-                                                             zv::kHistoryArchive, zv::kArchiveFile});
+      zv::DataFolderRefusal(*zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile});
   if (refused) {
     std::fputs(refused->c_str(), stderr);
     return kFilesNotOurs;

@@ -10,7 +10,6 @@
 
 #include "console/printer_spool.h"
 #include "files/data_folder.h"
-#include "files/history_file.h"
 #include "files/time_text.h"
 #include "platform/cp437.h"
 #include "platform/directory_lock.h"
@@ -119,9 +118,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.empty()) return Usage();
-  const std::optional<std::string> refused = zv::DataFolderRefusal(
-      *zv::NewPosixFileSystem("."),
-      {zv::kSpoolFile, zv::kCutFile, zv::kArchiveFile, zv::kHistoryArchive});
+  const std::optional<std::string> refused =
+      zv::DataFolderRefusal(*zv::NewPosixFileSystem("."), {zv::kSpoolFile, zv::kCutFile});
   if (refused) {
     std::fputs(refused->c_str(), stderr);
     return kRefusedOrFailed;

@@ -77,7 +77,7 @@ refused_by_all() {  # NAME WHAT
     grep -qF "$1 is $2" <<<"$message" || e2e_fail "$program did not name $1: $message"
   done
 }
-for name in HISTORY WORKORDE.rs; do
+for name in HISTORY WORKORDE.rs HISTORY.arc WORKORDE.arc; do
   [ -e "$E2E_DATA/$name" ] && mv "$E2E_DATA/$name" "$E2E_DIR/$name.real"
   ln -s "$outside/victim" "$E2E_DATA/$name"
   refused_by_all "$name" "a symbolic link"
@@ -98,7 +98,7 @@ for program in "zentrova /q" "ordscan" "ZVb.exe shipped"; do
 done
 victim_untouched || e2e_fail "the file behind the lock changed"
 rm "$E2E_DATA/zentrova.lock"
-e2e_pass "a linked HISTORY, WORKORDE.rs or lock stops the clock, ORDSCAN and ZVb.exe"
+e2e_pass "a linked HISTORY, WORKORDE.rs, archive or lock stops the clock, ORDSCAN and ZVb.exe"
 
 # --- A linked copy on the backup drive is refused like a missing one
 before=$(e2e_snapshot)
