@@ -165,6 +165,12 @@ e2e_clock_on_main_screen() {
   local date=$1
   shift
   e2e_set_time "$date 08:00:00"
+  e2e_restart_on_main_screen "$@"
+}
+
+# The clock started again with ARGS at the faked time as it stands, on its
+# main screen.
+e2e_restart_on_main_screen() {
   e2e_stop
   e2e_start "$@"
   e2e_wait_for "EMPLOYEES CLOCKED IN" 30
@@ -182,6 +188,38 @@ e2e_clock_in() {
   e2e_wait_for "EMPLOYEES CLOCKED IN" 10
   e2e_keys Space
   e2e_wait_for "OPEN WORK ORDERS" 10
+}
+
+# On the main screen, the employee NAME of KEY (F1 ...) opens work order
+# NUMBER, shown OPENED on row 3.
+e2e_open_work_order() {
+  local key=$1 name=$2 number=$3
+  e2e_keys "$key"
+  e2e_wait_row 1 "^ $(printf '%-10s' "$name")  Which work order\\? "
+  e2e_type "$number"
+  e2e_keys Enter
+  e2e_wait_row 3 "^ $number .*OPENED" 10
+}
+
+# The clock started with option B at the faked time: its start-up backs up
+# onto drive B, then it shows who is in.
+e2e_start_backing_up() {
+  e2e_start b
+  e2e_wait_for "Backing up the data files onto floppy disc B" 40
+  e2e_wait_for "EMPLOYEES CLOCKED IN" 60
+}
+
+# In the maintenance menu, N gives the employee of slot SLOT (1-7) the name
+# NAME.
+e2e_menu_rename() {
+  local slot=$1 name=$2
+  e2e_keys n
+  e2e_wait_for "Change which employee name?"
+  e2e_keys "$slot"
+  e2e_wait_for "What is the new name?"
+  e2e_type "$name"
+  e2e_keys Enter
+  e2e_wait_for "Employee F$slot: $name"
 }
 
 # Ends the pane (and the program, with SIGTERM, if it still runs), so that the

@@ -105,13 +105,7 @@ e2e_pass "total changed"
 
 # --- N: slot 2 becomes Bruno, and the who-is-in screen shows him.
 open_menu
-e2e_keys n
-e2e_wait_for "Change which employee name?"
-e2e_keys 2
-e2e_wait_for "What is the new name?"
-e2e_type Bruno
-e2e_keys Enter
-e2e_wait_for "Employee F2: Bruno"
+e2e_menu_rename 2 Bruno
 [ "$(dd if="$E2E_DATA/zvstuff" bs=10 skip=26 count=1 status=none)" = "Bruno     " ] ||
   e2e_fail "EmpName of slot 2 is not Bruno"
 e2e_keys Escape

@@ -64,3 +64,11 @@ e2e_open_menu() {
   e2e_wait_for "Hit any other key to leave Maintenance."
 }
 
+# Fails unless the data files are the backup set's copies in DIR.
+e2e_expect_set_in_place() {
+  local dir=$1 file copy
+  for file in WORKORDE.rs:WORKORDE.bak zvstuff:zvstuff.bak HISTORY:HISTORY.bak HOURS:hours.bak; do
+    copy=${file#*:}
+    cmp -s "$E2E_DATA/${file%:*}" "$dir/$copy" || e2e_fail "${file%:*} is not the copy $dir/$copy"
+  done
+}

@@ -28,11 +28,7 @@ e2e_pass "M stored the Up arrow's text"
 
 # --- The next comment entry types it.
 e2e_set_time "2027-01-05 08:00:00"
-e2e_stop
-e2e_start /q
-e2e_wait_for "EMPLOYEES CLOCKED IN" 30
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 20
+e2e_restart_on_main_screen /q
 e2e_keys F1
 e2e_wait_row 1 '^ Anna        Which work order\? '
 e2e_type 5150

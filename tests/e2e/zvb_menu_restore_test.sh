@@ -13,22 +13,12 @@ e2e_wait_for "Hit any key to start, or ESC to quit."
 e2e_keys Space
 e2e_wait_until 20 "no backup on drive B" test -f "$E2E_DIR/drive-B/hours.bak"
 e2e_wait_for "Hit any other key to leave Maintenance." 20
-e2e_keys n
-e2e_wait_for "Change which employee name?"
-e2e_keys 2
-e2e_wait_for "What is the new name?"
-e2e_type Bruno
-e2e_keys Enter
-e2e_wait_for "Employee F2: Bruno"
+e2e_menu_rename 2 Bruno
 e2e_keys Escape
 e2e_wait_for "Hit any other key to leave Maintenance."
 e2e_keys Escape
 e2e_wait_for "OPEN WORK ORDERS"
-e2e_keys F1
-e2e_wait_row 1 '^ Anna        Which work order\? '
-e2e_type 777
-e2e_keys Enter
-e2e_wait_row 3 '^ 777 .*OPENED' 10
+e2e_open_work_order F1 Anna 777
 e2e_pass "backed up, then renamed and a work order opened"
 
 e2e_set_time "2027-01-05 09:00:00"

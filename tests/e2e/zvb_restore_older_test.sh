@@ -16,9 +16,7 @@ entry() { printf '%-74.74s\r\n' "$1"; }
 { entry "1         Anna       12-28-2026 7:00"; entry "1         Anna       12-28-2026 16:00"; } \
   >"$E2E_DATA/HISTORY.arc"
 e2e_set_time "2027-01-04 08:00:00"
-e2e_start b
-e2e_wait_for "Backing up the data files onto floppy disc B" 40
-e2e_wait_for "EMPLOYEES CLOCKED IN" 60
+e2e_start_backing_up
 e2e_stop
 monday="$E2E_DIR/drive-B/zentrova-2027-01-04"
 for f in WORKORDE.bak zvstuff.bak HISTORY.bak hours.bak; do
@@ -29,16 +27,10 @@ rm "$monday/HISTORY.arc" "$monday/WORKORDE.arc"
 e2e_pass "Monday's backup kept its day's set"
 
 e2e_set_time "2027-01-05 08:00:00"
-e2e_start b
-e2e_wait_for "Backing up the data files onto floppy disc B" 40
-e2e_wait_for "EMPLOYEES CLOCKED IN" 60
+e2e_start_backing_up
 e2e_keys Space
 e2e_wait_for "OPEN WORK ORDERS" 20
-e2e_keys F1
-e2e_wait_row 1 '^ Anna        Which work order\? '
-e2e_type 777
-e2e_keys Enter
-e2e_wait_row 3 '^ 777 .*OPENED' 10
+e2e_open_work_order F1 Anna 777
 e2e_stop
 [ -d "$E2E_DIR/drive-B/zentrova-2027-01-05" ] || e2e_fail "no set of 2027-01-05"
 cmp -s "$monday/zvstuff.bak" "$E2E_DIR/drive-B/zvstuff.bak" &&
@@ -61,10 +53,7 @@ e2e_screen_has "HISTORY.arc does not fit the backup: it is only in that folder n
   e2e_fail "no word of what became of HISTORY.arc: $(e2e_screen)"
 e2e_keys Space
 e2e_wait_zvb_exit 0
-cmp -s "$E2E_DATA/WORKORDE.rs" "$monday/WORKORDE.bak" || e2e_fail "WORKORDE.rs is not Monday's"
-cmp -s "$E2E_DATA/zvstuff" "$monday/zvstuff.bak" || e2e_fail "zvstuff is not Monday's"
-cmp -s "$E2E_DATA/HISTORY" "$monday/HISTORY.bak" || e2e_fail "HISTORY is not Monday's"
-cmp -s "$E2E_DATA/HOURS" "$monday/hours.bak" || e2e_fail "HOURS is not Monday's"
+e2e_expect_set_in_place "$monday"
 [ -e "$E2E_DATA/RESTORE.zv" ] && e2e_fail "the restore's marker was left"
 [ -f "$E2E_DATA/HISTORY.arc" ] && [ ! -s "$E2E_DATA/HISTORY.arc" ] || e2e_fail "HISTORY.arc is not empty"
 aside=$(cd "$E2E_DATA" && ls -d before-restore-20270105-12* 2>/dev/null | head -1)
@@ -72,10 +61,6 @@ cmp -s "$E2E_DATA/$aside/HISTORY.arc" "$E2E_DIR/drive-B/HISTORY.arc" ||
   e2e_fail "the archive is not whole in the folder put aside"
 e2e_pass "restore put Monday's set in place"
 
-e2e_stop
-e2e_start /q
-e2e_wait_for "EMPLOYEES CLOCKED IN" 30
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 20
+e2e_restart_on_main_screen /q
 e2e_screen_lacks "777" || e2e_fail "the clock still lists 777"
 e2e_pass "the clock started on Monday's files lists no 777"

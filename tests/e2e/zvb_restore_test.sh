@@ -15,16 +15,10 @@ entry() { printf '%-74.74s\r\n' "$1"; }
 { entry "1         Anna       1-04-2027 7:00"; entry "1         Anna       1-04-2027 16:00"; } \
   >"$E2E_DATA/HISTORY.arc"
 e2e_set_time "2027-01-05 08:00:00"
-e2e_start b
-e2e_wait_for "Backing up the data files onto floppy disc B" 40
-e2e_wait_for "EMPLOYEES CLOCKED IN" 60
+e2e_start_backing_up
 e2e_keys Space
 e2e_wait_for "OPEN WORK ORDERS" 20
-e2e_keys F1
-e2e_wait_row 1 '^ Anna        Which work order\? '
-e2e_type 777
-e2e_keys Enter
-e2e_wait_row 3 '^ 777 .*OPENED' 10
+e2e_open_work_order F1 Anna 777
 e2e_stop
 cmp -s "$E2E_DATA/HISTORY.arc" "$E2E_DIR/drive-B/HISTORY.arc" || e2e_fail "HISTORY.arc is not on the drive"
 e2e_write_settings_record 20 'Annabel   '
@@ -48,9 +42,7 @@ e2e_type Y
 e2e_wait_for "The backup files are in use now."
 e2e_keys Space
 e2e_wait_zvb_exit 0
-cmp -s "$E2E_DATA/WORKORDE.rs" "$E2E_DIR/drive-B/WORKORDE.bak" || e2e_fail "WORKORDE.rs is not the copy"
-cmp -s "$E2E_DATA/zvstuff" "$E2E_DIR/drive-B/zvstuff.bak" || e2e_fail "zvstuff is not the copy"
-cmp -s "$E2E_DATA/HISTORY" "$E2E_DIR/drive-B/HISTORY.bak" || e2e_fail "HISTORY is not the copy"
+e2e_expect_set_in_place "$E2E_DIR/drive-B"
 cmp -s "$E2E_DATA/HISTORY.arc" "$E2E_DIR/drive-B/HISTORY.arc" || e2e_fail "HISTORY.arc is not the copy"
 aside=$(cd "$E2E_DATA" && ls -d before-restore-20270105-12* 2>/dev/null | head -1)
 [ -n "$aside" ] || e2e_fail "no folder of the files put aside"
@@ -59,11 +51,7 @@ for f in WORKORDE.rs zvstuff HISTORY HOURS HISTORY.arc; do
 done
 e2e_pass "U restored the copies and put the current files into $aside"
 
-e2e_stop
-e2e_start /q
-e2e_wait_for "EMPLOYEES CLOCKED IN" 30
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 20
+e2e_restart_on_main_screen /q
 e2e_screen_lacks "777" || e2e_fail "the clock still lists 777"
 e2e_keys F1
 e2e_wait_row 1 '^ Anna        Which work order\? '

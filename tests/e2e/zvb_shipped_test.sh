@@ -9,11 +9,7 @@
 
 e2e_install SECRET --site "Ship Shop" --name 1=Anna
 e2e_set_time "2027-01-05 08:00:00"
-e2e_stop
-e2e_start /q
-e2e_wait_for "EMPLOYEES CLOCKED IN" 30
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 20
+e2e_restart_on_main_screen /q
 work_order() {  # NUMBER COMMENT: opened at once, closed at once with COMMENT
   e2e_keys F1
   e2e_wait_row 1 '^ Anna        Which work order\? '
@@ -52,11 +48,7 @@ e2e_wait_zvb_exit 0
 [ "$(md5sum <"$E2E_DATA/HISTORY")" = "$history" ] || e2e_fail "the history changed"
 e2e_pass "S moved the shipped work order to the archive"
 
-e2e_stop
-e2e_start /q
-e2e_wait_for "EMPLOYEES CLOCKED IN" 30
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 20
+e2e_restart_on_main_screen /q
 e2e_keys Tab
 e2e_wait_row 6 '^ 101 ' 10
 e2e_screen_lacks " 100      " || e2e_fail "the clock still lists 100"
