@@ -8,6 +8,7 @@
 
 #include "files/backup_set.h"
 #include "files/other_files.h"
+#include "files/settings.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
@@ -109,10 +110,10 @@ class Ordscan {
       *end = kOrdscanRefused;  // silently, as always
       return false;
     }
-    std::string stored;
-    Status s = settings.Read(kPasswordRecord, &stored);
+    Settings values;
+    Status s = LoadSettings(files_, &values);
     if (!s.ok()) return Fail("The settings file could not be read: " + s.message() + ".", end);
-    if (StoredPassword(entry) != stored) {
+    if (Pad(entry, kSettingsRecordLength) != values.Password) {
       Say("WRONG!  BYE, BYE!");
       *end = kOrdscanRefused;
       return false;

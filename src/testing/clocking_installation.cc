@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "files/settings.h"
+
 namespace zv::clocking_test {
 
 Installation::Installation(const std::string& hhmmss, const std::map<int, std::string>& names)
@@ -13,18 +15,19 @@ Installation::Installation(const std::string& hhmmss, const std::map<int, std::s
 }
 
 void Installation::LoadEmployees() {
+  Settings settings;
   std::string data;
-  if (!SettingsFile(platform.Files()).ReadAll(&data).ok()) throw std::runtime_error("settings");
+  if (!LoadSettings(platform.Files(), &settings).ok() ||
+      !SettingsFile(platform.Files()).ReadAll(&data).ok()) {
+    throw std::runtime_error("settings");
+  }
   for (int e = 1; e <= kEmployees; ++e) {
-    state.roster.Employees[e].EmpName = SettingsRecordOf(data, EmpRecord(e, kEmpName));
+    state.roster.Employees[e].EmpName = settings.EmpName[e];
     state.roster.Employees[e].ClockedIn =
         !IsBlank(SettingsRecordOf(data, EmpRecord(e, kEmpInTime)));
-    state.main_screen.LastEntry[e] = SettingsRecordOf(data, EmpRecord(e, kEmpLastOrder));
+    state.main_screen.LastEntry[e] = settings.EmpLastOrder[e];
   }
-  for (int m = 0; m < 4; ++m) {
-    state.config.Macros[static_cast<size_t>(m)] =
-        DeriveMacro(SettingsRecordOf(data, kMacroUpRecord + m));
-  }
+  state.config.Macros = settings.Macros;
 }
 
 std::string Installation::Setting(int employee, EmployeeField field) {

@@ -163,7 +163,7 @@ TEST_F(UseBackupTest, TheDriveOfTheSettingsOrOfTheCommandLine) {
   EXPECT_EQ(Current(), Backup());
 
   // "ZVb.exe restore D" looks on D whatever the settings say: none there.
-  session.drive_override = 'D';
+  session.DriveOverride = 'D';
   TypeIn(1, "Y");
   EXPECT_EQ(Run('U'), FunctionEnd::kRefused);
   EXPECT_EQ(Row(5), "  Backup copies on drive D (" + fake.DriveFolder('D') + ")");

@@ -15,12 +15,12 @@ namespace {
 void ReadSettings(ZvbSession& session) {
   Status s = LoadSettings(session.platform.Files(), &session.Installation);
   if (s.ok()) {
-    session.settings_problem.clear();
+    session.SettingsProblem.clear();
     return;
   }
   SettingsFile settings(session.platform.Files());
   const int64_t length = settings.Length();
-  session.settings_problem =
+  session.SettingsProblem =
       length < 0 ? "The settings file zvstuff is missing"
       : length != kSettingsLength
           ? "The settings file zvstuff is damaged: " + std::to_string(length) + " bytes, not " +
@@ -38,14 +38,14 @@ void ReadSettings(ZvbSession& session) {
 
 void LoadSession(ZvbSession& session) {
   ReadSettings(session);
-  if (session.drive_override != 0) session.Installation.BackupDrive = session.drive_override;
+  if (session.DriveOverride != 0) session.Installation.BackupDrive = session.DriveOverride;
 }
 
 std::string SessionToday(ZvbSession& session) { return SystemDate(session.platform.Now()); }
 
 Status SettleFiles(ZvbSession& session) {
   return SettleDataFiles(session.platform.Files(), SystemDate(session.platform.Now()),
-                         session.settings_problem.empty());
+                         session.SettingsProblem.empty());
 }
 
 Status SettleDataFiles(FileSystem& files, const std::string& today, bool settings_usable) {

@@ -22,10 +22,10 @@ struct ZvbSession : Console {
   Settings Installation;
   // Why the settings file cannot be used ("" when it is whole). Only the
   // restore works without it.
-  std::string settings_problem;
+  std::string SettingsProblem;
   // A drive named on the command line ("ZVb.exe restore C"), which stands
   // in for Installation.BackupOptions; 0: none.
-  char drive_override = 0;
+  char DriveOverride = 0;
 
   // Why this run may not change any file, none when it may: another program
   // holds the folder's lock (a run that holds it, or works under the lock
@@ -37,7 +37,7 @@ struct ZvbSession : Console {
 };
 
 // Reads the settings file into the session (an unreadable one is told in
-// settings_problem).
+// SettingsProblem).
 void LoadSession(ZvbSession& session);
 
 // Lets what a killed run left unfinished be done before anything is shown:

@@ -85,7 +85,7 @@ int RunOnTerminal(const zv::MaintenanceFunction& function, char drive, bool by_n
   zv::TerminalPlatform platform;
   zv::ZvbSession session(platform);
   session.ChangeRefused = [refused] { return refused; };
-  session.drive_override = drive;
+  session.DriveOverride = drive;
   zv::FunctionEnd end = zv::FunctionEnd::kNoChange;
   try {
     end = zv::RunFunction(session, function);
