@@ -156,6 +156,20 @@ std::string BytesText(FileSystem& files, const std::string& path) {
   return files.Length(path, &size).ok() ? std::to_string(size) : std::string("-");
 }
 
+// Both archive copies' bytes together, or "-" when the set has neither (an
+// older version's set).
+std::string ArchivesText(FileSystem& files, const std::string& folder) {
+  int64_t total = 0;
+  bool any = false;
+  for (const BackupCopy& copy : kBackupCopies) {
+    int64_t size = 0;
+    if (!copy.archive || !files.Length(folder + "/" + copy.target, &size).ok()) continue;
+    total += size;
+    any = true;
+  }
+  return any ? std::to_string(total) : std::string("-");
+}
+
 // "yyyy-mm-dd" of the settings copy's LastStartDate: the day the set at the
 // top was made on, near enough (its clock's last start); "" when unknown.
 std::string DayOfTopSet(FileSystem& files, const std::string& folder) {
@@ -169,16 +183,16 @@ std::string DayOfTopSet(FileSystem& files, const std::string& folder) {
 }
 
 // The sets on the drive, newest first (the one at the top, then the days'),
-// each with its date and the bytes of its four copies; the one picked by its
-// letter is `*folder`, its date `*day` ("" for the one at the top). False
-// when none is picked.
+// each with its date, the bytes of its four copies and of its archives; the
+// one picked by its letter is `*folder`, its date `*day` ("" for the one at
+// the top). False when none is picked.
 bool PickSet(ZvbSession& session, const std::string& top, const std::vector<std::string>& dated,
              std::string* folder, std::string* day) {
   FileSystem& files = session.platform.Files();
   Say(session, 5, 3, std::string("Backup sets on drive ") + session.Installation.BackupDrive + " (" + top +
                          "), newest first:");
   Say(session, 7, 3, Pad("   set", 28) + Right("work orders", 12) + Right("history", 10) +
-                         Right("hours", 8) + Right("settings", 10));
+                         Right("hours", 8) + Right("settings", 10) + Right("archives", 9));
   struct Choice {
     std::string folder, day, label;
   };
@@ -200,9 +214,9 @@ bool PickSet(ZvbSession& session, const std::string& top, const std::vector<std:
     for (const auto& [copy, width] : columns) {
       line += Right(BytesText(files, c.folder + "/" + kBackupCopies[copy].target), width);
     }
-    Say(session, row, 3, line);
+    Say(session, row, 3, line + Right(ArchivesText(files, c.folder), 9));
   }
-  Say(session, kKeysRow - 1, 3, "Bytes of each copy; - where there is none.");
+  Say(session, kKeysRow - 1, 3, "Bytes of each copy, both archives together; - where there is none.");
   Say(session, kKeysRow, 3, "Hit the letter of the set to use; any other key, Esc or 60 seconds leave.",
       15);
   const char letter = NextKey(session).upper().character();

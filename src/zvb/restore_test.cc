@@ -430,12 +430,15 @@ TEST_F(UseBackupTest, AMarkerOfAnOlderVersionIsFinishedAsItSays) {
 }
 
 // With the days' sets on the drive, the restore offers them, newest first
-// (the set at the top, then each day's), with their dates and the bytes of
-// each copy, and restores the one picked as it restores the one at the top.
+// (the set at the top, then each day's), with their dates, the bytes of
+// each copy and of both archives together ("-" for an older version's set
+// without them), and restores the one picked as it restores the one at the
+// top.
 TEST_F(UseBackupTest, OffersTheDaysSetsNewestFirstAndRestoresThePickedOne) {
   const std::string drive = fake.DriveFolder('B');
-  // Friday's set as the day's set of 2027-01-08; a later one at the top
-  // and as the day's set of 2027-01-11; an older day with a copy missing.
+  // Friday's set as the day's set of 2027-01-08; a later one with its
+  // archives at the top and as the day's set of 2027-01-11; an older day
+  // with a copy missing.
   auto put_set = [&](const std::string& folder, const std::map<std::string, std::string>& set) {
     std::filesystem::create_directories(folder);
     for (const BackupCopy& copy : kBackupCopies) {
@@ -446,6 +449,8 @@ TEST_F(UseBackupTest, OffersTheDaysSetsNewestFirstAndRestoresThePickedOne) {
   };
   put_set(drive + "/zentrova-2027-01-08", Backup());
   std::map<std::string, std::string> later = current_;
+  later[kHistoryArchive] = History(1, 3);  // 228 bytes
+  later[kArchiveFile] = Order("16", " 1-04-2027", "SHIPPED");  // 76
   put_set(drive, later);
   put_set(drive + "/zentrova-2027-01-11", later);
   std::map<std::string, std::string> older = Backup();
@@ -466,13 +471,13 @@ TEST_F(UseBackupTest, OffersTheDaysSetsNewestFirstAndRestoresThePickedOne) {
   EXPECT_EQ(list, (std::vector<std::string>{
                       "  Backup sets on drive B (" + drive + "), newest first:",
                       "",
-                      "     set                       work orders   history   hours  settings",
-                      "  A  the latest, 2027-01-11            152       380      22      3000",
-                      "  B  2027-01-11                        152       380      22      3000",
-                      "  C  2027-01-08                        228       228      33      3000",
-                      "  D  2027-01-04                        228       228       -      3000",
+                      "     set                       work orders   history   hours  settings archives",
+                      "  A  the latest, 2027-01-11            152       380      22      3000      304",
+                      "  B  2027-01-11                        152       380      22      3000      304",
+                      "  C  2027-01-08                        228       228      33      3000        -",
+                      "  D  2027-01-04                        228       228       -      3000        -",
                       "",
-                      "  Bytes of each copy; - where there is none.",
+                      "  Bytes of each copy, both archives together; - where there is none.",
                       "  Hit the letter of the set to use; any other key, Esc or 60 seconds leave.",
                   }));
   EXPECT_EQ(chosen, "  Backup copies of 2027-01-08 on drive B, in|  " + drive + "/zentrova-2027-01-08");

@@ -39,9 +39,12 @@ cmp -s "$monday/zvstuff.bak" "$E2E_DIR/drive-B/zvstuff.bak" &&
 e2e_set_time "2027-01-05 12:00:00"
 e2e_start_zvb restore
 e2e_wait_for "Hit the letter of the set to use"
-e2e_row_matches 8 '^  A  the latest, 2027-01-05 ' || e2e_fail "row 8 reads: $(e2e_row 8)"
-e2e_row_matches 9 '^  B  2027-01-05 ' || e2e_fail "row 9 reads: $(e2e_row 9)"
-e2e_row_matches 10 '^  C  2027-01-04 +[0-9]+ +[0-9]+ +[0-9]+ +3000$' || e2e_fail "row 10 reads: $(e2e_row 10)"
+# Tuesday's sets hold the history archive (two entries) and an empty
+# work-order archive; Monday's was made without archives.
+e2e_row_matches 8 '^  A  the latest, 2027-01-05 +[0-9]+ +[0-9]+ +[0-9]+ +3000 +152$' ||
+  e2e_fail "row 8 reads: $(e2e_row 8)"
+e2e_row_matches 9 '^  B  2027-01-05 +[0-9]+ +[0-9]+ +[0-9]+ +3000 +152$' || e2e_fail "row 9 reads: $(e2e_row 9)"
+e2e_row_matches 10 '^  C  2027-01-04 +[0-9]+ +[0-9]+ +[0-9]+ +3000 +-$' || e2e_fail "row 10 reads: $(e2e_row 10)"
 e2e_type c
 e2e_wait_for "Backup copies of 2027-01-04 on drive B, in"
 e2e_wait_for "Hit Y to use the backup files instead of the current ones."
