@@ -74,15 +74,15 @@ enum class ListFilter {
 };
 
 // What the last walk of the open-only work-order list found
-// (clocking/work_order_list.cc): every open record after `lo` up to `hi`,
-// in a file of `count` records. The list after a change that the
+// (clocking/work_order_list.cc): every open record after `Lo` up to `Hi`,
+// in a file of `Count` records. The list after a change that the
 // work-order dialogue made is drawn from it and the change alone, not from
 // another walk through the whole file; any other drawing walks afresh.
 struct OpenListView {
-  int count = -1;  // -1: nothing kept
-  int lo = 0;      // the records lo + 1 ... hi were looked at
-  int hi = 0;
-  std::vector<std::pair<int, std::string>> open;  // position and record, from hi down
+  int Count = -1;  // -1: nothing kept
+  int Lo = 0;      // the records Lo + 1 ... Hi were looked at
+  int Hi = 0;
+  std::vector<std::pair<int, std::string>> Open;  // position and record, from Hi down
 };
 
 struct MainScreen {

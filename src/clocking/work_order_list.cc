@@ -66,33 +66,33 @@ Status Walk(FileSystem& files, bool open_only, int r, ListPage* page) {
 bool ViewAfter(const OpenListView& before, const WorkOrderListChange& change, int count,
                OpenListView* after) {
   const int p = change.position;
-  if (before.count < 0 || count != before.count + (change.inserted ? 1 : 0) || p < 1 ||
+  if (before.Count < 0 || count != before.Count + (change.inserted ? 1 : 0) || p < 1 ||
       p > count || change.record.size() != kWorkOrderRecordLength) {
     return false;
   }
-  *after = OpenListView{count, before.lo, before.hi, {}};
+  *after = OpenListView{count, before.Lo, before.Hi, {}};
   // An insertion moves every record from its place on one up.
   auto moved = [&](int position) { return change.inserted && position >= p ? position + 1 : position; };
   if (change.inserted) {
-    if (p <= before.lo) {
-      ++after->lo;
-      ++after->hi;
-    } else if (p <= before.hi + 1) {
-      ++after->hi;
+    if (p <= before.Lo) {
+      ++after->Lo;
+      ++after->Hi;
+    } else if (p <= before.Hi + 1) {
+      ++after->Hi;
     }
   }
-  const bool seen = p > after->lo && p <= after->hi;
+  const bool seen = p > after->Lo && p <= after->Hi;
   bool placed = !seen || !RecordIsOpen(change.record);
-  for (const auto& [position, record] : before.open) {
+  for (const auto& [position, record] : before.Open) {
     const int now = moved(position);
     if (!change.inserted && now == p) continue;  // as it stood before the change
     if (!placed && now < p) {
-      after->open.emplace_back(p, change.record);
+      after->Open.emplace_back(p, change.record);
       placed = true;
     }
-    after->open.emplace_back(now, record);
+    after->Open.emplace_back(now, record);
   }
-  if (!placed) after->open.emplace_back(p, change.record);
+  if (!placed) after->Open.emplace_back(p, change.record);
   return true;
 }
 
@@ -151,18 +151,18 @@ void ShowList(Console& console, const ClockConfig& config, MainScreen& main_scre
     ListPage page;
     page.next = main_screen.ListNext;
     Status status;
-    if (kept && top > view.lo && top <= view.hi) {
+    if (kept && top > view.Lo && top <= view.Hi) {
       // The open records the view knows, from the top down; where they do
       // not fill the page, the walk goes on below what the view saw.
-      for (const auto& entry : view.open) {
+      for (const auto& entry : view.Open) {
         if (entry.first > top) continue;
         page.rows.push_back(entry);
         page.next = entry.first - 1;
         if (static_cast<int>(page.rows.size()) == kPageSize) break;
       }
       if (static_cast<int>(page.rows.size()) < kPageSize) {
-        page.next = view.lo;
-        status = Walk(files, true, view.lo, &page);
+        page.next = view.Lo;
+        status = Walk(files, true, view.Lo, &page);
       }
     } else {
       status = Walk(files, open_only, top, &page);
