@@ -74,9 +74,9 @@ FunctionEnd RunFunction(ZvbSession& session, const MaintenanceFunction& function
                           "Nothing has been changed."});
     return FunctionEnd::kRefused;
   }
-  if (!session.SettingsProblem.empty() && !restore) {
+  if (session.SettingsProblem && !restore) {
     DrawFunctionScreen(session, FunctionTitle(session, function.key));
-    ShowRefusal(session, {session.SettingsProblem + ".",
+    ShowRefusal(session, {*session.SettingsProblem + ".",
                           "Nothing has been changed. \"Use the backup data files\" (U, or",
                           "ZVb.exe restore) puts the settings file of the backup in place."});
     return FunctionEnd::kRefused;

@@ -15,7 +15,7 @@ namespace {
 void ReadSettings(ZvbSession& session) {
   Status s = LoadSettings(session.platform.Files(), &session.Installation);
   if (s.ok()) {
-    session.SettingsProblem.clear();
+    session.SettingsProblem.reset();
     return;
   }
   SettingsFile settings(session.platform.Files());
@@ -45,7 +45,7 @@ std::string SessionToday(ZvbSession& session) { return SystemDate(session.platfo
 
 Status SettleFiles(ZvbSession& session) {
   return SettleDataFiles(session.platform.Files(), SystemDate(session.platform.Now()),
-                         session.SettingsProblem.empty());
+                         !session.SettingsProblem);
 }
 
 Status SettleDataFiles(FileSystem& files, const std::string& today, bool settings_usable) {

@@ -20,9 +20,9 @@ struct ZvbSession : Console {
   std::string MaintenanceTitle = "Zentrova Maintenance";
   // From the settings file, with the time clock's defaults.
   Settings Installation;
-  // Why the settings file cannot be used ("" when it is whole). Only the
+  // Why the settings file cannot be used (none when it is whole). Only the
   // restore works without it.
-  std::string SettingsProblem;
+  std::optional<std::string> SettingsProblem;
   // A drive named on the command line ("ZVb.exe restore C"), which stands
   // in for Installation.BackupOptions; 0: none.
   char DriveOverride = 0;
