@@ -13,4 +13,13 @@ void TakeSettings(const Settings& settings, ClockConfig& config) {
   config.Password = settings.Password;
 }
 
+void TakeClockSettings(const Settings& settings, ClockConfig& config, Roster& roster,
+                       MainScreen& main_screen) {
+  TakeSettings(settings, config);
+  for (int e = 1; e <= kEmployees; ++e) {
+    roster.Employees[e].EmpName = settings.EmpName[e];
+    main_screen.LastEntry[e] = settings.EmpLastOrder[e];
+  }
+}
+
 }  // namespace zv

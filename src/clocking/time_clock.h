@@ -98,6 +98,11 @@ struct MainScreen {
   int NextHalfHour = 0;
 };
 
+// All that the clock takes of `settings`: the configuration (TakeSettings),
+// the employees' names and each one's last work-order number.
+void TakeClockSettings(const Settings& settings, ClockConfig& config, Roster& roster,
+                       MainScreen& main_screen);
+
 // One run of the time clock holds one of each part. Only the program's main
 // and the tests hold the whole; the main screen's key table dispatches on it.
 struct TimeClock {

@@ -371,11 +371,7 @@ void LoadClockSettings(Console& console, ClockConfig& config, Roster& roster,
     RefuseConfiguration(console, {std::string("ERROR: The configuration file ") + kSettingsFile +
                                   " cannot be read: " + status.message() + "."});
   }
-  TakeSettings(settings, config);
-  for (int e = 1; e <= kEmployees; ++e) {
-    roster.Employees[e].EmpName = settings.EmpName[e];
-    main_screen.LastEntry[e] = settings.EmpLastOrder[e];
-  }
+  TakeClockSettings(settings, config, roster, main_screen);
 }
 
 void TakeUpRestoredFiles(Console& console, ClockConfig& config, Roster& roster,

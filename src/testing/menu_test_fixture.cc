@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "files/settings.h"
 #include "files/settings_file.h"
 #include "files/store.h"
 #include "files/text.h"
 #include "platform/keys.h"
-#include "shell/start_up.h"
 
 namespace zv::testing_menu {
 
@@ -19,7 +19,9 @@ MenuTest::MenuTest() {
 }
 
 void MenuTest::LoadAsAStart(TimeClock& s) {
-  LoadClockSettings(s.console, s.config, s.roster, s.main_screen);
+  Settings settings;
+  EXPECT_TRUE(LoadSettings(s.console.platform.Files(), &settings).ok());
+  TakeClockSettings(settings, s.config, s.roster, s.main_screen);
 }
 
 void MenuTest::Password(const std::string& typed, const std::string& hhmmss) {
