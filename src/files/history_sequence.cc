@@ -204,12 +204,16 @@ Status HistorySequence::OpenOnce(bool* steady, bool* restoring) {
   return Status::OK();
 }
 
-Status HistorySequence::Open(EntryFiles& files, const std::function<void()>& pause) {
+Status HistorySequence::Open(EntryFiles& files, const Pauser& pause) {
   files_ = &files;
   archived_ = history_ = 0;
   bool restoring = false;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    if (attempt > 0) pause();
+  double wait = kSequenceFirstPause;
+  for (int look = 0; look < kSequenceLooks; ++look) {
+    if (look > 0) {
+      pause(wait);
+      wait *= 2;
+    }
     bool steady = false;
     Status s = OpenOnce(&steady, &restoring);
     if (!s.ok() || steady) return s;

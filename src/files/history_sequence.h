@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/pause.h"
 #include "platform/read_only_file.h"
 #include "platform/status.h"
 
@@ -85,11 +86,11 @@ class HistorySequence {
   // log mark and history archive mark read before and after: when they
   // changed meanwhile, the history was replaced, or a restore's marker
   // stands (its renames put the set's files in place one by one), it looks
-  // again, with `pause` between the tries, and after five tries it is an
-  // error (kLocked). A file
+  // again after a `pause` (kSequenceFirstPause, each one after it twice as
+  // long), and after kSequenceLooks looks it is an error (kLocked). A file
   // that is not there holds no entries (nor does a missing settings file
   // mark any).
-  Status Open(EntryFiles& files, const std::function<void()>& pause = [] {});
+  Status Open(EntryFiles& files, const Pauser& pause);
 
   size_t count() const { return archived_ + history_; }
   // How many of them are the archive's.
@@ -119,6 +120,12 @@ class HistorySequence {
   // sequence takes (an archive past its mark is not taken).
   int64_t archive_rest_ = 0, history_rest_ = 0;
 };
+
+// The looks an Open takes at most, and the pause before the second: the
+// pauses double, so that the five looks span 0.75 s, in which a shortening
+// or a restore's renames finish.
+inline constexpr int kSequenceLooks = 5;
+inline constexpr double kSequenceFirstPause = 0.05;
 
 // Entries read at a time (about 600 KB).
 inline constexpr size_t kSequenceBlockEntries = 8192;

@@ -437,10 +437,11 @@ constexpr size_t kPieceBytes = 64 * 1024;
 // Every entry of the history, oldest first, handed to `on_block` a block
 // at a time; the files are looked at before the first block, and once more
 // after the last (read by name, a file replaced meanwhile was read mixed).
-Status ReadHistory(FileSystem& files, const std::function<Status(const HistorySequence&)>& read) {
+Status ReadHistory(FileSystem& files, const Pauser& pause,
+                   const std::function<Status(const HistorySequence&)>& read) {
   FileSystemEntryFiles entry_files(files);
   HistorySequence history;
-  Status s = history.Open(entry_files);
+  Status s = history.Open(entry_files, pause);
   if (s.ok()) s = history.WholeEntries();
   if (s.ok()) s = read(history);
   return s.ok() ? history.StillAsOpened() : s;
@@ -463,16 +464,18 @@ Status StreamHours(const HistorySequence& history, int first, int last, const Cs
   return csv.empty() ? Status::OK() : sink(csv);
 }
 
-Status StreamHours(FileSystem& files, int first, int last, const CsvSink& sink) {
-  return ReadHistory(files, [&](const HistorySequence& history) {
+Status StreamHours(FileSystem& files, const Pauser& pause, int first, int last,
+                   const CsvSink& sink) {
+  return ReadHistory(files, pause, [&](const HistorySequence& history) {
     return StreamHours(history, first, last, sink);
   });
 }
 
-Status StreamHoursSummary(FileSystem& files, int first, int last, const CsvSink& sink) {
+Status StreamHoursSummary(FileSystem& files, const Pauser& pause, int first, int last,
+                          const CsvSink& sink) {
   HoursCsv lines(first, last);
   HoursSummary summary;
-  Status s = ReadHistory(files, [&](const HistorySequence& history) {
+  Status s = ReadHistory(files, pause, [&](const HistorySequence& history) {
     return history.ReadBlocks(0, history.count(), kSequenceBlockEntries, [&](size_t, std::string_view data) {
       lines.Add(data, [&summary](const Row& row) { summary.Take(row); });
       return Status::OK();
@@ -481,9 +484,9 @@ Status StreamHoursSummary(FileSystem& files, int first, int last, const CsvSink&
   return s.ok() ? sink(summary.Csv()) : s;
 }
 
-Status ExportHours(FileSystem& files, int first, int last, std::string* csv) {
+Status ExportHours(FileSystem& files, const Pauser& pause, int first, int last, std::string* csv) {
   std::string made;
-  Status s = StreamHours(files, first, last, [&made](std::string_view piece) {
+  Status s = StreamHours(files, pause, first, last, [&made](std::string_view piece) {
     made += piece;
     return Status::OK();
   });

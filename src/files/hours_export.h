@@ -47,17 +47,21 @@ Status StreamHours(const HistorySequence& history, int first, int last, const Cs
 // The same from the files: a file that cannot be read, or whose length is
 // not a whole number of entries where the sequence takes it (both looked at
 // before the first byte goes out), is an error; so is one replaced while it
-// was read (the history shortened meanwhile). Entries appended while it is
-// read are left for the next export.
-Status StreamHours(FileSystem& files, int first, int last, const CsvSink& sink);
+// was read (the history shortened meanwhile). A shortening or a restore
+// under way when it begins is waited for, with `pause` between the looks
+// (HistorySequence::Open). Entries appended while it is read are left for
+// the next export.
+Status StreamHours(FileSystem& files, const Pauser& pause, int first, int last,
+                   const CsvSink& sink);
 
 // The summary for payroll over the same entries, into `sink` in one piece
 // when complete: per employee (by name) and day, the hours clocked and the
 // hours booked on work orders, then the employee's total of the span (the
 // columns are in docs/file-formats.md, "Hours summary").
-Status StreamHoursSummary(FileSystem& files, int first, int last, const CsvSink& sink);
+Status StreamHoursSummary(FileSystem& files, const Pauser& pause, int first, int last,
+                          const CsvSink& sink);
 
 // StreamHours into `csv` (the header alone on an error).
-Status ExportHours(FileSystem& files, int first, int last, std::string* csv);
+Status ExportHours(FileSystem& files, const Pauser& pause, int first, int last, std::string* csv);
 
 }  // namespace zv

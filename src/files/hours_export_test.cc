@@ -43,7 +43,7 @@ class HoursExportTest : public ::testing::Test {
     int first = 0, last = 0;
     EXPECT_TRUE(ParseExportDate(from, &first) && ParseExportDate(to, &last));
     std::string csv;
-    EXPECT_TRUE(ExportHours(fake.Files(), first, last, &csv).ok());
+    EXPECT_TRUE(ExportHours(fake.Files(), fake.Pauses(), first, last, &csv).ok());
     return csv;
   }
   FakePlatform fake{2027, 1, 6, "08:00:00"};
@@ -75,7 +75,7 @@ TEST_F(HoursExportTest, OnlyTheDaysAsked) {
 TEST_F(HoursExportTest, TheSummaryOfAKnownHistory) {
   auto summary = [&](int first, int last) {
     std::string csv;
-    Status s = StreamHoursSummary(fake.Files(), first, last,
+    Status s = StreamHoursSummary(fake.Files(), fake.Pauses(), first, last,
                                   [&csv](std::string_view piece) {
                                     csv += piece;
                                     return Status::OK();
@@ -132,10 +132,10 @@ TEST_F(HoursExportTest, TheMarkStandsInItsOwnColumn) {
 TEST_F(HoursExportTest, ADamagedOrUnreadableHistoryIsAnError) {
   std::string csv;
   test_support::PutFile(fake, kHistoryFile, KnownHistory() + "xyz");
-  EXPECT_FALSE(ExportHours(fake.Files(), 20270101, 20271231, &csv).ok());
+  EXPECT_FALSE(ExportHours(fake.Files(), fake.Pauses(), 20270101, 20271231, &csv).ok());
   test_support::PutFile(fake, kHistoryFile, KnownHistory());
   fake.faulty_files().FailReadsFrom(fake.faulty_files().read_calls() + 1);
-  EXPECT_FALSE(ExportHours(fake.Files(), 20270101, 20271231, &csv).ok());
+  EXPECT_FALSE(ExportHours(fake.Files(), fake.Pauses(), 20270101, 20271231, &csv).ok());
 }
 
 // The CSV streamed in blocks of any size, and from the history split over
@@ -144,7 +144,7 @@ TEST_F(HoursExportTest, ADamagedOrUnreadableHistoryIsAnError) {
 // clock-out in the history.
 TEST_F(HoursExportTest, StreamedInBlocksAndOverTwoFilesTheBytesAreTheSame) {
   std::string whole;
-  ASSERT_TRUE(ExportHours(fake.Files(), 20270101, 20271231, &whole).ok());
+  ASSERT_TRUE(ExportHours(fake.Files(), fake.Pauses(), 20270101, 20271231, &whole).ok());
   const std::string history = KnownHistory();
   struct Case {
     const char* name;
@@ -167,7 +167,7 @@ TEST_F(HoursExportTest, StreamedInBlocksAndOverTwoFilesTheBytesAreTheSame) {
     test_support::PutFile(fake, kHistoryFile, history.substr(c.archived * kHistoryEntryLength));
     FileSystemEntryFiles files(fake.Files());
     HistorySequence sequence;
-    ASSERT_TRUE(sequence.Open(files).ok());
+    ASSERT_TRUE(sequence.Open(files, fake.Pauses()).ok());
     EXPECT_EQ(sequence.archived(), c.archived);
     std::string csv;
     Status s = StreamHours(sequence, 20270101, 20271231, [&csv](std::string_view piece) {
@@ -189,7 +189,8 @@ TEST_F(HoursExportTest, AStreamStopsAtADamagedOrReplacedFileAndAtAFailedSink) {
     return Status::OK();
   };
   test_support::PutFile(fake, kHistoryArchive, KnownHistory() + "xyz");
-  EXPECT_TRUE(StreamHours(fake.Files(), 20270101, 20271231, collect).Is(StatusCode::kDamaged));
+  EXPECT_TRUE(StreamHours(fake.Files(), fake.Pauses(), 20270101, 20271231, collect)
+                  .Is(StatusCode::kDamaged));
   EXPECT_EQ(csv, "");
   ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kHistoryArchive).ok());
 
@@ -205,12 +206,12 @@ TEST_F(HoursExportTest, AStreamStopsAtADamagedOrReplacedFileAndAtAFailedSink) {
     }
     return Status::OK();
   };
-  Status replaced = StreamHours(fake.Files(), 20270101, 20271231, collect);
+  Status replaced = StreamHours(fake.Files(), fake.Pauses(), 20270101, 20271231, collect);
   EXPECT_NE(replaced.message().find("replaced"), std::string::npos) << replaced.message();
   fake.faulty_files().before_read = nullptr;
 
   test_support::PutFile(fake, kHistoryFile, KnownHistory());
-  Status failed = StreamHours(fake.Files(), 20270101, 20271231,
+  Status failed = StreamHours(fake.Files(), fake.Pauses(), 20270101, 20271231,
                               [](std::string_view) { return Status::Error("Disk full"); });
   EXPECT_EQ(failed.message(), "Disk full");
 }
@@ -244,7 +245,7 @@ TEST_F(HoursExportTest, ARestoreUnderWayIsWaitedFor) {
   FileSystemEntryFiles files(fake.Files());
   HistorySequence sequence;
   int pauses = 0;
-  ASSERT_TRUE(sequence.Open(files, [&] {
+  ASSERT_TRUE(sequence.Open(files, [&](double) {
                         if (++pauses < 3) return;
                         // The rename and the marker's removal.
                         ASSERT_TRUE(test_support::Door(fake.Files())
@@ -260,7 +261,7 @@ TEST_F(HoursExportTest, ARestoreUnderWayIsWaitedFor) {
 
   test_support::PutFile(fake, kRestoreMarker, "a restore's marker");
   FileSystemEntryFiles again(fake.Files());
-  const Status waited = HistorySequence().Open(again);
+  const Status waited = HistorySequence().Open(again, fake.Pauses());
   EXPECT_TRUE(waited.Is(StatusCode::kLocked));
   EXPECT_EQ(waited.message(), "A restore is under way: ask again in a moment");
 }
@@ -368,7 +369,7 @@ TEST(HoursExportHostile, NamesAndCommentsComeBackAsTextThroughACsvReader) {
   }
   test_support::PutFile(fake, kHistoryFile, history);
   std::string csv;
-  ASSERT_TRUE(ExportHours(fake.Files(), 20270105, 20270105, &csv).ok());
+  ASSERT_TRUE(ExportHours(fake.Files(), fake.Pauses(), 20270105, 20270105, &csv).ok());
   const auto rows = ParseCsv(csv);
   ASSERT_EQ(rows.size(), cases.size() + 1) << csv;
   for (size_t i = 0; i < cases.size(); ++i) {

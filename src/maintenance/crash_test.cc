@@ -100,7 +100,7 @@ class ShorteningCrashTest : public CrashTest {
   }
   std::vector<int> ExportedNumbers() {
     std::string csv;
-    const Status s = ExportHours(files(), 20270108, 20270108, &csv);
+    const Status s = ExportHours(files(), fake.Pauses(), 20270108, 20270108, &csv);
     EXPECT_TRUE(s.ok()) << s.message();
     std::vector<int> numbers;
     for (size_t at = csv.find("\r\n") + 2; at < csv.size(); at = csv.find("\r\n", at) + 2) {

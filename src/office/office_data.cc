@@ -1,11 +1,9 @@
 #include "office/office_data.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
-#include <thread>
 #include <vector>
 
 #include "files/history_file.h"
@@ -16,6 +14,7 @@
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "platform/cp437.h"
+#include "platform/pause.h"
 #include "platform/read_only_file.h"
 
 namespace zv::office {
@@ -100,9 +99,7 @@ json WorkOrderJson(std::string_view record) {
 class HistorySnapshot {
  public:
   explicit HistorySnapshot(const std::string& folder) : files_(folder) {}
-  Status Open() {
-    return sequence_.Open(files_, [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
-  }
+  Status Open() { return sequence_.Open(files_, SleepFor); }
   const HistorySequence& sequence() const { return sequence_; }
   size_t count() const { return sequence_.count(); }
   // Entries first ... last-1 (0-based), oldest first, a block at a time.

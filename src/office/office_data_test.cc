@@ -268,7 +268,7 @@ TEST_F(OfficeDataTest, AShorteningStoppedAtAnyWriteShowsEveryEntryOnce) {
     }
     std::string office, exported;
     ASSERT_TRUE(data.Csv(20270108, 20270108, &office).ok());
-    ASSERT_TRUE(ExportHours(fake.Files(), 20270108, 20270108, &exported).ok());
+    ASSERT_TRUE(ExportHours(fake.Files(), fake.Pauses(), 20270108, 20270108, &exported).ok());
     EXPECT_EQ(office, exported);
     EXPECT_EQ(std::count(office.begin(), office.end(), '\n'), 181);
   };
@@ -312,7 +312,7 @@ TEST_F(OfficeDataTest, TheCsvOfASpanIsTheExportsOverArchiveAndHistory) {
     SCOPED_TRACE(c.first);
     std::string office, exported;
     ASSERT_TRUE(data.Csv(c.first, c.last, &office).ok());
-    ASSERT_TRUE(ExportHours(fake.Files(), c.first, c.last, &exported).ok());
+    ASSERT_TRUE(ExportHours(fake.Files(), fake.Pauses(), c.first, c.last, &exported).ok());
     EXPECT_EQ(office, exported);
     EXPECT_EQ(office, c.csv);
   }

@@ -125,6 +125,11 @@ void FakePlatform::WaitForInput(double seconds) {
   now_ = std::max(target, now_ + 1e-6);
 }
 
+void FakePlatform::PauseFor(double seconds) {
+  now_ += std::max(seconds, 0.0);
+  RunChecksDue();
+}
+
 ClockReading FakePlatform::Now() {
   ClockReading r;
   r.epoch = now_;

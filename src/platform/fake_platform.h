@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/faulty_file_system.h"
+#include "platform/pause.h"
 #include "platform/platform.h"
 
 namespace zv {
@@ -77,6 +78,12 @@ class FakePlatform : public Platform {
   void SignalAt(double epoch, int signal) {
     signal_at_ = epoch;
     signal_ = signal;
+  }
+  // A pause of code that has no keyboard to wait on (platform/pause.h): the
+  // virtual clock moves on by `seconds`, then the checks due by then run.
+  void PauseFor(double seconds);
+  Pauser Pauses() {
+    return [this](double seconds) { PauseFor(seconds); };
   }
   // Moves the virtual clock (a changed system clock).
   void SetEpoch(double epoch) { now_ = epoch; }

@@ -149,7 +149,7 @@ TEST_F(HoursCorrectionTest, TheEntryCarriesTheCorrectionAndTheExportTellsIt) {
   EXPECT_EQ(Hours(1), " 12.5     ");
 
   std::string csv;
-  ASSERT_TRUE(ExportHours(files(), 20270111, 20270111, &csv).ok());
+  ASSERT_TRUE(ExportHours(files(), fake.Pauses(), 20270111, 20270111, &csv).ok());
   EXPECT_NE(csv.find("\r\nhours corrected,ANNA,2027-01-11,8:00,,12.5,,,,was 4.00+\r\n"),
             std::string::npos)
       << csv;

@@ -11,7 +11,8 @@ namespace {
 // sync (nothing but this export ever reads the temporary file), synced and
 // renamed over `name` once complete; on a failure `name` is as it was and
 // the temporary file gone.
-Status StreamIntoFile(FileSystem& files, int first, int last, bool summary, const std::string& name) {
+Status StreamIntoFile(FileSystem& files, const Pauser& pause, int first, int last, bool summary,
+                      const std::string& name) {
   // A symbolic link, a device (/dev/null, run as root) or a folder at
   // `name` is refused before anything is written beside it; the rename
   // looks again and replaces a regular file only.
@@ -29,8 +30,8 @@ Status StreamIntoFile(FileSystem& files, int first, int last, bool summary, cons
   const CsvSink into_temp = [&](std::string_view piece) {
     return named(OtherFiles(files).AppendUnsynced(temp, piece));
   };
-  s = summary ? StreamHoursSummary(files, first, last, into_temp)
-              : StreamHours(files, first, last, into_temp);
+  s = summary ? StreamHoursSummary(files, pause, first, last, into_temp)
+              : StreamHours(files, pause, first, last, into_temp);
   if (s.ok()) s = named(OtherFiles(files).FinishReplacement(temp, name, Durability::kSynced));
   if (!s.done()) (void)OtherFiles(files).Remove(temp);  // a leftover export at worst; the failure is told
   return s;
@@ -38,12 +39,12 @@ Status StreamIntoFile(FileSystem& files, int first, int last, bool summary, cons
 
 }  // namespace
 
-int RunExport(FileSystem& files, const std::vector<std::string>& args, std::string* csv,
-              std::string* message) {
+int RunExport(FileSystem& files, const Pauser& pause, const std::vector<std::string>& args,
+              std::string* csv, std::string* message) {
   csv->clear();
   std::string made;
   const int code = RunExport(
-      files, args,
+      files, pause, args,
       [&made](std::string_view piece) {
         made += piece;
         return Status::OK();
@@ -53,8 +54,8 @@ int RunExport(FileSystem& files, const std::vector<std::string>& args, std::stri
   return code;
 }
 
-int RunExport(FileSystem& files, const std::vector<std::string>& args, const CsvSink& to_out,
-              std::string* message) {
+int RunExport(FileSystem& files, const Pauser& pause, const std::vector<std::string>& args,
+              const CsvSink& to_out, std::string* message) {
   int first = 0, last = 0;
   bool have_first = false, have_last = false;
   std::string out;
@@ -90,11 +91,11 @@ int RunExport(FileSystem& files, const std::vector<std::string>& args, const Csv
   }
   Status s;
   if (!out.empty()) {
-    s = StreamIntoFile(files, first, last, summary, out);
+    s = StreamIntoFile(files, pause, first, last, summary, out);
   } else if (summary) {
-    s = StreamHoursSummary(files, first, last, to_out);
+    s = StreamHoursSummary(files, pause, first, last, to_out);
   } else {
-    s = StreamHours(files, first, last, to_out);
+    s = StreamHours(files, pause, first, last, to_out);
   }
   if (!s.ok()) {
     *message = "ZVb.exe export: " + s.message() + ".";

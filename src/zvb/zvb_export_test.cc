@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "files/backup_set.h"
 #include "files/history_file.h"
 #include "platform/fake_platform.h"
+#include "testing/file_door.h"
 #include "testing/installation.h"
 #include "testing/temp_dir.h"
 
@@ -21,14 +23,16 @@ TEST(RunExport, WritesTheDaysAskedToStandardOutputOrAFile) {
   FakePlatform fake(2027, 1, 6, "08:00:00");
   test_support::PutFile(fake, kHistoryFile, kDay);
   std::string csv, message;
-  ASSERT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07"}, &csv, &message), 0)
+  ASSERT_EQ(RunExport(fake.Files(), fake.Pauses(), {"--from", "2027-01-01", "--to", "2027-01-07"},
+                      &csv, &message),
+            0)
       << message;
   const std::string expected = "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n"
                                "daily time,Anna,2027-01-04,,,2.50,,,,\r\n";
   EXPECT_EQ(csv, expected);
-  ASSERT_EQ(RunExport(fake.Files(), {"--to", "2027-01-07", "--from", "2027-01-01", "--out",
-                                     "week.csv"},
-                      &csv, &message),
+  ASSERT_EQ(RunExport(fake.Files(), fake.Pauses(),
+                      {"--to", "2027-01-07", "--from", "2027-01-01", "--out", "week.csv"}, &csv,
+                      &message),
             0);
   EXPECT_EQ(csv, "");
   EXPECT_EQ(test_support::FileBytes(fake, "week.csv"), expected);
@@ -61,9 +65,10 @@ TEST(RunExport, OutIsOnlyEverAFile) {
     std::string csv, message;
     struct stat before {};
     ASSERT_EQ(::lstat((dir + "/" + name).c_str(), &before), 0);
-    EXPECT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07", "--out", name},
-                        &csv, &message),
-              1)
+    EXPECT_EQ(
+        RunExport(fake.Files(), fake.Pauses(),
+                  {"--from", "2027-01-01", "--to", "2027-01-07", "--out", name}, &csv, &message),
+        1)
         << name;
     EXPECT_EQ(message, "ZVb.exe export: " + name + " is " + what +
                            ", not a file: it is neither followed nor replaced.");
@@ -84,9 +89,10 @@ TEST(RunExport, OutIsOnlyEverAFile) {
   std::string csv, message;
   test_support::PutFile(fake, "old.csv", "last week");
   for (const char* name : {"old.csv", "new.csv"}) {
-    ASSERT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07", "--out", name},
-                        &csv, &message),
-              0)
+    ASSERT_EQ(
+        RunExport(fake.Files(), fake.Pauses(),
+                  {"--from", "2027-01-01", "--to", "2027-01-07", "--out", name}, &csv, &message),
+        0)
         << message;
     EXPECT_NE(test_support::FileBytes(fake, name).find("daily time,Anna"), std::string::npos);
   }
@@ -104,11 +110,12 @@ TEST(RunExport, RefusesABadCommandLineAndTellsAFailure) {
       {"--from", "2027-01-01", "--to"},
   };
   for (const auto& args : bad) {
-    EXPECT_EQ(RunExport(fake.Files(), args, &csv, &message), 2) << args.size();
+    EXPECT_EQ(RunExport(fake.Files(), fake.Pauses(), args, &csv, &message), 2) << args.size();
     EXPECT_FALSE(message.empty());
   }
   test_support::PutFile(fake, kHistoryFile, kDay + "xyz");
-  EXPECT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07"}, &csv, &message),
+  EXPECT_EQ(RunExport(fake.Files(), fake.Pauses(), {"--from", "2027-01-01", "--to", "2027-01-07"},
+                      &csv, &message),
             1);
   EXPECT_NE(message.find("damaged"), std::string::npos) << message;
 }
@@ -121,8 +128,9 @@ TEST(RunExport, AFailureOnTheWayLeavesTheFileAsItWas) {
   test_support::PutFile(fake, "week.csv", "last week's\r\n");
   fake.faulty_files().FailReadsFrom(fake.faulty_files().read_calls() + 2);
   std::string csv, message;
-  EXPECT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07", "--out", "week.csv"},
-                      &csv, &message),
+  EXPECT_EQ(RunExport(fake.Files(), fake.Pauses(),
+                      {"--from", "2027-01-01", "--to", "2027-01-07", "--out", "week.csv"}, &csv,
+                      &message),
             1);
   fake.faulty_files().HealReads();
   EXPECT_FALSE(message.empty());
@@ -136,8 +144,8 @@ TEST(RunExport, AMissingFolderIsNamed) {
   test_support::PutFile(fake, kHistoryFile, kDay);
   std::string csv, message;
   const std::string out = fake.DataPath("no-such-folder") + "/week.csv";
-  EXPECT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07", "--out", out},
-                      &csv, &message),
+  EXPECT_EQ(RunExport(fake.Files(), fake.Pauses(),
+                      {"--from", "2027-01-01", "--to", "2027-01-07", "--out", out}, &csv, &message),
             1);
   EXPECT_NE(message.find(out + ": "), std::string::npos) << message;
 }
@@ -146,19 +154,56 @@ TEST(RunExport, TheSummaryGoesWhereTheCsvGoes) {
   FakePlatform fake(2027, 1, 6, "08:00:00");
   test_support::PutFile(fake, kHistoryFile, kDay);
   std::string csv, message;
-  ASSERT_EQ(RunExport(fake.Files(), {"--summary", "--from", "2027-01-01", "--to", "2027-01-07"}, &csv,
-                      &message),
+  ASSERT_EQ(RunExport(fake.Files(), fake.Pauses(),
+                      {"--summary", "--from", "2027-01-01", "--to", "2027-01-07"}, &csv, &message),
             0)
       << message;
   const std::string expected = "employee,date,clocked hours,chargeable time,mark\r\n"
                                "Anna,2027-01-04,0.00,2.50,\r\n"
                                "Anna,total,0.00,2.50,\r\n";
   EXPECT_EQ(csv, expected);
-  ASSERT_EQ(RunExport(fake.Files(), {"--from", "2027-01-01", "--to", "2027-01-07", "--out", "sum.csv",
-                                     "--summary"},
-                      &csv, &message),
-            0);
+  ASSERT_EQ(
+      RunExport(fake.Files(), fake.Pauses(),
+                {"--from", "2027-01-01", "--to", "2027-01-07", "--out", "sum.csv", "--summary"},
+                &csv, &message),
+      0);
   EXPECT_EQ(test_support::FileBytes(fake, "sum.csv"), expected);
+}
+
+// Behind a restore's marker the export looks again after a pause through
+// the platform, each twice the one before: its five looks span 0.75 s, and
+// a restore whose renames finish within them is waited for.
+TEST(RunExport, ItsLooksAreSpacedSoThatARestoreCanFinish) {
+  FakePlatform fake(2027, 1, 6, "08:00:00");
+  test_support::PutFile(fake, kHistoryFile, kDay);
+  test_support::PutFile(fake, kRestoreMarker, "a restore's marker");
+  double start = fake.Epoch();
+  std::vector<double> looks;  // seconds from the start, at each look for the marker
+  fake.faulty_files().before_stat = [&](const std::string& name) {
+    if (name == kRestoreMarker) looks.push_back(fake.Epoch() - start);
+    return Status::OK();
+  };
+  const std::vector<std::string> week = {"--from", "2027-01-01", "--to", "2027-01-07"};
+  std::string csv, message;
+  EXPECT_EQ(RunExport(fake.Files(), fake.Pauses(), week, &csv, &message), 1);
+  EXPECT_EQ(message, "ZVb.exe export: A restore is under way: ask again in a moment.");
+  const std::vector<double> spaced = {0, 0.05, 0.15, 0.35, 0.75};
+  ASSERT_EQ(looks.size(), spaced.size());
+  for (size_t i = 0; i < spaced.size(); ++i) EXPECT_NEAR(looks[i], spaced[i], 1e-6) << i;
+
+  // The marker goes half a second after the first look.
+  start = fake.Epoch();
+  looks.clear();
+  fake.CallAt(start + 0.5,
+              [&] { ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kRestoreMarker).ok()); });
+  ASSERT_EQ(RunExport(fake.Files(), fake.Pauses(), week, &csv, &message), 0) << message;
+  EXPECT_EQ(csv,
+            "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n"
+            "daily time,Anna,2027-01-04,,,2.50,,,,\r\n");
+  ASSERT_GE(looks.size(), 5u);
+  EXPECT_NEAR(looks[4], 0.75, 1e-6);
+  EXPECT_EQ(fake.ChecksLeft(), 0u);
+  fake.faulty_files().before_stat = nullptr;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/directory_lock.h"
 #include "platform/file_system.h"
+#include "platform/pause.h"
 #include "platform/process.h"
 #include "platform/secret_input.h"
 #include "platform/terminal/system.h"
@@ -167,7 +168,7 @@ int main(int argc, char** argv) {
       auto files = zv::NewPosixFileSystem(".");
       std::string message;
       const int code = zv::RunExport(
-          *files, std::vector<std::string>(args.begin() + 1, args.end()),
+          *files, zv::SleepFor, std::vector<std::string>(args.begin() + 1, args.end()),
           [](std::string_view piece) {
             if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) {
               return zv::Status::Error(zv::StatusCode::kIOError, "the output could not be written");
