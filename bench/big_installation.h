@@ -14,6 +14,8 @@
 #include "files/text.h"
 #include "files/work_order_file.h"
 #include "platform/fake_platform.h"
+#include "platform/file_system.h"
+#include "testing/file_door.h"
 #include "testing/installation.h"
 
 namespace zv::bench_support {
@@ -67,5 +69,17 @@ class BigInstallation {
  private:
   BigOrders orders_;
 };
+
+// The bare references a punch is measured beside: one 76-byte record
+// appended and synced, and a 760 KB file written, synced and renamed into
+// place. The bytes are made once, outside the time.
+inline Status BareAppend(FileSystem& files) {
+  static const std::string record(kWorkOrderRecordLength, 'x');
+  return test_support::Door(files).Append("bare.append", record);
+}
+inline Status BareReplace(FileSystem& files) {
+  static const std::string data(kBigOrders * kWorkOrderRecordLength, 'x');
+  return test_support::Door(files).Replace("bare.replace", data, "bare.new");
+}
 
 }  // namespace zv::bench_support

@@ -44,6 +44,8 @@ namespace zv {
 namespace {
 
 using bench_support::BigInstallation;
+using bench_support::BareAppend;
+using bench_support::BareReplace;
 using bench_support::kBigOrders;
 using Clock = std::chrono::steady_clock;
 
@@ -131,14 +133,6 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-Status BareAppend(FileSystem& files) {
-  static const std::string record(kWorkOrderRecordLength, 'x');
-  return test_support::Door(files).Append("bare.append", record);
-}
-Status BareReplace(FileSystem& files) {
-  static const std::string data(kBigOrders * kWorkOrderRecordLength, 'x');
-  return test_support::Door(files).Replace("bare.replace", data, "bare.new");
-}
 
 void PunchOnTheTerminal(benchmark::State& bench, const std::function<std::string(int)>& number,
                         const std::function<Status(FileSystem&)>& bare) {

@@ -29,6 +29,8 @@ namespace zv {
 namespace {
 
 using bench_support::BigInstallation;
+using bench_support::BareAppend;
+using bench_support::BareReplace;
 using bench_support::kBigOrders;
 using bench_support::kBenchStaff;
 
@@ -172,17 +174,6 @@ void PunchBesideBare(benchmark::State& bench, const std::string& number,
   bench.counters["ratio"] = reference > 0 ? punch / reference : 0;
 }
 
-// The bare references: one 76-byte record appended and synced, and a
-// 760 KB file written, synced and renamed into place. The bytes are made
-// once, outside the time.
-Status BareAppend(FileSystem& files) {
-  static const std::string record(kWorkOrderRecordLength, 'x');
-  return test_support::Door(files).Append("bare.append", record);
-}
-Status BareReplace(FileSystem& files) {
-  static const std::string data(kBigOrders * kWorkOrderRecordLength, 'x');
-  return test_support::Door(files).Replace("bare.replace", data, "bare.new");
-}
 
 // Numbers rise, so the usual new work order has a number above every other:
 // it goes last, one record appended. 9 999 on the disc, as above.

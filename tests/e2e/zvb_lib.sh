@@ -72,3 +72,15 @@ e2e_expect_set_in_place() {
     cmp -s "$E2E_DATA/${file%:*}" "$dir/$copy" || e2e_fail "${file%:*} is not the copy $dir/$copy"
   done
 }
+
+# A day of the clock at 08:00 on DATE (YYYY-MM-DD) whose start backs up
+# onto drive B, with work order 777 opened for Anna: the day's set the
+# restore tests go back to.
+e2e_day_backed_up_with_order() {
+  e2e_set_time "$1 08:00:00"
+  e2e_start_backing_up
+  e2e_keys Space
+  e2e_wait_for "OPEN WORK ORDERS" 20
+  e2e_open_work_order F1 Anna 777
+  e2e_stop
+}

@@ -26,12 +26,7 @@ cmp -s "$E2E_DATA/HISTORY.arc" "$monday/HISTORY.arc" || e2e_fail "no HISTORY.arc
 rm "$monday/HISTORY.arc" "$monday/WORKORDE.arc"
 e2e_pass "Monday's backup kept its day's set"
 
-e2e_set_time "2027-01-05 08:00:00"
-e2e_start_backing_up
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 20
-e2e_open_work_order F1 Anna 777
-e2e_stop
+e2e_day_backed_up_with_order 2027-01-05
 [ -d "$E2E_DIR/drive-B/zentrova-2027-01-05" ] || e2e_fail "no set of 2027-01-05"
 cmp -s "$monday/zvstuff.bak" "$E2E_DIR/drive-B/zvstuff.bak" &&
   e2e_fail "Tuesday's backup did not replace the set at the top"

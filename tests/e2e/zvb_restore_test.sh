@@ -14,12 +14,7 @@ e2e_install SECRET --site "Restore Shop" --name 1=Anna --name 2=Boris
 entry() { printf '%-74.74s\r\n' "$1"; }
 { entry "1         Anna       1-04-2027 7:00"; entry "1         Anna       1-04-2027 16:00"; } \
   >"$E2E_DATA/HISTORY.arc"
-e2e_set_time "2027-01-05 08:00:00"
-e2e_start_backing_up
-e2e_keys Space
-e2e_wait_for "OPEN WORK ORDERS" 20
-e2e_open_work_order F1 Anna 777
-e2e_stop
+e2e_day_backed_up_with_order 2027-01-05
 cmp -s "$E2E_DATA/HISTORY.arc" "$E2E_DIR/drive-B/HISTORY.arc" || e2e_fail "HISTORY.arc is not on the drive"
 e2e_write_settings_record 20 'Annabel   '
 entry "2         Boris      1-05-2027 7:30" >>"$E2E_DATA/HISTORY.arc"
