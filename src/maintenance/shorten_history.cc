@@ -71,23 +71,14 @@ void ShortenHistory(Console& console) {
   // one) first, copies the history to "HISTORY.bak" and puts the newest
   // entries in its place.
   status = Store(files).ReplaceHistory(keep, SystemDate(console.platform.Now()));
-  if (status.Is(StatusCode::kNotDurable)) {
-    screen.Locate(20, 15);
-    screen.Write(std::string("The ") + kHistoryFile + " file was shortened, but the disc failed: " +
-                 status.message() + ".");
-    screen.BlankTo(79);
-    PlayCue(console, Cue::kBad);
-    WaitForKey(console, 10, WaitMode::kClear);
-    return;
-  }
-  if (!status.ok()) {
-    screen.Locate(20, 15);
-    screen.Write(std::string("The ") + kHistoryFile + " file was not shortened: " +
-                 status.message() + ".");
-    screen.BlankTo(79);
-    PlayCue(console, Cue::kBad);
-    WaitForKey(console, 10, WaitMode::kClear);
-  }
+  if (status.ok()) return;
+  const char* what = status.Is(StatusCode::kNotDurable) ? " file was shortened, but the disc failed: "
+                                                        : " file was not shortened: ";
+  screen.Locate(20, 15);
+  screen.Write(std::string("The ") + kHistoryFile + what + status.message() + ".");
+  screen.BlankTo(79);
+  PlayCue(console, Cue::kBad);
+  WaitForKey(console, 10, WaitMode::kClear);
 }
 
 }  // namespace zv

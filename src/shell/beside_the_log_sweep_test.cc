@@ -62,6 +62,16 @@ class BesideTheLogSweep : public DayTest {
     std::function<Verdict(const Files&)> judge;
   };
 
+  // The verdict of a change that writes the settings file alone: it holds
+  // the bytes from before the change or those after it, nothing else.
+  static std::function<Verdict(const Files&)> SettingsAre(const std::string& before,
+                                                          const std::string& after) {
+    return [&before, &after](const Files& f) {
+      return f.settings == before ? Verdict::kBefore
+                                  : (f.settings == after ? Verdict::kAfter : Verdict::kOther);
+    };
+  }
+
   // One file per test process: ctest runs the sweeps side by side.
   BesideTheLogSweep() {
     said_ = ::testing::TempDir() + "beside-the-log-said-" + std::to_string(::getpid());
@@ -207,10 +217,7 @@ TEST_F(BesideTheLogSweep, ANewName) {
                  EmployeeNames(s.console, s.config, s.roster);
                  return s.roster.Employees[1].EmpName == Pad("Anne", 10);
                },
-               [&](const Files& f) {
-                 return f.settings == before ? Verdict::kBefore
-                                             : (f.settings == after ? Verdict::kAfter : Verdict::kOther);
-               }};
+               SettingsAre(before, after)};
   Outcomes(op, &before, &after);
   Sweep(op);
 }
@@ -224,10 +231,7 @@ TEST_F(BesideTheLogSweep, ANewPassword) {
                  ChangeMaintenancePassword(s.console, s.config, s.main_screen);
                  return s.config.Password == Pad("NEW7", 10);
                },
-               [&](const Files& f) {
-                 return f.settings == before ? Verdict::kBefore
-                                             : (f.settings == after ? Verdict::kAfter : Verdict::kOther);
-               }};
+               SettingsAre(before, after)};
   Outcomes(op, &before, &after);
   Sweep(op);
 }
