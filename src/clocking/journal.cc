@@ -6,8 +6,8 @@
 namespace zv {
 
 void JournalWorkOrder(Console& console, const ClockConfig& config, MainScreen& main_screen,
-                      const WorkOrder& order) {
-  WorkOrderFile file(console.platform.Files());
+                      const WorkOrder& order, const char* orders) {
+  WorkOrderFile file(console.platform.Files(), orders);
   main_screen.WorkOrderCount = file.CountWorkOrders();
   main_screen.ListPosition = main_screen.WorkOrderCount;
   if (config.JournalSwitch != Switch::kOn) return;
@@ -24,9 +24,13 @@ void JournalWorkOrder(Console& console, const ClockConfig& config, MainScreen& m
   screen.Locate(row, col);
 }
 
-bool CommitEvent(Console& console, const Event& event, const std::string& what) {
+bool CommitEvent(Console& console, const Event& event, const std::string& what,
+                 const char** orders) {
+  Store store(console.platform.Files());
+  bool pending = false;
+  Status status = orders ? store.Commit(event, &pending) : store.Commit(event);
+  if (orders) *orders = pending ? kWorkOrderNew : kWorkOrderFile;
   // Done with a failed sync after it (changes now stop) is done.
-  Status status = Store(console.platform.Files()).Commit(event);
   if (status.done()) return true;
   ReportFailure(console, what, status);
   return false;

@@ -44,8 +44,8 @@ struct ListPage {
 // `page` until it holds a page. In open-only mode the walk may pass over
 // thousands of closed work orders: a block of records a read keeps that to
 // a few reads.
-Status Walk(FileSystem& files, bool open_only, int r, ListPage* page) {
-  BackwardRecordReader records(files, kWorkOrderFile, kWorkOrderRecordLength);
+Status Walk(FileSystem& files, const char* orders, bool open_only, int r, ListPage* page) {
+  BackwardRecordReader records(files, orders, kWorkOrderRecordLength);
   while (r > 0 && static_cast<int>(page->rows.size()) < kPageSize) {
     std::string_view record;
     Status status = records.Get(r, &record);
@@ -135,7 +135,8 @@ void ShowList(Console& console, const ClockConfig& config, MainScreen& main_scre
   }
 
   FileSystem& files = console.platform.Files();
-  const int count = WorkOrderFile(files).CountWorkOrders();
+  const char* orders = change ? change->orders : kWorkOrderFile;
+  const int count = WorkOrderFile(files, orders).CountWorkOrders();
   main_screen.WorkOrderCount = count;
   // What is kept describes the file only up to the next change; the change
   // the dialogue made is the one it may be brought past.
@@ -162,10 +163,10 @@ void ShowList(Console& console, const ClockConfig& config, MainScreen& main_scre
       }
       if (static_cast<int>(page.rows.size()) < kPageSize) {
         page.next = view.Lo;
-        status = Walk(files, true, view.Lo, &page);
+        status = Walk(files, orders, true, view.Lo, &page);
       }
     } else {
-      status = Walk(files, open_only, top, &page);
+      status = Walk(files, orders, open_only, top, &page);
     }
     main_screen.ListNext = page.next;
     for (const auto& [position, record] : page.rows) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "clocking/time_clock.h"
+#include "files/work_order_file.h"
 
 namespace zv {
 
@@ -14,11 +15,13 @@ void ShowWorkOrderList(Console& console, const ClockConfig& config, MainScreen& 
 // A change the work-order dialogue made, through the store, to the record
 // at `position`: put in there (`inserted`, the records from there on one
 // place up) or written in place; `record` as the file now holds it (read
-// back).
+// back); `orders`, the file that holds the work orders as the change left
+// them (WorkOrderFile).
 struct WorkOrderListChange {
   int position = 0;
   bool inserted = false;
   std::string record;
+  const char* orders = kWorkOrderFile;
 };
 // The list as ShowWorkOrderList draws it, right after `change`: in open-only
 // mode from what the last drawing found and the change, without a walk

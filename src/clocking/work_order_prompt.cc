@@ -61,10 +61,12 @@ enum class Outcome {
 };
 
 // A new work order, inserted where the sorted file wants it; `*stored` gets
-// the record as the file holds it.
+// the record as the file holds it. One inside the file is shown as soon as
+// its entry stands, read from the new file whose rename waits for the
+// settle after the screen (`*orders`).
 Outcome OpenNew(Console& console, const ClockConfig& config, Roster& roster,
                 MainScreen& main_screen, int employee, int position, const std::string& number,
-                WorkOrder* stored) {
+                WorkOrder* stored, const char** orders) {
   ScreenGrid& screen = console.screen();
   WorkOrder order;
   Stamp stamp = TimeStamp(console.platform);
@@ -77,7 +79,7 @@ Outcome OpenNew(Console& console, const ClockConfig& config, Roster& roster,
   order.woEol = "\r\n";
   ClassifyWorkOrder(order);
   if (!CommitEvent(console, WorkOrderEvent(order, position, true, employee),
-                   "Could not save the new " + config.ItemWord)) {
+                   "Could not save the new " + config.ItemWord, orders)) {
     return Outcome::kFailed;
   }
   // Announced only once it is on the disc.
@@ -88,8 +90,8 @@ Outcome OpenNew(Console& console, const ClockConfig& config, Roster& roster,
   screen.SetColor(2);
   PlayCue(console, Cue::kNew);
 
-  JournalWorkOrder(console, config, main_screen, order);
-  const bool shown = ShowWorkOrderHeader(console, config, position, stored);
+  JournalWorkOrder(console, config, main_screen, order, *orders);
+  const bool shown = ShowWorkOrderHeader(console, config, position, stored, *orders);
   screen.Locate(2, 51);
   screen.BlankTo(79);
   return shown ? Outcome::kNew : Outcome::kShown;
@@ -172,10 +174,10 @@ Outcome OtherHoldersWorkOrder(Console& console, const ClockConfig& config, Roste
 }  // namespace
 
 bool ShowWorkOrderHeader(Console& console, const ClockConfig& config, int position,
-                         WorkOrder* shown) {
+                         WorkOrder* shown, const char* orders) {
   ScreenGrid& screen = console.screen();
   WorkOrder order;
-  Status status = WorkOrderFile(console.platform.Files()).Read(position, &order);
+  Status status = WorkOrderFile(console.platform.Files(), orders).Read(position, &order);
   BlankRow(screen, 2);
   if (!status.ok()) {
     ReportFailure(console, "Could not read the " + config.ItemWord + " file", status);
@@ -244,12 +246,13 @@ void WorkOrderPrompt(Console& console, const ClockConfig& config, Roster& roster
   double comment_began = 0;
   const int position = found.position;
   WorkOrder stored;
+  const char* orders = kWorkOrderFile;
   if (!status.ok()) {
     ReportFailure(console, "Could not read the " + config.ItemWord + " file", status);
     outcome = Outcome::kFailed;
   } else if (!found.found) {
-    outcome =
-        OpenNew(console, config, roster, main_screen, employee, position, *entry.text, &stored);
+    outcome = OpenNew(console, config, roster, main_screen, employee, position, *entry.text,
+                      &stored, &orders);
   } else {
     BlankRow(screen, 2);
     WorkOrder order;
@@ -283,7 +286,7 @@ void WorkOrderPrompt(Console& console, const ClockConfig& config, Roster& roster
   // change, where that drawing saw the file just before it.
   if (read_back) {
     ShowWorkOrderListAfter(console, config, main_screen,
-                           {position, outcome == Outcome::kNew, stored.Record()});
+                           {position, outcome == Outcome::kNew, stored.Record(), orders});
   } else {
     ShowWorkOrderList(console, config, main_screen);
   }

@@ -13,7 +13,8 @@ void WorkOrderPrompt(Console& console, const ClockConfig& config, Roster& roster
 
 // The one-line view of record `position` on row 3; `shown`, when given, gets
 // the record. False when it could not be read (the failure is then on row 3).
+// `orders`: the file that holds the work orders (WorkOrderFile).
 bool ShowWorkOrderHeader(Console& console, const ClockConfig& config, int position,
-                         WorkOrder* shown = nullptr);
+                         WorkOrder* shown = nullptr, const char* orders = kWorkOrderFile);
 
 }  // namespace zv

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "clocking/work_order_list.h"
 #include "platform/keys.h"
 #include "testing/clocking_installation.h"
@@ -111,6 +115,7 @@ TEST(WorkOrderPrompt, NewNumbersAreInsertedInFileOrder) {
       site.platform.Type(number + "\r", t += 1);
       WorkOrderPrompt(site.state.console, site.state.config, site.state.roster,
                       site.state.main_screen, 3);
+      site.Settle();
       history += OpenedAtEight(number);
     }
     std::string expected;
@@ -458,13 +463,71 @@ TEST(WorkOrderPrompt, TheOpenListRightAfterAPunch) {
     }
     EXPECT_EQ(listed, c.listed);
     EXPECT_EQ(screen.At(6, 2).fg, 7);  // open, in white
-    // What the files hold, drawn by a walk through them.
+    // What the files hold once settled, drawn by a walk through them.
+    site.Settle();
     site.state.main_screen.ListView = OpenListView{};
     ShowWorkOrderList(site.state.console, site.state.config, site.state.main_screen);
     for (int row = 4; row <= 23; ++row) {
       EXPECT_EQ(rows[static_cast<size_t>(row - 4)], std::to_string(screen.At(row, 2).fg) + "|" + screen.RowText(row))
           << "row " << row;
     }
+  }
+}
+
+// A new work order inside the file is on the screen once its entry stands;
+// its new file takes the old one's place in the settle after the screen.
+// The settle takes the new file as the change left it, and writes it afresh
+// when anything else stands there.
+TEST(WorkOrderPrompt, ANewWorkOrderInsideTheFileIsShownBeforeItsRename) {
+  struct Case {
+    const char* what;
+    void (*meddle)(Installation&);
+    bool written_afresh;
+  };
+  const Case cases[] = {
+      {"the new file as the change left it", [](Installation&) {}, false},
+      {"a byte of it changed",
+       [](Installation& site) {
+         std::string data = site.Bytes(kWorkOrderNew);
+         data[100] = 'X';
+         site.WriteFile(kWorkOrderNew, data);
+       },
+       true},
+      {"one record short",
+       [](Installation& site) {
+         site.WriteFile(kWorkOrderNew, site.Bytes(kWorkOrderNew).substr(kWorkOrderRecordLength));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Installation site;
+    ClockInCarla(site);
+    site.WriteWorkOrders({Closed("100"), Closed("200"), Closed("300")});
+    const std::string before = site.WorkOrders();
+    const std::string after = OpenedAtEight("50") + before;
+    site.platform.Type("50\r", site.At("08:00:01"));
+    WorkOrderPrompt(site.state.console, site.state.config, site.state.roster,
+                    site.state.main_screen, 3);
+
+    const ScreenGrid& screen = site.state.console.screen();
+    EXPECT_EQ(screen.RowTrimmed(3), TrimRight(ScreenLine(OpenedAtEight("50"))));
+    EXPECT_EQ(TrimRight(screen.RowText(6).substr(1, 10)), "50");
+    EXPECT_EQ(site.state.main_screen.WorkOrderCount, 4);
+    EXPECT_EQ(site.History(), OpenedAtEight("50"));
+    EXPECT_EQ(site.WorkOrders(), before);
+    EXPECT_EQ(site.Bytes(kWorkOrderNew), after);
+
+    c.meddle(site);
+    std::vector<std::string> writes;
+    site.platform.faulty_files().after = [&](int, const std::string& what) { writes.push_back(what); };
+    site.Settle();
+    site.platform.faulty_files().after = nullptr;
+    EXPECT_EQ(site.WorkOrders(), after);
+    EXPECT_FALSE(site.platform.Files().Exists(kWorkOrderNew));
+    const bool prepared =
+        std::find(writes.begin(), writes.end(), std::string("Prepare ") + kWorkOrderNew) != writes.end();
+    EXPECT_EQ(prepared, c.written_afresh);
   }
 }
 

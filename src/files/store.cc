@@ -281,6 +281,7 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
   // unfinished change (which may have put the same work order in); then it
   // is looked up again.
   if (InsertsWhereTheCallerSaid(event)) {
+    if (prepared_ && leave_prepared_) return Status::OK();
     if (std::exchange(prepared_, false)) return file.FinishInsertion(Durability::kLater);
     return file.InsertWorkOrder(event.position, after, Durability::kLater);
   }
@@ -299,7 +300,14 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
       s = FindAnywhere(after.woNumber, &found);
       if (!s.ok()) return s;
     }
-    if (!found.found) return file.InsertWorkOrder(found.position, after, Durability::kLater);
+    if (!found.found) {
+      // A live change may have left its new file for the settle: written
+      // already, it needs only its sync and rename.
+      bool finished = false;
+      s = file.FinishLeftInsertion(found.position, after, Durability::kLater, &finished);
+      if (!s.ok() || finished) return s;
+      return file.InsertWorkOrder(found.position, after, Durability::kLater);
+    }
     position = found.position;
     s = file.Read(position, &before);
     if (!s.ok()) return s;
@@ -611,7 +619,9 @@ Status Store::Settled(int64_t* length, const std::string& today) {
   return s.Is(StatusCode::kNotFound) ? Status::OK() : s;
 }
 
-Status Store::Carry(const std::vector<Event>& events) {
+Status Store::Carry(const std::vector<Event>& events, bool* pending) {
+  if (pending) *pending = false;
+  leave_prepared_ = false;
   int64_t length = 0;
   Status s = Settled(&length);
   if (!s.ok()) return Guard(s);
@@ -635,6 +645,8 @@ Status Store::Carry(const std::vector<Event>& events) {
     return Guard(s);
   }
   Status late = Guard(s);
+  // With changes stopped there is no settle to leave the rename to.
+  leave_prepared_ = pending != nullptr && late.ok();
   Undo undo;
   bool daily_reset_done = false;
   for (const Event& event : events) {
@@ -671,10 +683,14 @@ Status Store::Carry(const std::vector<Event>& events) {
   // The mark stays before the entries: what was written after them need not
   // be on the disc yet, and until Settle has synced it the entries are what
   // a start after a power cut carries the change out from.
+  if (pending) *pending = std::exchange(prepared_, false) && leave_prepared_;
+  leave_prepared_ = false;
   return late;
 }
 
 Status Store::Commit(const std::vector<Event>& events) { return Carry(events); }
+
+Status Store::Commit(const Event& event, bool* pending) { return Carry({event}, pending); }
 
 Status Store::Begin(const Event& event) { return Carry({event}); }
 

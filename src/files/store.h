@@ -121,6 +121,16 @@ class Store {
   // the next start carries it out from its entries.
   Status Commit(const std::vector<Event>& events);
   Status Commit(const Event& event) { return Commit(std::vector<Event>{event}); }
+  // As Commit, but a new work order that needs a new work-order file (one
+  // inside the file, not appended) is left there once its entry stands:
+  // the new file complete as kWorkOrderNew, its sync and rename for the
+  // next Settle, so that the change costs no more than its entry's sync
+  // before the screen says it is done. `*pending` says so; until that
+  // Settle the work orders as they stand are read from kWorkOrderNew
+  // (WorkOrderFile's name), and nothing else may read or change the
+  // work-order file. A kill or a power cut before the rename leaves a
+  // change past the mark, which recovery carries out from its entry.
+  Status Commit(const Event& event, bool* pending);
 
   // The first step of a change whose entry may still be amended (a close
   // before its comment is typed): as Commit. Until Amend, a kill leaves the
@@ -241,7 +251,7 @@ class Store {
   Status ApplyEmployee(const Event& event, Undo* undo, bool live);
   Status ApplyDailyReset(const Event& event, Undo* undo);
   Status ApplyCorrection(const Event& event, Undo* undo);
-  Status Carry(const std::vector<Event>& events);
+  Status Carry(const std::vector<Event>& events, bool* pending = nullptr);
   // The history length with no change unfinished; "" for `today` where no
   // system date is at hand (see Recover).
   Status Settled(int64_t* length, const std::string& today = "");
@@ -285,6 +295,8 @@ class Store {
   // During a change: the new work-order file of its insertion is written,
   // waiting to be finished.
   bool prepared_ = false;
+  // During a change: its prepared new file is left for the settle.
+  bool leave_prepared_ = false;
 };
 
 }  // namespace zv

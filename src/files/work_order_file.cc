@@ -106,7 +106,7 @@ void ClassifyWorkOrder(WorkOrder& order) {
 }
 
 int64_t WorkOrderFile::Length() {
-  int64_t size = files_.Size(kWorkOrderFile);
+  int64_t size = files_.Size(name_);
   return size < 0 ? 0 : size;
 }
 
@@ -121,7 +121,7 @@ Status WorkOrderFile::CreateIfMissing() { return files_.CreateIfMissing(kWorkOrd
 Status WorkOrderFile::Read(int position, WorkOrder* order) {
   std::string record;
   Status s = position < 1 ? Status::Error("No record")
-                          : files_.ReadAt(kWorkOrderFile, RecordOffset(position),
+                          : files_.ReadAt(name_, RecordOffset(position),
                                           kWorkOrderRecordLength, &record);
   if (s.ok() && record.size() == kWorkOrderRecordLength) {
     *order = WorkOrder::FromRecord(record);
@@ -142,7 +142,7 @@ Status WorkOrderFile::Write(int position, const WorkOrder& order, Durability dur
 // usual numeric lookup ends in the last block.
 Status WorkOrderFile::FindWorkOrder(const std::string& number_text, FindResult* result) {
   const int count = CountWorkOrders();
-  BackwardRecordReader records(files_, kWorkOrderFile, kWorkOrderRecordLength);
+  BackwardRecordReader records(files_, name_, kWorkOrderRecordLength);
   Status status;
   auto number_at = [&](int p) {
     std::string_view record;
@@ -233,11 +233,31 @@ Status WorkOrderFile::FinishInsertion(Durability durability) {
   return files_.FinishReplacement(kWorkOrderNew, kWorkOrderFile, durability);
 }
 
+Status WorkOrderFile::FinishLeftInsertion(int position, const WorkOrder& order,
+                                          Durability durability, bool* finished) {
+  *finished = false;
+  if (!files_.Exists(kWorkOrderNew)) return Status::OK();
+  std::string old_data, new_data;
+  Status s = files_.ReadAll(kWorkOrderFile, &old_data);
+  if (s.ok()) s = files_.ReadAll(kWorkOrderNew, &new_data);
+  if (!s.ok()) return s;
+  const std::string record = order.Record();
+  const size_t at = static_cast<size_t>(RecordOffset(position));
+  if (position < 1 || at > old_data.size() || new_data.size() != old_data.size() + record.size() ||
+      new_data.compare(0, at, old_data, 0, at) != 0 || new_data.compare(at, record.size(), record) != 0 ||
+      new_data.compare(at + record.size(), std::string::npos, old_data, at, std::string::npos) != 0) {
+    return Status::OK();
+  }
+  s = FinishInsertion(durability);
+  *finished = s.done();
+  return s;
+}
+
 Status WorkOrderFile::ReadAll(std::vector<WorkOrder>* orders) {
   orders->clear();
-  if (!files_.Exists(kWorkOrderFile)) return Status::OK();
+  if (!files_.Exists(name_)) return Status::OK();
   std::string data;
-  Status s = files_.ReadAll(kWorkOrderFile, &data);
+  Status s = files_.ReadAll(name_, &data);
   if (!s.ok()) return s;
   size_t count = data.size() / kWorkOrderRecordLength;
   orders->reserve(count);

@@ -71,7 +71,11 @@ Status CheckArchive(FileSystem& files, int64_t* length);
 
 class WorkOrderFile {
  public:
-  explicit WorkOrderFile(FileSystem& files) : files_(files) {}
+  // The reads go to `name`: kWorkOrderNew holds the work orders as a change
+  // left them while its rename waits for the settle (Store::Commit with
+  // `pending`). The writers always write the work-order file itself.
+  explicit WorkOrderFile(FileSystem& files, const char* name = kWorkOrderFile)
+      : files_(files), name_(name) {}
 
   int64_t Length();          // 0 when missing
   int CountWorkOrders();     // Length() / 76
@@ -104,8 +108,16 @@ class WorkOrderFile {
   Status PrepareInsertion(int position, const WorkOrder& order, bool* prepared,
                           bool* exists = nullptr);
   Status FinishInsertion(Durability durability);
+  // A new file that a change left complete for its rename (Store::Commit
+  // with `pending`) finishes the insertion of `order` at `position` when it
+  // holds exactly the file with that record put in: it is then only synced
+  // and renamed. `*finished` says so; anything else in it is left to be
+  // written afresh.
+  Status FinishLeftInsertion(int position, const WorkOrder& order, Durability durability,
+                             bool* finished);
 
   FileSystem& files_;
+  const char* name_;
 };
 
 }  // namespace zv

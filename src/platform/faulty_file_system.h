@@ -20,9 +20,10 @@
 // A power cut (RememberUnsynced, PowerCut): what has not reached the disc is
 // remembered, and PowerCut takes it all back, the worst a power cut can do:
 // the bytes of every unsynced write (WriteAtUnsynced, AppendUnsynced) until
-// a sync of their file (Sync, or a synced write to it) succeeds, and every
+// a sync of their file (Sync, or a synced write to it) succeeds, every
 // rename whose folder was not synced (FinishReplacement with
-// Durability::kLater) until a sync of the folder succeeds. A write cut in
+// Durability::kLater) until a sync of the folder succeeds, and the new file
+// of a PrepareInsertion (its name, or its bytes) until FinishReplacement. A write cut in
 // the middle (PowerCutInside) reaches the disc sector by sector: any first
 // sectors of it (512 bytes each, counted from the file's start) are there,
 // each one whole, the rest not.
@@ -274,8 +275,18 @@ class FaultyFileSystem : public FileSystem {
   }
   Status PrepareInsertion(const std::string& name, int64_t offset, std::string_view data,
                           const std::string& temp_name) override {
-    return Hook("Prepare " + temp_name,
-                [&] { return base_->PrepareInsertion(name, offset, data, temp_name); });
+    // Nothing of the new file is synced until FinishReplacement: a power cut
+    // may take its name, or leave the name with none of its bytes.
+    return Hook("Prepare " + temp_name, [&] {
+      RememberName(temp_name);
+      Status s = base_->PrepareInsertion(name, offset, data, temp_name);
+      if (s.ok() && remember_) {
+        Unsynced bytes;
+        bytes.name = temp_name;
+        unsynced_.push_back(std::move(bytes));
+      }
+      return s;
+    });
   }
   // The space was taken when the new file was written.
   Status FinishReplacement(const std::string& temp_name, const std::string& name,
@@ -285,6 +296,15 @@ class FaultyFileSystem : public FileSystem {
       if (how == Durability::kLater) RememberName(name);
       return base_->FinishReplacement(temp_name, name, how);
     };
+    // The new file is synced and renamed, or removed: nothing of it is left
+    // under its own name for a power cut to take back.
+    struct Forget {
+      FaultyFileSystem& fs;
+      const std::string& temp;
+      ~Forget() {
+        std::erase_if(fs.unsynced_, [&](const Unsynced& u) { return u.name == temp; });
+      }
+    } forget{*this, temp_name};
     return Hook(
         "Replace " + name, [&] { return finish(folder); }, false,
         [&](const Status& failed) {
@@ -476,7 +496,7 @@ class FaultyFileSystem : public FileSystem {
     if (!u.renamed_from.empty() && base_->Exists(u.name)) Must(base_->Rename(u.name, u.renamed_from));
     if (!u.saved.empty()) {
       Must(base_->Rename(u.saved, u.name));
-    } else {
+    } else if (base_->Exists(u.name)) {  // not renamed away since
       Must(base_->Remove(u.name));
     }
   }

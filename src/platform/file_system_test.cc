@@ -493,6 +493,20 @@ TEST_F(PosixFileSystemTest, APowerCutTakesBackWhatWasNotSynced) {
   ASSERT_TRUE(faulty.WriteAtUnsynced("zvstuff", 3, "D").ok());
   faulty.PowerCut(0b10);
   EXPECT_EQ(Listing(), "HISTORY=e1e2e3\nWORKORDE.rs=Nold\nzvstuff=A1C3456789\n");
+
+  // A new file prepared but not yet renamed is not on the disc: its name
+  // goes, or stays with none of its bytes.
+  for (const auto& [reached, listed] : {std::pair{0b00u, ""}, {0b01u, "WORKORDE.new=\n"},
+                                       {0b11u, "WORKORDE.new=XNold\n"}}) {
+    faulty.RememberUnsynced(true);
+    ASSERT_TRUE(faulty.PrepareInsertion("WORKORDE.rs", 0, "X", "WORKORDE.new").ok());
+    faulty.PowerCut(reached);
+    EXPECT_EQ(Listing(), std::string("HISTORY=e1e2e3\n") + listed + "WORKORDE.rs=Nold\nzvstuff=A1C3456789\n")
+        << reached;
+    if (faulty.Exists("WORKORDE.new")) {
+      ASSERT_TRUE(faulty.Remove("WORKORDE.new").ok());
+    }
+  }
 }
 
 TEST_F(PosixFileSystemTest, FaultyFileSystemFailsWritesOnCue) {

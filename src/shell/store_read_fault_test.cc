@@ -11,6 +11,7 @@
 #include "files/time_text.h"
 #include "platform/keys.h"
 #include "shell/close_out.h"
+#include "shell/main_screen.h"
 #include "shell/start_up.h"
 #include "testing/child_process.h"
 #include "testing/store_operations.h"
@@ -75,8 +76,9 @@ class StoreReadFaultTest : public StoreOperationTest {
   }
 
   // Runs the operation in a child with read call `n` of the operation (the
-  // loading of the state not counted) failing; "-" when the operation did
-  // fewer reads, else row 3 as it left the screen.
+  // loading of the state not counted) failing, then settles as the main
+  // screen does; "-" when the operation did fewer reads, else row 3 as it
+  // left the screen.
   std::string RunFailingRead(const Operation& op, int n) {
     return InChild([&] {
       TimeClock s(fake);
@@ -85,7 +87,11 @@ class StoreReadFaultTest : public StoreOperationTest {
       const int base = files.read_calls();
       files.FailReadCall(base + n, kFault);
       op.run(s, fake);
-      return files.read_calls() - base < n ? std::string("-") : "3:" + fake.Screen().RowTrimmed(3);
+      const bool read_enough = files.read_calls() - base >= n;
+      // The main screen's settle after the command, on a disc that reads again.
+      files.before_read = nullptr;
+      SettleLastChange(s.console);
+      return read_enough ? "3:" + fake.Screen().RowTrimmed(3) : std::string("-");
     });
   }
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "files/settings.h"
+#include "files/store.h"
+#include "files/time_text.h"
 
 namespace zv::clocking_test {
 
@@ -52,6 +54,10 @@ void Installation::WriteWorkOrders(const std::vector<std::string>& records) {
 
 void Installation::WriteFile(const std::string& name, const std::string& data) {
   test_support::PutFile(platform, name, data);
+}
+
+void Installation::Settle() {
+  EXPECT_TRUE(Store(platform.Files()).Settle(SystemDate(platform.Now())).ok());
 }
 
 std::string Installation::WorkOrderAt(int position) {

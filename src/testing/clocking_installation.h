@@ -50,6 +50,10 @@ class Installation {
   std::string History() { return Bytes(kHistoryFile); }
   std::string WorkOrderAt(int position);
 
+  // What the main loop does once a command's screen is on the terminal:
+  // the last change settled.
+  void Settle();
+
   // A time of day on the test's day, as an epoch for scripting keys.
   double At(const std::string& hhmmss) const { return platform.At(hhmmss); }
 

@@ -11,6 +11,7 @@
 #include "clocking/work_order_prompt.h"
 #include "platform/keys.h"
 #include "shell/close_out.h"
+#include "shell/main_screen.h"
 #include "shell/start_up.h"
 
 namespace zv::store_test {
@@ -172,6 +173,8 @@ void StoreOperationTest::RunHere(const Script& run) {
   TimeClock s(fake);
   LoadAsStartUpDoes(s);
   run(s, fake);
+  // As the main screen settles once the command's screen is shown.
+  SettleLastChange(s.console);
 }
 
 void StoreOperationTest::NextStart(const Operation& op) {

@@ -82,7 +82,7 @@ class StoreOperationTest : public testing_day::DayTest {
   // (clock status from the files: the close-out passes set it so).
   static void LoadAsStartUpDoes(TimeClock& s);
 
-  // The operation in this process, on a fresh state.
+  // The operation in this process, on a fresh state, and the settle after it.
   void RunHere(const Script& run);
 
   // The next start, quick, on the same minute as the operation (so that a
