@@ -142,7 +142,8 @@ class Store {
   Status Amend(const Event& begun, const Event& event);
 
   // Makes the last change safe without its entries: carried out again from
-  // them (which changes nothing when it was done), what it wrote synced,
+  // them (which changes nothing when it was done; a new file that Commit
+  // left with `pending` is synced and renamed), what it wrote synced,
   // and the mark moved past it. Nothing to do when the mark stands at the
   // history's end. The main screen settles after each command, once its
   // screen is on the terminal and before it waits for the next, and at the
