@@ -1,5 +1,6 @@
 #include "files/data_folder.h"
 
+#include "files/backup_set.h"
 #include "files/history_file.h"
 #include "files/settings_file.h"
 #include "files/work_order_file.h"
@@ -15,11 +16,20 @@ const char kAdvice[] =
 }  // namespace
 
 const std::vector<std::string>& DataFolderNames() {
-  static const std::vector<std::string> kNames = {
-      kSettingsFile, kSettingsNew,   kWorkOrderFile, kWorkOrderNew, kWorkOrderTemp,
-      kWorkOrderBad, kHistoryFile,   kHistoryTemp,   kHistoryBak,   kHoursFile,
-      kHoursTemp,    kHoursNew,      kHistoryArchive, kArchiveFile,
-  };
+  static const std::vector<std::string> kNames = [] {
+    std::vector<std::string> names = {
+        kSettingsFile, kSettingsNew,   kWorkOrderFile, kWorkOrderNew, kWorkOrderTemp,
+        kWorkOrderBad, kHistoryFile,   kHistoryTemp,   kHistoryBak,   kHoursFile,
+        kHoursTemp,    kHoursNew,      kHistoryArchive, kArchiveFile,
+    };
+    // What a restore leaves for the next start to finish: its marker and
+    // the complete copies it renames over the data files.
+    names.push_back(kRestoreMarker);
+    for (const BackupCopy& copy : kBackupCopies) {
+      names.push_back(std::string(copy.source) + kRestoreTempSuffix);
+    }
+    return names;
+  }();
   return kNames;
 }
 

@@ -15,8 +15,8 @@
 namespace zv {
 
 // The data files, the archives (a backup set holds them, and any start may
-// finish a restore's renames of them), and their temporary and backup
-// names, that every program looks at.
+// finish a restore's renames of them), their temporary and backup names,
+// and a restore's marker and copies, that every program looks at.
 const std::vector<std::string>& DataFolderNames();
 
 // What is wrong with the files of DataFolderNames() and `more` (the

@@ -72,6 +72,24 @@ TEST_F(DataFolderTest, TheArchivesAreLookedAtLikeTheDataFiles) {
             "again.\n");
 }
 
+// What a restore leaves for the start to finish is looked at before the
+// start renames it over a data file.
+TEST_F(DataFolderTest, ARestoresMarkerAndCopiesAreLookedAt) {
+  TempDir outside;
+  std::ofstream(outside / "target") << "outside";
+  std::filesystem::create_symlink(outside / "target", dir + "/RESTORE.zv");
+  std::filesystem::create_symlink(outside / "target", dir + "/HISTORY.zv-restore");
+  std::filesystem::create_directory(dir + "/HISTORY.arc.zv-restore");
+  EXPECT_EQ(DataFolderRefusal(*files, {}),
+            "RESTORE.zv is a symbolic link, not a file: it is neither followed nor replaced.\n"
+            "HISTORY.zv-restore is a symbolic link, not a file: it is neither followed nor "
+            "replaced.\n"
+            "HISTORY.arc.zv-restore is a folder, not a file: it is neither followed nor replaced.\n"
+            "Nothing has been changed. Only files of its own are used in the data folder: move "
+            "what is named away (its file from the backup drive can take its place), then start "
+            "again.\n");
+}
+
 // A 2 GB history with nothing but its first entry on the disc.
 TEST_F(DataFolderTest, ASparseHistoryIsNamed) {
   Put("HISTORY", std::string(74, 'x') + "\r\n");

@@ -8,6 +8,7 @@
 #include "files/hours_export.h"
 #include "files/office_password.h"
 #include "office/office_pages.h"
+#include "platform/pause.h"
 
 namespace zv::office {
 
@@ -158,7 +159,7 @@ void OfficeServer::Watch() {
   while (!stopping_) {
     if (!watch_.Wait(-1)) continue;
     // Let the rest of the change arrive, then take what came as one.
-    std::this_thread::sleep_for(kSettle);
+    SleepFor(std::chrono::duration<double>(kSettle).count());
     watch_.Wait(0);
     std::lock_guard<std::mutex> lock(mutex_);
     ++changes_;
@@ -288,7 +289,7 @@ void OfficeServer::Routes() {
       // Counted from the wrong password's answer, which waits itself.
       c.next_try = Clock::now() + options_.wrong_password_delay + wait;
     }
-    std::this_thread::sleep_for(options_.wrong_password_delay);
+    SleepFor(std::chrono::duration<double>(options_.wrong_password_delay).count());
     res.status = 401;
     res.set_content(LoginPage("Wrong password."), kHtml);
   });
