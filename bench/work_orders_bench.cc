@@ -92,7 +92,9 @@ void BM_OpenNewWorkOrderAtPositionOne(benchmark::State& bench) {
     WorkOrderPrompt(shop.state.console, shop.state.config, shop.state.roster,
                     shop.state.main_screen, 3);
     bench.PauseTiming();
-    if (shop.Count() != kBigOrders) {
+    // The settle after the screen renames the new file into place.
+    if (!Store(shop.platform.Files()).Settle(SystemDate(shop.platform.Now())).ok() ||
+        shop.Count() != kBigOrders) {
       bench.SkipWithError("the work order was not inserted");
       break;
     }
