@@ -212,15 +212,46 @@ struct ShortText {
   char bytes[10];
 };
 
+// Each cancelled work order's number, and who its last entry before the
+// point reached named as its holder. A cancelled record names no holder, so
+// only these numbers need one carried: far fewer than the numbers a history
+// of years holds.
+using Holders = std::unordered_map<ShortText, ShortText, ShortText::Hash>;
+
+constexpr std::string_view kCancelledWord = "CANCELLED";
+
+// A wiped-out work order's record, told cheaply: nearly every entry fails
+// at the nine bytes, and only a match pays for IsCancelledRecord's copy.
+bool IsCancelled(std::string_view entry) {
+  return entry.substr(10, kCancelledWord.size()) == kCancelledWord && IsCancelledRecord(entry);
+}
+
+// The numbers `history`'s cancelled records name (entries 0 ... count-1,
+// the ones the CSV pass reads), each with no holder yet.
+Status CancelledNumbers(const HistorySequence& history, size_t block_entries, Holders* holders) {
+  return history.ReadBlocks(0, history.count(), block_entries, [&](size_t, std::string_view data) {
+    for (size_t at = 0; at + kHistoryEntryLength <= data.size(); at += kHistoryEntryLength) {
+      const std::string_view entry = data.substr(at, kHistoryEntryLength);
+      if (IsCancelled(entry)) {
+        holders->try_emplace(ShortText(Trim(Number(entry))), ShortText(std::string_view()));
+      }
+    }
+    return Status::OK();
+  });
+}
+
 // The CSV lines of a history, entry by entry in the order things happened:
-// what each needs of the entries before it (an employee's clock-in, a work
-// order's holder, the last date) is kept here between blocks. Every entry
-// is looked at in place; only one whose line falls in the span is made a
-// line, so that a span at the end of years of history costs a pass over
-// their bytes and little more.
+// what each needs of the entries before it (an employee's clock-in, the
+// holder of a work order that is cancelled later, the last date) is kept
+// here between blocks. Every entry is looked at in place; only one whose
+// line falls in the span is made a line, so that a span at the end of years
+// of history costs a pass over their bytes and little more.
 class HoursCsv {
  public:
-  HoursCsv(int first, int last) : first_(first), last_(last) {}
+  // `holders`: the numbers whose holder a cancelled record will ask for
+  // (CancelledNumbers); a cancelled record of another number names none.
+  HoursCsv(int first, int last, Holders holders = {})
+      : first_(first), last_(last), holders_(std::move(holders)) {}
 
   // Hands `emit` the row of each whole entry of `entries` that falls in the
   // span (an entry such as a clock-in makes none of its own).
@@ -304,8 +335,7 @@ class HoursCsv {
         row.employee = {};
         // A cancelled record has lost its holder and its date: the holder
         // its last entry named, under the date of the entry before it.
-        if (entry.substr(10, std::string_view(kCancelledWord).size()) == kCancelledWord &&
-            IsCancelledRecord(entry)) {
+        if (IsCancelled(entry)) {
           if (!InSpan(last_date_.day)) return;
           row.kind = RowKind::kCancelled;
           row.date = last_date_.Iso();
@@ -317,7 +347,11 @@ class HoursCsv {
           return;
         }
         row.employee = Trim(Holder(entry));
-        holders_.insert_or_assign(ShortText(name), ShortText(row.employee));
+        if (!holders_.empty()) {
+          if (auto held = holders_.find(ShortText(name)); held != holders_.end()) {
+            held->second = ShortText(row.employee);
+          }
+        }
         if (!InSpan(date.day)) return;
         row.kind = RowKind::kWorkOrder;
         row.in = Trim(TimeField(entry));
@@ -330,7 +364,6 @@ class HoursCsv {
     }
   }
 
-  static constexpr const char* kCancelledWord = "CANCELLED";
   struct ClockIn {
     DateOf date;
     std::string time;
@@ -338,10 +371,9 @@ class HoursCsv {
   const int first_, last_;
   // Each employee's clock-in that no clock-out has ended yet.
   std::map<std::string, ClockIn, std::less<>> clocked_in_;
-  // Who each work order's last entry named as its holder: one for every
-  // number the history ever held (years of them), and written at most
-  // entries, so kept small and by hash.
-  std::unordered_map<ShortText, ShortText, ShortText::Hash> holders_;
+  // Only the numbers some cancelled record names; written at most work-order
+  // entries, so by hash.
+  Holders holders_;
   // The date of the last entry that had one.
   DateOf last_date_;
 };
@@ -451,9 +483,15 @@ Status ReadHistory(FileSystem& files, const Pauser& pause,
 
 Status StreamHours(const HistorySequence& history, int first, int last, const CsvSink& sink,
                    size_t block_entries) {
+  // A first pass for the cancelled numbers, over the same entries, so that
+  // the holders kept are theirs alone and the memory stays flat however
+  // many numbers the history held.
+  Holders holders;
+  Status s = CancelledNumbers(history, block_entries, &holders);
+  if (!s.ok()) return s;
   std::string csv = kHeader;
-  HoursCsv lines(first, last);
-  Status s = history.ReadBlocks(0, history.count(), block_entries, [&](size_t, std::string_view data) {
+  HoursCsv lines(first, last, std::move(holders));
+  s = history.ReadBlocks(0, history.count(), block_entries, [&](size_t, std::string_view data) {
     lines.Add(data, [&csv](const Row& row) { AppendLine(row, &csv); });
     if (csv.size() < kPieceBytes) return Status::OK();
     Status sent = sink(csv);
@@ -473,6 +511,8 @@ Status StreamHours(FileSystem& files, const Pauser& pause, int first, int last,
 
 Status StreamHoursSummary(FileSystem& files, const Pauser& pause, int first, int last,
                           const CsvSink& sink) {
+  // The summary counts no cancelled row, so it needs no holders and no
+  // first pass for them.
   HoursCsv lines(first, last);
   HoursSummary summary;
   Status s = ReadHistory(files, pause, [&](const HistorySequence& history) {

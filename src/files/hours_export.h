@@ -38,9 +38,12 @@ using CsvSink = std::function<Status(std::string_view)>;
 // made: the history read in blocks of `block_entries` entries, and the CSV
 // handed on in pieces of some tens of kilobytes, so that the memory it takes
 // is the same whatever the history's length. A history's running state
-// (who is in, each work order's holder, the last date) comes from every
-// entry before the span, each looked at in place; only the lines of the span
-// are made.
+// (who is in, the holder of each work order a cancelled record names, the
+// last date) comes from every entry before the span, each looked at in
+// place; only the lines of the span are made. The entries are read twice:
+// first for the numbers the cancelled records name (a cancelled record names
+// no holder, so only theirs are kept: a few bytes for each such number,
+// nothing for the others).
 Status StreamHours(const HistorySequence& history, int first, int last, const CsvSink& sink,
                    size_t block_entries = kSequenceBlockEntries);
 

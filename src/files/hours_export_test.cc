@@ -229,6 +229,84 @@ TEST_F(HoursExportTest, TheArchiveGoesInFrontOfTheHistory) {
   EXPECT_NE(whole.find("daily time,Anna,2027-01-04"), std::string::npos);
 }
 
+// A cancelled record names the holder its number's last entry named, however
+// often the holder changed before, wherever that entry stands (the archive,
+// a block before, a day before the span), and again after the number was
+// reused; a number cancelled without ever being held names no one. The
+// record with its status colour counts as one too.
+TEST_F(HoursExportTest, ACancelledWorkOrderNamesItsLastHolder) {
+  const auto cancelled = [](const std::string& number, bool coloured) {
+    std::string record = Pad(number, 10) + Pad("CANCELLED", 64) + "\r\n";
+    if (coloured) record.replace(35, 6, Pad(" 2", 6));
+    return record;
+  };
+  const std::string history =
+      WorkOrderRecord("5", "Anna", " 1-05-2027", " 8:00", " 7", " 0.00", kOpenMarker) +
+      WorkOrderRecord("6", "Anna", " 1-05-2027", " 8:10", " 7", " 0.00", kOpenMarker) +
+      cancelled("6", false) +
+      WorkOrderRecord("5", "Bo", " 1-05-2027", " 9:00", " 7", " 1.00", "taken over") +
+      WorkOrderRecord("6", "Bo", " 1-06-2027", " 7:00", " 7", " 0.00", kOpenMarker) +
+      WorkOrderRecord("8", "Anna", " 1-06-2027", " 7:30", " 2", " 0.50", "DONE") +
+      WorkOrderRecord("5", "Cy", " 1-06-2027", " 8:00", " 7", " 2.00", "taken over") +
+      WorkOrderRecord("6", "Bo", " 1-06-2027", "12:00", " 2", " 4.00", "finished") +
+      WorkOrderRecord("8", "Bo", " 1-07-2027", " 7:00", " 7", " 0.50", kReopenMarker) +
+      cancelled("5", true) + cancelled("6", false) + cancelled("7", false) +
+      WorkOrderRecord("6", "Cy", " 1-07-2027", " 9:00", " 7", " 0.00", kOpenMarker) +
+      cancelled("6", true);
+  const std::string header = "kind,employee,date,in,out,hours,work order,total,mark,comment\r\n";
+  const std::string last_day =
+      "work order,Bo,2027-01-07,7:00,,,8,0.50,,REOPENED\r\n"
+      "cancelled,Cy,2027-01-07,,,,5,,,CANCELLED\r\n"
+      "cancelled,Bo,2027-01-07,,,,6,,,CANCELLED\r\n"
+      "cancelled,,2027-01-07,,,,7,,,CANCELLED\r\n"
+      "work order,Cy,2027-01-07,9:00,,,6,0.00,,OPENED\r\n"
+      "cancelled,Cy,2027-01-07,,,,6,,,CANCELLED\r\n";
+  const std::string all = header +
+                          "work order,Anna,2027-01-05,8:00,,,5,0.00,,OPENED\r\n"
+                          "work order,Anna,2027-01-05,8:10,,,6,0.00,,OPENED\r\n"
+                          "cancelled,Anna,2027-01-05,,,,6,,,CANCELLED\r\n"
+                          "work order,Bo,2027-01-05,9:00,,,5,1.00,,taken over\r\n"
+                          "work order,Bo,2027-01-06,7:00,,,6,0.00,,OPENED\r\n"
+                          "work order,Anna,2027-01-06,7:30,,,8,0.50,,DONE\r\n"
+                          "work order,Cy,2027-01-06,8:00,,,5,2.00,,taken over\r\n"
+                          "work order,Bo,2027-01-06,12:00,,,6,4.00,,finished\r\n" +
+                          last_day;
+  struct Case {
+    const char* name;
+    size_t archived;  // entries in the archive
+    size_t block_entries;
+    int first;
+    std::string csv;
+  } cases[] = {
+      {"one file, one block", 0, 8192, 20270105, all},
+      {"one file, one entry a block", 0, 1, 20270105, all},
+      {"the holders in the archive, three entries a block", 9, 3, 20270105, all},
+      {"the first holder and a cancellation in the archive", 3, 2, 20270105, all},
+      {"the last day alone: every holder's entry before the span", 0, 8192, 20270107,
+       header + last_day},
+      {"the last day alone, over archive and history", 7, 1, 20270107, header + last_day},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.archived == 0) {
+      ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kHistoryArchive).ok());
+    } else {
+      test_support::PutFile(fake, kHistoryArchive, history.substr(0, c.archived * kHistoryEntryLength));
+    }
+    test_support::PutFile(fake, kHistoryFile, history.substr(c.archived * kHistoryEntryLength));
+    FileSystemEntryFiles files(fake.Files());
+    HistorySequence sequence;
+    ASSERT_TRUE(sequence.Open(files, fake.Pauses()).ok());
+    std::string csv;
+    Status s = StreamHours(sequence, c.first, 20270131, [&csv](std::string_view piece) {
+      csv += piece;
+      return Status::OK();
+    }, c.block_entries);
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(csv, c.csv);
+  }
+}
+
 // Behind a restore's marker the set's files take their names one by one:
 // the set's history may stand beside the folder's archive. The reading
 // waits for the marker to go (the restore finished), and says so when it
