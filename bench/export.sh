@@ -9,7 +9,7 @@
 # timed. Each is timed with GNU time (elapsed seconds and the largest
 # resident size); the medians of EXPORT_RUNS (3). Goals: ZVb.exe at least 8
 # times as fast as timew, and under 20 MB resident whatever the length
-# (EXPORT_ENTRIES=100000 shows the same size).
+# (EXPORT_ENTRIES=100000 and 4000000 show the same size).
 #
 # timewarrior is installed here, for this benchmark only (apt-get); where it
 # cannot be, the script says so and reports ZVb.exe's figures alone.
