@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "testing/temp_dir.h"
 
@@ -56,38 +59,43 @@ TEST_F(DataFolderTest, LinksAndFoldersAreNamed) {
   EXPECT_EQ(text, "outside");
 }
 
-// The archives are looked at as the data files are, without a program
-// naming them: a backup set holds them, and the start of any program may
-// finish a restore's renames of them.
-TEST_F(DataFolderTest, TheArchivesAreLookedAtLikeTheDataFiles) {
-  TempDir outside;
-  std::ofstream(outside / "target") << "outside";
-  std::filesystem::create_symlink(outside / "target", dir + "/HISTORY.arc");
-  std::filesystem::create_directory(dir + "/WORKORDE.arc");
-  EXPECT_EQ(DataFolderRefusal(*files, {}),
-            "HISTORY.arc is a symbolic link, not a file: it is neither followed nor replaced.\n"
-            "WORKORDE.arc is a folder, not a file: it is neither followed nor replaced.\n"
-            "Nothing has been changed. Only files of its own are used in the data folder: move "
-            "what is named away (its file from the backup drive can take its place), then start "
-            "again.\n");
-}
-
-// What a restore leaves for the start to finish is looked at before the
-// start renames it over a data file.
-TEST_F(DataFolderTest, ARestoresMarkerAndCopiesAreLookedAt) {
-  TempDir outside;
-  std::ofstream(outside / "target") << "outside";
-  std::filesystem::create_symlink(outside / "target", dir + "/RESTORE.zv");
-  std::filesystem::create_symlink(outside / "target", dir + "/HISTORY.zv-restore");
-  std::filesystem::create_directory(dir + "/HISTORY.arc.zv-restore");
-  EXPECT_EQ(DataFolderRefusal(*files, {}),
-            "RESTORE.zv is a symbolic link, not a file: it is neither followed nor replaced.\n"
-            "HISTORY.zv-restore is a symbolic link, not a file: it is neither followed nor "
-            "replaced.\n"
-            "HISTORY.arc.zv-restore is a folder, not a file: it is neither followed nor replaced.\n"
-            "Nothing has been changed. Only files of its own are used in the data folder: move "
-            "what is named away (its file from the backup drive can take its place), then start "
-            "again.\n");
+// The names no program passes in are looked at as the data files are: the
+// archives (a backup set holds them) and what a restore leaves for the start
+// to finish, which the start of any program renames over a data file.
+TEST_F(DataFolderTest, TheArchivesAndARestoresFilesAreLookedAtLikeTheDataFiles) {
+  struct Case {
+    std::vector<std::string> links, folders;
+    std::vector<std::string> named;  // in the order they are told
+  };
+  const Case cases[] = {
+      {{"HISTORY.arc"}, {"WORKORDE.arc"}, {"HISTORY.arc", "WORKORDE.arc"}},
+      {{"RESTORE.zv", "HISTORY.zv-restore"},
+       {"HISTORY.arc.zv-restore"},
+       {"RESTORE.zv", "HISTORY.zv-restore", "HISTORY.arc.zv-restore"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named.front());
+    TempDir folder;
+    const std::string here = folder.path().string();
+    std::unique_ptr<FileSystem> in = NewPosixFileSystem(here);
+    TempDir outside;
+    std::ofstream(outside / "target") << "outside";
+    for (const std::string& name : c.links) {
+      std::filesystem::create_symlink(outside / "target", here + "/" + name);
+    }
+    for (const std::string& name : c.folders) std::filesystem::create_directory(here + "/" + name);
+    std::string expected;
+    for (const std::string& name : c.named) {
+      const bool link = std::find(c.links.begin(), c.links.end(), name) != c.links.end();
+      expected += name + (link ? " is a symbolic link" : " is a folder") +
+                  ", not a file: it is neither followed nor replaced.\n";
+    }
+    EXPECT_EQ(DataFolderRefusal(*in, {}),
+              expected +
+                  "Nothing has been changed. Only files of its own are used in the data folder: "
+                  "move what is named away (its file from the backup drive can take its place), "
+                  "then start again.\n");
+  }
 }
 
 // A 2 GB history with nothing but its first entry on the disc.
