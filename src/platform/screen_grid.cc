@@ -18,20 +18,35 @@ void ScreenGrid::SetColor(int fg, int bg) {
   bg_ = ((bg % 8) + 8) % 8;
 }
 
-void ScreenGrid::Put(uint8_t ch) {
-  if (col_ > kCols) NewLine();
-  Cell cell{ch, static_cast<uint8_t>(fg_), static_cast<uint8_t>(bg_)};
-  Cell& target = cells_[row_ - 1][col_ - 1];
-  if (!(target == cell)) {
-    target = cell;
+template <typename NextByte>
+void ScreenGrid::PutRun(size_t count, NextByte next) {
+  std::array<Cell, kCols>& row = cells_[static_cast<size_t>(row_ - 1)];
+  const uint8_t fg = static_cast<uint8_t>(fg_);
+  const uint8_t bg = static_cast<uint8_t>(bg_);
+  bool changed = false;
+  for (size_t i = 0; i < count; ++i) {
+    const Cell cell{next(), fg, bg};
+    Cell& target = row[static_cast<size_t>(col_ - 1) + i];
+    if (!(target == cell)) {
+      target = cell;
+      changed = true;
+    }
+  }
+  if (changed) {
     ++generation_;
     row_generation_[static_cast<size_t>(row_ - 1)] = generation_;
   }
-  ++col_;
+  col_ += static_cast<int>(count);
 }
 
 void ScreenGrid::Write(std::string_view text) {
-  for (char c : text) Put(static_cast<uint8_t>(c));
+  while (!text.empty()) {
+    if (col_ > kCols) NewLine();
+    const size_t count = std::min(text.size(), static_cast<size_t>(kCols - col_ + 1));
+    const char* p = text.data();
+    PutRun(count, [&p] { return static_cast<uint8_t>(*p++); });
+    text.remove_prefix(count);
+  }
 }
 
 void ScreenGrid::NewLine() {
@@ -53,7 +68,8 @@ void ScreenGrid::ScrollUp() {
 
 void ScreenGrid::BlankTo(int last_col) {
   last_col = std::min(last_col, kCols);
-  while (col_ <= last_col) Put(' ');
+  if (col_ > last_col) return;
+  PutRun(static_cast<size_t>(last_col - col_ + 1), [] { return static_cast<uint8_t>(' '); });
 }
 
 void ScreenGrid::BlankRows(int first, int last) {

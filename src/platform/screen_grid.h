@@ -53,6 +53,9 @@ class ScreenGrid {
   void Clear();
 
   const Cell& At(int row, int col) const;
+  // The 80 cells of a row (1 to 25, not clamped), for the backend's compare
+  // of a changed row without a call per cell.
+  const std::array<Cell, kCols>& RowCells(int row) const { return cells_[static_cast<size_t>(row - 1)]; }
   // The 80 characters of a row, as bytes.
   std::string RowText(int row) const;
   // The row's text with trailing blanks removed; handy in tests.
@@ -64,7 +67,11 @@ class ScreenGrid {
   uint64_t RowGeneration(int row) const { return row_generation_[static_cast<size_t>(row - 1)]; }
 
  private:
-  void Put(uint8_t ch);
+  // Puts `count` bytes (from `next()`) at the cursor and on, all within the
+  // cursor's row, and stamps the row once if any cell changed: the clock's
+  // pass rewrites the same texts every second.
+  template <typename NextByte>
+  void PutRun(size_t count, NextByte next);
   void ScrollUp();
 
   std::array<std::array<Cell, kCols>, kRows> cells_;
