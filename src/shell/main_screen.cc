@@ -230,12 +230,16 @@ std::string TwelveHourClock(const ClockReading& now) {
   return std::string(text, p);
 }
 
+// The blanks after the clock first: the cursor is left just right of the
+// last digit, where the terminal's cursor rests, so that the tick of that
+// digit goes out as a step back and the digit.
 void DrawClock(Console& console, const ClockReading& now) {
   ScreenGrid& screen = console.screen();
   screen.SetColor(7);
+  screen.Locate(1, 10);
+  screen.Write("  ");
   screen.Locate(1, 2);
   screen.Write(TwelveHourClock(now));
-  screen.Write("  ");
 }
 
 // From 23:55 on, every pass.

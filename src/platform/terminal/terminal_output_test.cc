@@ -268,6 +268,108 @@ TEST_F(TerminalOutput, ASmallTerminalGetsTheMessageUntilItGrowsAndThenTheSameScr
   EXPECT_EQ(terminal.Unknown(), std::vector<std::string>{});
 }
 
+// The main screen's tick: the clock's last digit changes, just left of the
+// cursor (the clock is drawn so). It goes out as cub1 and the digit; ncurses
+// is told of the cell, so that what it sends afterwards (and a redraw after
+// a resize) starts from what the terminal really shows. Where the change is
+// anything else, ncurses sends it as before.
+TEST_F(TerminalOutput, TheClocksTickIsAStepBackAndTheDigitAndNcursesKnowsOfIt) {
+  Pty pty(25, 80);
+  TerminalModel terminal(25, 80);
+  TerminalScreen screen(pty.slave(), pty.slave(), "xterm-256color");
+  terminal.Feed(pty.Take());
+
+  ScreenGrid grid;
+  grid.SetColor(7, 1);
+  grid.Clear();
+  grid.Locate(1, 57);
+  grid.Write("3 Employees in");
+  grid.SetColor(14, 1);
+  grid.Locate(3, 1);
+  grid.Write("642123 Smith");
+  grid.SetColor(7, 1);
+  grid.Locate(1, 10);
+  grid.Write("  ");
+  grid.Locate(1, 2);
+  grid.Write(" 8:00:00");
+  screen.Present(grid);
+  terminal.Feed(pty.Take());
+  ExpectShows(terminal, grid, "at the start");
+
+  auto tick = [&](const char* digit) {
+    grid.Locate(1, 9);
+    grid.Write(digit);
+    screen.Present(grid);
+    return pty.Take();
+  };
+  for (const char* digit : {"1", "2", "3"}) {
+    const std::string out = tick(digit);
+    EXPECT_EQ(out, std::string("\b") + digit);  // xterm's cub1 is a backspace
+    terminal.Feed(out);
+  }
+  ExpectShows(terminal, grid, "after three ticks");
+
+  // A change elsewhere goes through ncurses, which must not think the
+  // terminal still shows the first digit: nothing of row 1 is sent again.
+  grid.SetColor(12, 4);
+  grid.Locate(12, 40);
+  grid.Write("Z");
+  std::string out = pty.Take();
+  screen.Present(grid);
+  out = pty.Take();
+  EXPECT_EQ(VisibleText(out), "Z") << out;
+  terminal.Feed(out);
+  ExpectShows(terminal, grid, "after a change elsewhere");
+
+  // The cursor now rests after the Z; the digit is no longer next to it,
+  // and the cells in other colours never go the short way.
+  grid.SetColor(7, 1);
+  out = tick("4");
+  EXPECT_NE(out, "\b4");
+  terminal.Feed(out);
+  ExpectShows(terminal, grid, "a tick away from the cursor");
+  grid.SetColor(7, 1);
+  grid.Locate(1, 10);
+  grid.Write("  ");
+  grid.Locate(1, 2);
+  grid.Write(" 8:00:05");
+  screen.Present(grid);
+  terminal.Feed(pty.Take());
+  grid.SetColor(15, 4);
+  out = tick("6");
+  EXPECT_NE(out, "\b6");
+  terminal.Feed(out);
+  ExpectShows(terminal, grid, "a digit in other colours");
+  // The digit and a cell of another row at once.
+  grid.SetColor(7, 1);
+  grid.Locate(3, 20);
+  grid.Write("open");
+  out = tick("7");
+  EXPECT_NE(out, "\b7");
+  terminal.Feed(out);
+  ExpectShows(terminal, grid, "the digit and another row");
+
+  // Back to ticks alone, then a resize: the redraw shows the last digit.
+  grid.Locate(1, 10);
+  grid.Write("  ");
+  grid.Locate(1, 2);
+  grid.Write(" 8:00:07");
+  screen.Present(grid);
+  terminal.Feed(pty.Take());
+  for (const char* digit : {"8", "9"}) {
+    out = tick(digit);
+    EXPECT_EQ(out, std::string("\b") + digit);
+    terminal.Feed(out);
+  }
+  pty.SetSize(30, 100);
+  terminal.Resize(30, 100);
+  screen.Resize();
+  screen.Present(grid);
+  terminal.Feed(pty.Take());
+  ExpectShows(terminal, grid, "after a resize");
+  EXPECT_EQ(terminal.Unknown(), std::vector<std::string>{});
+}
+
 TEST_F(TerminalOutput, EightColourTerminalsUseBoldForBrightColours) {
   Pty pty(25, 80);
   TerminalScreen screen(pty.slave(), pty.slave(), "linux");

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -73,7 +74,10 @@ TerminalScreen::TerminalScreen(int in_fd, int out_fd, const char* term_type) : o
   nonl();
   intrflush(stdscr, FALSE);
   typeahead(-1);  // we read the keyboard ourselves; ncurses must not peek
-  leaveok(stdscr, TRUE);
+  // The (hidden) cursor rests where the program's cursor is: on the main
+  // screen just right of the clock's last digit, where writing that digit
+  // leaves it, so that the next tick needs no cursor move worked out.
+  leaveok(stdscr, FALSE);
   curs_set(0);
 
   // Beyond raw(): no CR/NL translation, no flow control, all eight bits.
@@ -121,6 +125,7 @@ TerminalScreen::TerminalScreen(int in_fd, int out_fd, const char* term_type) : o
   endwin();
   refresh();
 
+  back_one_ = Capability("cub1");
   restore_ = Capability("sgr0") + Capability("cnorm") + Capability("rmcup");
   clear_ = Capability("clear");
   plain_ = Capability("sgr0");
@@ -144,17 +149,23 @@ int TerminalScreen::PairOf(int fg, int bg) const {
   return pair == 0 ? 1 * 8 + 7 : pair;
 }
 
-void TerminalScreen::DrawCell(int row, int col, const Cell& cell) {
-  int fg = cell.fg & 15;
-  int bg = cell.bg & 7;
-  attr_t attr = cell.fg >= 16 ? A_BLINK : A_NORMAL;
-  int pair = 0;
+void TerminalScreen::Rendition(const Cell& cell, unsigned* attr, int* pair) const {
+  const int fg = cell.fg & 15;
+  const int bg = cell.bg & 7;
+  *attr = cell.fg >= 16 ? A_BLINK : A_NORMAL;
+  *pair = 0;
   if (colours_ == Colours::kSixteen) {
-    pair = PairOf(fg, bg);
+    *pair = PairOf(fg, bg);
   } else {
-    if (fg >= 8) attr |= A_BOLD;
-    if (colours_ == Colours::kEight) pair = PairOf(fg & 7, bg);
+    if (fg >= 8) *attr |= A_BOLD;
+    if (colours_ == Colours::kEight) *pair = PairOf(fg & 7, bg);
   }
+}
+
+void TerminalScreen::DrawCell(int row, int col, const Cell& cell) {
+  unsigned attr = A_NORMAL;
+  int pair = 0;
+  Rendition(cell, &attr, &pair);
   wchar_t text[2] = {static_cast<wchar_t>(CellCodePoint(cell.ch)), L'\0'};
   cchar_t cc;
   setcchar(&cc, text, attr, static_cast<short>(pair), nullptr);
@@ -192,7 +203,9 @@ bool TerminalScreen::TooSmall() const { return LINES < ScreenGrid::kRows || COLS
 
 void TerminalScreen::Present(const ScreenGrid& grid) {
   if (released_) return;
-  set_term(screen_);
+  if (sent_valid_ && grid.Generation() == sent_generation_) return;
+  if (sent_valid_ && parked_ && SendLoneCell(grid)) return;
+  Curses();
   if (TooSmall()) {
     if (!small_shown_) {
       BlankOutside(true);
@@ -206,56 +219,136 @@ void TerminalScreen::Present(const ScreenGrid& grid) {
       refresh();
       small_shown_ = true;
       sent_valid_ = false;
+      parked_ = false;
     }
     return;
   }
-  if (sent_valid_ && grid.Generation() == sent_generation_) return;
   if (!sent_valid_) BlankOutside(false);  // the corner itself is drawn below
   for (int r = 0; r < ScreenGrid::kRows; ++r) {
     // A row whose cells have not changed since it was sent is not looked at.
     const uint64_t row_generation = grid.RowGeneration(r + 1);
     if (sent_valid_ && row_generation == sent_row_generation_[static_cast<size_t>(r)]) continue;
     sent_row_generation_[static_cast<size_t>(r)] = row_generation;
-    for (int c = 0; c < ScreenGrid::kCols; ++c) {
-      const Cell& cell = grid.At(r + 1, c + 1);
-      if (sent_valid_ && cell == sent_[r][c]) continue;
-      DrawCell(r, c, cell);
-      sent_[r][c] = cell;
+    const std::array<Cell, ScreenGrid::kCols>& cells = grid.RowCells(r + 1);
+    std::array<Cell, ScreenGrid::kCols>& sent = sent_[static_cast<size_t>(r)];
+    for (size_t c = 0; c < cells.size(); ++c) {
+      if (sent_valid_ && cells[c] == sent[c]) continue;
+      DrawCell(r, static_cast<int>(c), cells[c]);
+      sent[c] = cells[c];
     }
   }
   sent_valid_ = true;
   sent_generation_ = grid.Generation();
+  park_row_ = grid.Row() - 1;
+  park_col_ = grid.Col() - 1;
+  move(park_row_, park_col_);
   refresh();
+  parked_ = true;
+}
+
+// Each second the clock's last digit changes and nothing else: the cell
+// just left of the resting cursor. ncurses would work out the cheapest way
+// back to it (a dozen terminfo strings formatted and costed, more than all
+// the rest of the tick); the way is known: one column left (cub1), the
+// glyph, and the cursor is where it rested again. The attributes are
+// those every update of ncurses' ends in (pair 0, none set), which the cell
+// must have. What ncurses knows is made true again before ncurses is next
+// used (Curses()): the cell goes into stdscr, into the screen ncurses means
+// to show (wnoutrefresh) and into curscr, its picture of the terminal; the
+// cursor is where the last update left it. So the next update sends
+// nothing for the cell, and a resize or a return from the shell redraws
+// from a true picture.
+bool TerminalScreen::SendLoneCell(const ScreenGrid& grid) {
+  const int row = grid.Row() - 1;
+  const int col = grid.Col() - 1;
+  if (back_one_.empty() || row != park_row_ || col != park_col_ || col < 1) return false;
+  for (int r = 0; r < ScreenGrid::kRows; ++r) {
+    if (r != row && grid.RowGeneration(r + 1) != sent_row_generation_[static_cast<size_t>(r)]) {
+      return false;
+    }
+  }
+  const std::array<Cell, ScreenGrid::kCols>& cells = grid.RowCells(row + 1);
+  std::array<Cell, ScreenGrid::kCols>& sent = sent_[static_cast<size_t>(row)];
+  const size_t at = static_cast<size_t>(col - 1);
+  static_assert(sizeof(Cell) == 3, "cells are compared as bytes");
+  if (cells[at] == sent[at] || std::memcmp(cells.data(), sent.data(), at * sizeof(Cell)) != 0 ||
+      std::memcmp(cells.data() + at + 1, sent.data() + at + 1, (cells.size() - at - 1) * sizeof(Cell)) != 0) {
+    return false;
+  }
+  const Cell& cell = cells[at];
+  unsigned attr = A_NORMAL;
+  int pair = 0;
+  Rendition(cell, &attr, &pair);
+  const char32_t glyph = CellCodePoint(cell.ch);
+  // A printable ASCII glyph is the same byte in every locale ncurses may
+  // have been given.
+  if (attr != A_NORMAL || pair != 0 || glyph < 0x20 || glyph > 0x7e) return false;
+
+  char bytes[16];
+  if (back_one_.size() + 1 > sizeof bytes) return false;
+  std::memcpy(bytes, back_one_.data(), back_one_.size());
+  bytes[back_one_.size()] = static_cast<char>(glyph);
+  const size_t length = back_one_.size() + 1;
+  // ncurses has sent all it had: every update and the bell end in a flush.
+  const ssize_t written = ::write(out_fd_, bytes, length);
+  sent[at] = cell;
+  sent_row_generation_[static_cast<size_t>(row)] = grid.RowGeneration(row + 1);
+  sent_generation_ = grid.Generation();
+  untold_ = true;
+  untold_glyph_ = static_cast<wchar_t>(glyph);
+  if (written != static_cast<ssize_t>(length)) {
+    // Who knows what the terminal got: all of it again at the next update.
+    Curses();
+    clearok(curscr, TRUE);
+    sent_valid_ = false;
+    parked_ = false;
+  }
+  return true;
+}
+
+void TerminalScreen::Curses() {
+  set_term(screen_);
+  if (!untold_) return;
+  untold_ = false;
+  wchar_t text[2] = {untold_glyph_, L'\0'};
+  cchar_t cc;
+  setcchar(&cc, text, A_NORMAL, 0, nullptr);
+  mvwadd_wch(stdscr, park_row_, park_col_ - 1, &cc);
+  wmove(stdscr, park_row_, park_col_);
+  wnoutrefresh(stdscr);
+  mvwadd_wch(curscr, park_row_, park_col_ - 1, &cc);
 }
 
 void TerminalScreen::Resize() {
   if (released_) return;
-  set_term(screen_);
+  Curses();
   winsize size{};
   if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
   clearok(curscr, TRUE);
   sent_valid_ = false;
+  parked_ = false;
   small_shown_ = false;
 }
 
 void TerminalScreen::Bell() {
   if (released_) return;
-  set_term(screen_);
+  Curses();
   beep();
 }
 
 void TerminalScreen::Suspend() {
   if (released_) return;
-  set_term(screen_);
+  Curses();
   def_prog_mode();
   endwin();
+  parked_ = false;  // endwin takes the cursor to the bottom
 }
 
 void TerminalScreen::Resume() {
   if (released_) return;
-  set_term(screen_);
+  Curses();
   reset_prog_mode();
   Resize();
 }
@@ -263,7 +356,7 @@ void TerminalScreen::Resume() {
 void TerminalScreen::Release() {
   if (released_) return;
   released_ = true;
-  set_term(screen_);
+  Curses();
   endwin();
   delscreen(screen_);
   screen_ = nullptr;

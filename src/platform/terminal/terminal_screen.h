@@ -55,7 +55,16 @@ class TerminalScreen {
   const std::string& RestoreSequence() const { return restore_; }
 
  private:
+  // The attributes (attr_t) and colour pair a cell is drawn in.
+  void Rendition(const Cell& cell, unsigned* attr, int* pair) const;
   void DrawCell(int row, int col, const Cell& cell);
+  // The clock's tick: one cell changed, just left of the cursor, sent
+  // without an update of ncurses' (see the .cc). False when it does not
+  // apply, and nothing done.
+  bool SendLoneCell(const ScreenGrid& grid);
+  // Makes ncurses current and tells it of the cell SendLoneCell sent:
+  // before every use of ncurses.
+  void Curses();
   int PairOf(int fg, int bg) const;
   // Grey on black, the colour of everything outside the 80 x 25 corner.
   unsigned BlackAttr() const;
@@ -72,6 +81,14 @@ class TerminalScreen {
   bool sent_valid_ = false;
   uint64_t sent_generation_ = 0;
   std::array<uint64_t, ScreenGrid::kRows> sent_row_generation_{};
+  // Where the terminal's cursor rests (0-based), known after every update
+  // of ncurses' until something else moves it.
+  bool parked_ = false;
+  int park_row_ = 0;
+  int park_col_ = 0;
+  std::string back_one_;  // cub1: the cursor one column to the left
+  bool untold_ = false;   // SendLoneCell sent a cell ncurses does not know of
+  wchar_t untold_glyph_ = L' ';
   bool small_shown_ = false;
   std::string restore_;
   std::string clear_;
