@@ -302,27 +302,32 @@ TEST_F(TerminalOutput, TheClocksTickIsAStepBackAndTheDigitAndNcursesKnowsOfIt) {
     screen.Present(grid);
     return pty.Take();
   };
-  for (const char* digit : {"1", "2", "3"}) {
-    const std::string out = tick(digit);
+  // The screen's last change was not the digit: the first tick goes
+  // through ncurses, which leaves the cursor resting after the digit.
+  std::string out = tick("1");
+  EXPECT_NE(out, "\b1");
+  terminal.Feed(out);
+  for (const char* digit : {"2", "3"}) {
+    out = tick(digit);
     EXPECT_EQ(out, std::string("\b") + digit);  // xterm's cub1 is a backspace
     terminal.Feed(out);
   }
-  ExpectShows(terminal, grid, "after three ticks");
+  ExpectShows(terminal, grid, "after the ticks");
 
   // A change elsewhere goes through ncurses, which must not think the
   // terminal still shows the first digit: nothing of row 1 is sent again.
   grid.SetColor(12, 4);
   grid.Locate(12, 40);
   grid.Write("Z");
-  std::string out = pty.Take();
   screen.Present(grid);
   out = pty.Take();
   EXPECT_EQ(VisibleText(out), "Z") << out;
   terminal.Feed(out);
   ExpectShows(terminal, grid, "after a change elsewhere");
 
-  // The cursor now rests after the Z; the digit is no longer next to it,
-  // and the cells in other colours never go the short way.
+  // The cursor was left after the Z (a change away from the program's
+  // cursor); the digit is no longer next to it. Cells in other colours
+  // never go the short way.
   grid.SetColor(7, 1);
   out = tick("4");
   EXPECT_NE(out, "\b4");
@@ -349,18 +354,14 @@ TEST_F(TerminalOutput, TheClocksTickIsAStepBackAndTheDigitAndNcursesKnowsOfIt) {
   terminal.Feed(out);
   ExpectShows(terminal, grid, "the digit and another row");
 
-  // Back to ticks alone, then a resize: the redraw shows the last digit.
-  grid.Locate(1, 10);
-  grid.Write("  ");
-  grid.Locate(1, 2);
-  grid.Write(" 8:00:07");
-  screen.Present(grid);
-  terminal.Feed(pty.Take());
-  for (const char* digit : {"8", "9"}) {
-    out = tick(digit);
-    EXPECT_EQ(out, std::string("\b") + digit);
-    terminal.Feed(out);
-  }
+  // Back to ticks alone (the first through ncurses, after the change of
+  // another row), then a resize: the redraw shows the last digit.
+  out = tick("8");
+  EXPECT_NE(out, "\b8");
+  terminal.Feed(out);
+  out = tick("9");
+  EXPECT_EQ(out, "\b9");
+  terminal.Feed(out);
   pty.SetSize(30, 100);
   terminal.Resize(30, 100);
   screen.Resize();

@@ -74,10 +74,7 @@ TerminalScreen::TerminalScreen(int in_fd, int out_fd, const char* term_type) : o
   nonl();
   intrflush(stdscr, FALSE);
   typeahead(-1);  // we read the keyboard ourselves; ncurses must not peek
-  // The (hidden) cursor rests where the program's cursor is: on the main
-  // screen just right of the clock's last digit, where writing that digit
-  // leaves it, so that the next tick needs no cursor move worked out.
-  leaveok(stdscr, FALSE);
+  leaveok(stdscr, TRUE);  // but see Present
   curs_set(0);
 
   // Beyond raw(): no CR/NL translation, no flow control, all eight bits.
@@ -224,6 +221,8 @@ void TerminalScreen::Present(const ScreenGrid& grid) {
     return;
   }
   if (!sent_valid_) BlankOutside(false);  // the corner itself is drawn below
+  int last_row = -1;
+  int last_col = -1;
   for (int r = 0; r < ScreenGrid::kRows; ++r) {
     // A row whose cells have not changed since it was sent is not looked at.
     const uint64_t row_generation = grid.RowGeneration(r + 1);
@@ -235,15 +234,23 @@ void TerminalScreen::Present(const ScreenGrid& grid) {
       if (sent_valid_ && cells[c] == sent[c]) continue;
       DrawCell(r, static_cast<int>(c), cells[c]);
       sent[c] = cells[c];
+      last_row = r;
+      last_col = static_cast<int>(c);
     }
   }
   sent_valid_ = true;
   sent_generation_ = grid.Generation();
+  // Where the last changed cell is just left of the program's cursor (the
+  // clock's last digit and the cursor after it), ncurses' writing leaves
+  // the terminal's cursor there: it is made to rest there, and the next
+  // tick can go the short way. Anywhere else the cursor is left where the
+  // writing ends, so that no screen pays a cursor move for it.
+  parked_ = last_row == grid.Row() - 1 && last_col == grid.Col() - 2;
   park_row_ = grid.Row() - 1;
   park_col_ = grid.Col() - 1;
-  move(park_row_, park_col_);
+  leaveok(stdscr, parked_ ? FALSE : TRUE);
+  if (parked_) move(park_row_, park_col_);
   refresh();
-  parked_ = true;
 }
 
 // Each second the clock's last digit changes and nothing else: the cell

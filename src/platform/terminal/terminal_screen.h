@@ -1,5 +1,7 @@
 // The 80 x 25 grid on a real terminal through ncursesw: PC colours, code page
-// 437 glyphs, only the cells that changed sent, one refresh per call.
+// 437 glyphs, only the cells that changed sent, one refresh per call (but
+// for the clock's tick, a lone cell left of the resting cursor, which is
+// sent as a step back and the glyph).
 #pragma once
 
 #include <array>
