@@ -302,12 +302,9 @@ TEST_F(TerminalOutput, TheClocksTickIsAStepBackAndTheDigitAndNcursesKnowsOfIt) {
     screen.Present(grid);
     return pty.Take();
   };
-  // The screen's last change was not the digit: the first tick goes
-  // through ncurses, which leaves the cursor resting after the digit.
-  std::string out = tick("1");
-  EXPECT_NE(out, "\b1");
-  terminal.Feed(out);
-  for (const char* digit : {"2", "3"}) {
+  // The digit was drawn with the rest, so the cursor rests after it.
+  std::string out;
+  for (const char* digit : {"1", "2", "3"}) {
     out = tick(digit);
     EXPECT_EQ(out, std::string("\b") + digit);  // xterm's cub1 is a backspace
     terminal.Feed(out);
@@ -316,18 +313,21 @@ TEST_F(TerminalOutput, TheClocksTickIsAStepBackAndTheDigitAndNcursesKnowsOfIt) {
 
   // A change elsewhere goes through ncurses, which must not think the
   // terminal still shows the first digit: nothing of row 1 is sent again.
+  // The cell left of the program's cursor did not change, so the cursor is
+  // left after the Z: nothing but the colours put back follows it.
   grid.SetColor(12, 4);
   grid.Locate(12, 40);
   grid.Write("Z");
+  grid.Locate(20, 1);
   screen.Present(grid);
   out = pty.Take();
   EXPECT_EQ(VisibleText(out), "Z") << out;
+  EXPECT_TRUE(std::regex_search(out, std::regex("Z(\x1b\\[[0-9;]*m|\x1b\\(B)*$"))) << out;
   terminal.Feed(out);
   ExpectShows(terminal, grid, "after a change elsewhere");
 
-  // The cursor was left after the Z (a change away from the program's
-  // cursor); the digit is no longer next to it. Cells in other colours
-  // never go the short way.
+  // The digit is no longer next to the terminal's cursor. Cells in other
+  // colours never go the short way.
   grid.SetColor(7, 1);
   out = tick("4");
   EXPECT_NE(out, "\b4");
@@ -354,14 +354,12 @@ TEST_F(TerminalOutput, TheClocksTickIsAStepBackAndTheDigitAndNcursesKnowsOfIt) {
   terminal.Feed(out);
   ExpectShows(terminal, grid, "the digit and another row");
 
-  // Back to ticks alone (the first through ncurses, after the change of
-  // another row), then a resize: the redraw shows the last digit.
-  out = tick("8");
-  EXPECT_NE(out, "\b8");
-  terminal.Feed(out);
-  out = tick("9");
-  EXPECT_EQ(out, "\b9");
-  terminal.Feed(out);
+  // Back to ticks alone, then a resize: the redraw shows the last digit.
+  for (const char* digit : {"8", "9"}) {
+    out = tick(digit);
+    EXPECT_EQ(out, std::string("\b") + digit);
+    terminal.Feed(out);
+  }
   pty.SetSize(30, 100);
   terminal.Resize(30, 100);
   screen.Resize();

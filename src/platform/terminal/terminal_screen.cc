@@ -221,8 +221,9 @@ void TerminalScreen::Present(const ScreenGrid& grid) {
     return;
   }
   if (!sent_valid_) BlankOutside(false);  // the corner itself is drawn below
-  int last_row = -1;
-  int last_col = -1;
+  const int cursor_row = grid.Row() - 1;
+  const int cursor_col = grid.Col() - 1;
+  bool left_of_cursor_changed = false;
   for (int r = 0; r < ScreenGrid::kRows; ++r) {
     // A row whose cells have not changed since it was sent is not looked at.
     const uint64_t row_generation = grid.RowGeneration(r + 1);
@@ -234,20 +235,20 @@ void TerminalScreen::Present(const ScreenGrid& grid) {
       if (sent_valid_ && cells[c] == sent[c]) continue;
       DrawCell(r, static_cast<int>(c), cells[c]);
       sent[c] = cells[c];
-      last_row = r;
-      last_col = static_cast<int>(c);
+      if (r == cursor_row && static_cast<int>(c) == cursor_col - 1) left_of_cursor_changed = true;
     }
   }
   sent_valid_ = true;
   sent_generation_ = grid.Generation();
-  // Where the last changed cell is just left of the program's cursor (the
-  // clock's last digit and the cursor after it), ncurses' writing leaves
-  // the terminal's cursor there: it is made to rest there, and the next
-  // tick can go the short way. Anywhere else the cursor is left where the
-  // writing ends, so that no screen pays a cursor move for it.
-  parked_ = last_row == grid.Row() - 1 && last_col == grid.Col() - 2;
-  park_row_ = grid.Row() - 1;
-  park_col_ = grid.Col() - 1;
+  // Where the cell just left of the program's cursor changed (the clock's
+  // last digit, with the cursor after it), the terminal's cursor is made
+  // to rest after it, so that the next tick can go the short way; where
+  // that cell was the last one written, the cursor is there already. Other
+  // updates leave the cursor where the writing ends: no cursor move is
+  // sent for them.
+  parked_ = left_of_cursor_changed;
+  park_row_ = cursor_row;
+  park_col_ = cursor_col;
   leaveok(stdscr, parked_ ? FALSE : TRUE);
   if (parked_) move(park_row_, park_col_);
   refresh();
