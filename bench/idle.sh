@@ -11,13 +11,19 @@
 # `script` as well, the bare floor (bench/idle_floor.c: one poll and one
 # two-byte write a second, nothing else) over the same seconds: what this
 # machine charges for a wake-up at all. IDLE_TYPESCRIPT=FILE keeps the
-# recording.
+# recording. IDLE_SPLIT_SECONDS=N (and perf, as root) records the two
+# processes' system calls and switches for N seconds more and splits each
+# wake-up into its time in user space (from a system call's return to the
+# next call) and in the kernel (the rest: the wake-up, the calls, going to
+# sleep), the median over the wake-ups: where a program's time goes beside
+# the floor's, without counters, which a virtual machine may not have.
 #
 #   bash bench/idle.sh [BUILD_DIR]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${IDLE_SECONDS:-60}
 strace_seconds=${IDLE_STRACE_SECONDS:-20}
+split_seconds=${IDLE_SPLIT_SECONDS:-0}
 export LC_ALL=C.UTF-8
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/zentrova-idle.XXXXXX")
@@ -85,6 +91,47 @@ cpu0=$(cpu_ns); wake0=$(wakeups); bytes0=$(bytes); floor0=$(cpu_ns "$floor_pid")
 sleep "$seconds"
 cpu1=$(cpu_ns); wake1=$(wakeups); bytes1=$(bytes); floor1=$(cpu_ns "$floor_pid"); t1=$(date +%s.%N)
 
+split_wakeups() {  # perf script output on stdin; prints the medians for pid $1 and $2
+  awk -v a="$1" -v b="$2" '
+    function median(list, n,   i, j, t, v) {
+      split(list, v, " "); n = 0; for (i in v) if (v[i] != "") n++
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] + 0 < v[i] + 0) { t = v[i]; v[i] = v[j]; v[j] = t }
+      return n ? v[int((n + 1) / 2)] : 0
+    }
+    {
+      split($2, id, "/"); pid = id[1]; t = $3; sub(/:$/, "", t); t *= 1e6
+      if ($4 == "sched:sched_switch:") {
+        prev = $0; sub(/.*prev_pid=/, "", prev); sub(/ .*/, "", prev)
+        next_pid = $0; sub(/.*next_pid=/, "", next_pid); sub(/ .*/, "", next_pid)
+        if (prev in since) {
+          users[prev] = users[prev] " " user[prev]; kernels[prev] = kernels[prev] " " (t - since[prev] - user[prev])
+          count[prev]++; delete since[prev]
+        }
+        if (next_pid == a || next_pid == b) { since[next_pid] = t; user[next_pid] = 0; out[next_pid] = -1 }
+      } else if (pid in since) {
+        if ($4 == "raw_syscalls:sys_exit:") out[pid] = t
+        else if (out[pid] >= 0) { user[pid] += t - out[pid]; out[pid] = -1 }
+      }
+    }
+    END {
+      printf "per wake-up, the median of %d and %d: zentrova %.0f us in user space, %.0f us in the kernel; the floor %.0f us and %.0f us\n",
+             count[a], count[b], median(users[a]), median(kernels[a]), median(users[b]), median(kernels[b])
+    }'
+}
+split_line=""
+if [ "$split_seconds" -gt 0 ]; then
+  if command -v perf >/dev/null 2>&1 && perf record -q -a -o "$dir/split.data" \
+       -e raw_syscalls:sys_enter --filter "common_pid == $pid || common_pid == $floor_pid" \
+       -e raw_syscalls:sys_exit --filter "common_pid == $pid || common_pid == $floor_pid" \
+       -e sched:sched_switch --filter "prev_pid == $pid || next_pid == $pid || prev_pid == $floor_pid || next_pid == $floor_pid" \
+       -- sleep "$split_seconds" >/dev/null 2>&1; then
+    split_line=$(perf script -i "$dir/split.data" -F comm,pid,time,event,trace 2>/dev/null |
+                 split_wakeups "$pid" "$floor_pid")
+  else
+    split_line="idle.sh: perf cannot record the system calls and switches (root and linux-perf needed); no split"
+  fi
+fi
+
 traced=0
 if command -v strace >/dev/null 2>&1; then
   strace -f -q -o "$dir/trace" -p "$pid" &
@@ -97,7 +144,8 @@ fi
 [ "$traced" = 1 ] || echo "idle.sh: strace is missing or cannot attach (bash scripts/setup.sh bench); no system-call figures"
 
 awk -v c0="$cpu0" -v c1="$cpu1" -v w0="$wake0" -v w1="$wake1" -v b0="$bytes0" -v b1="$bytes1" \
-    -v f0="$floor0" -v f1="$floor1" -v t0="$t0" -v t1="$t1" -v traced="$traced" -v trace="$dir/trace" -v st="$strace_seconds" '
+    -v f0="$floor0" -v f1="$floor1" -v t0="$t0" -v t1="$t1" -v traced="$traced" -v trace="$dir/trace" -v st="$strace_seconds" \
+    -v split_line="$split_line" '
   BEGIN {
     wall = t1 - t0
     cpu = (c1 - c0) / 1e9
@@ -107,6 +155,7 @@ awk -v c0="$cpu0" -v c1="$cpu1" -v w0="$wake0" -v w1="$wake1" -v b0="$bytes0" -v
            wall, cpu, share, (w1 - w0) / wall, b1 - b0, (b1 - b0) / wall
     printf "bare floor loop, same seconds: CPU %.4f s (%.5f %% of one core): %.2f x\n",
            (f1 - f0) / 1e9, floor_share, (floor_share > 0 ? share / floor_share : 0)
+    if (split_line != "") print split_line
     bad = 0
     # 0.005 % of one core; where the machine charges more than that for the
     # bare loop alone, within 1.5 times the bare loop.

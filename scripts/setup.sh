@@ -5,7 +5,8 @@
 # fonts, which only `make pictures` needs; `setup.sh bench` adds strace
 # and GNU time, which `make bench` counts the idle clock's system calls and
 # measures the export's resident size with (bench/export.sh installs
-# timewarrior, which it compares the export with, itself).
+# timewarrior, which it compares the export with, itself), and perf, which
+# bench/idle.sh splits a wake-up into user and kernel time with when asked.
 set -euo pipefail
 # dpkg-dev, groff-base and systemd: the package test (dpkg-shlibdeps for
 # its Depends, the manual pages formatted, systemd-analyze verify).
@@ -23,7 +24,7 @@ for extra in "$@"; do
   case $extra in
     fuzz) packages+=(clang libclang-rt-dev) ;;
     pictures) packages+=(python3 python3-pil fonts-dejavu-core) ;;
-    bench) packages+=(strace time) ;;
+    bench) packages+=(strace time linux-perf) ;;
     *) echo "setup.sh: unknown group $extra" >&2; exit 2 ;;
   esac
 done
