@@ -256,8 +256,8 @@ void TerminalScreen::Present(const ScreenGrid& grid) {
 
 // Each second the clock's last digit changes and nothing else: the cell
 // just left of the resting cursor. ncurses would work out the cheapest way
-// back to it (a dozen terminfo strings formatted and costed, more than all
-// the rest of the tick); the way is known: one column left (cub1), the
+// back to it (terminfo strings formatted with tiparm and costed, more than
+// all the rest of the tick); the way is known: one column left (cub1), the
 // glyph, and the cursor is where it rested again. The attributes are
 // those every update of ncurses' ends in (pair 0, none set), which the cell
 // must have. What ncurses knows is made true again before ncurses is next
