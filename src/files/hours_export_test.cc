@@ -46,6 +46,32 @@ class HoursExportTest : public ::testing::Test {
     EXPECT_TRUE(ExportHours(fake.Files(), fake.Pauses(), first, last, &csv).ok());
     return csv;
   }
+  // `history` split into the archive (its first `archived` entries) and
+  // the history, and streamed in blocks of `block_entries`: the CSV from
+  // `first` to `last`, or "" with a failure; `*seen` gets the entries the
+  // reading found archived.
+  std::string StreamSplit(const std::string& history, size_t archived, size_t block_entries,
+                          int first, int last, size_t* seen = nullptr) {
+    if (archived == 0) {
+      EXPECT_TRUE(test_support::Door(fake.Files()).Remove(kHistoryArchive).ok());
+    } else {
+      test_support::PutFile(fake, kHistoryArchive, history.substr(0, archived * kHistoryEntryLength));
+    }
+    test_support::PutFile(fake, kHistoryFile, history.substr(archived * kHistoryEntryLength));
+    FileSystemEntryFiles files(fake.Files());
+    HistorySequence sequence;
+    Status s = sequence.Open(files, fake.Pauses());
+    EXPECT_TRUE(s.ok()) << s.message();
+    if (!s.ok()) return "";
+    if (seen) *seen = sequence.archived();
+    std::string csv;
+    s = StreamHours(sequence, first, last, [&csv](std::string_view piece) {
+      csv += piece;
+      return Status::OK();
+    }, block_entries);
+    EXPECT_TRUE(s.ok()) << s.message();
+    return s.ok() ? csv : "";
+  }
   FakePlatform fake{2027, 1, 6, "08:00:00"};
 };
 
@@ -159,23 +185,9 @@ TEST_F(HoursExportTest, StreamedInBlocksAndOverTwoFilesTheBytesAreTheSame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.archived == 0) {
-      ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kHistoryArchive).ok());
-    } else {
-      test_support::PutFile(fake, kHistoryArchive, history.substr(0, c.archived * kHistoryEntryLength));
-    }
-    test_support::PutFile(fake, kHistoryFile, history.substr(c.archived * kHistoryEntryLength));
-    FileSystemEntryFiles files(fake.Files());
-    HistorySequence sequence;
-    ASSERT_TRUE(sequence.Open(files, fake.Pauses()).ok());
-    EXPECT_EQ(sequence.archived(), c.archived);
-    std::string csv;
-    Status s = StreamHours(sequence, 20270101, 20271231, [&csv](std::string_view piece) {
-      csv += piece;
-      return Status::OK();
-    }, c.block_entries);
-    ASSERT_TRUE(s.ok()) << s.message();
-    EXPECT_EQ(csv, whole);
+    size_t seen = 0;
+    EXPECT_EQ(StreamSplit(history, c.archived, c.block_entries, 20270101, 20271231, &seen), whole);
+    EXPECT_EQ(seen, c.archived);
   }
 }
 
@@ -288,22 +300,7 @@ TEST_F(HoursExportTest, ACancelledWorkOrderNamesItsLastHolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.archived == 0) {
-      ASSERT_TRUE(test_support::Door(fake.Files()).Remove(kHistoryArchive).ok());
-    } else {
-      test_support::PutFile(fake, kHistoryArchive, history.substr(0, c.archived * kHistoryEntryLength));
-    }
-    test_support::PutFile(fake, kHistoryFile, history.substr(c.archived * kHistoryEntryLength));
-    FileSystemEntryFiles files(fake.Files());
-    HistorySequence sequence;
-    ASSERT_TRUE(sequence.Open(files, fake.Pauses()).ok());
-    std::string csv;
-    Status s = StreamHours(sequence, c.first, 20270131, [&csv](std::string_view piece) {
-      csv += piece;
-      return Status::OK();
-    }, c.block_entries);
-    ASSERT_TRUE(s.ok()) << s.message();
-    EXPECT_EQ(csv, c.csv);
+    EXPECT_EQ(StreamSplit(history, c.archived, c.block_entries, c.first, 20270131), c.csv);
   }
 }
 
