@@ -253,16 +253,16 @@ Status Store::RemoveWorkOrders(FileSystem& files, const std::string& cancelled, 
   return files.Replace(kWorkOrderFile, kept, kWorkOrderNew);
 }
 
-// The last record that holds `number`, in a walk over the whole file; not
-// found leaves `found` as it was.
-Status Store::FindAnywhere(const std::string& number, FindResult* found) {
+// The last record that holds `number`, in a walk over the whole file, which
+// `data` gets; not found leaves `found` as it was.
+Status Store::FindAnywhere(const std::string& number, FindResult* found, std::string* data) {
+  data->clear();
   // A missing file holds no work orders (the entry's is then the first).
   if (!files_.Exists(kWorkOrderFile)) return Status::OK();
-  std::string data;
-  Status s = files_.ReadAll(kWorkOrderFile, &data);
+  Status s = files_.ReadAll(kWorkOrderFile, data);
   if (!s.ok()) return s;
-  for (int p = static_cast<int>(data.size() / kWorkOrderRecordLength); p >= 1; --p) {
-    if (std::string_view(data).substr((p - 1) * kWorkOrderRecordLength, 10) == number) {
+  for (int p = static_cast<int>(data->size() / kWorkOrderRecordLength); p >= 1; --p) {
+    if (std::string_view(*data).substr((p - 1) * kWorkOrderRecordLength, 10) == number) {
       *found = FindResult{true, p};
       break;
     }
@@ -296,15 +296,18 @@ Status Store::ApplyWorkOrder(const Event& event, Undo* undo) {
     // outside its sorted place (a hand edit), which the sorted lookup misses
     // but the dialogue had in hand: look at every record before taking it
     // for a new one.
-    if (!found.found && event.position == 0 && !event.insertion) {
-      s = FindAnywhere(after.woNumber, &found);
+    std::string walked;
+    const bool walk = !found.found && event.position == 0 && !event.insertion;
+    if (walk) {
+      s = FindAnywhere(after.woNumber, &found, &walked);
       if (!s.ok()) return s;
     }
     if (!found.found) {
       // A live change may have left its new file for the settle: written
       // already, it needs only its sync and rename.
       bool finished = false;
-      s = file.FinishLeftInsertion(found.position, after, Durability::kLater, &finished);
+      s = file.FinishLeftInsertion(found.position, after, Durability::kLater, &finished,
+                                   walk ? &walked : nullptr);
       if (!s.ok() || finished) return s;
       return file.InsertWorkOrder(found.position, after, Durability::kLater);
     }

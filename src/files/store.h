@@ -244,7 +244,7 @@ class Store {
   Status Apply(const Event& event, Undo* undo, bool live);
   Status ApplyWorkOrder(const Event& event, Undo* undo);
   static Status RemoveWorkOrders(FileSystem& files, const std::string& cancelled, int position);
-  Status FindAnywhere(const std::string& number, FindResult* found);
+  Status FindAnywhere(const std::string& number, FindResult* found, std::string* data);
   // A new work order whose place the caller found, and that place holds.
   bool InsertsWhereTheCallerSaid(const Event& event) const {
     return event.insertion && event.position > 0 && places_hold_;

@@ -234,13 +234,15 @@ Status WorkOrderFile::FinishInsertion(Durability durability) {
 }
 
 Status WorkOrderFile::FinishLeftInsertion(int position, const WorkOrder& order,
-                                          Durability durability, bool* finished) {
+                                          Durability durability, bool* finished,
+                                          const std::string* old) {
   *finished = false;
   if (!files_.Exists(kWorkOrderNew)) return Status::OK();
-  std::string old_data, new_data;
-  Status s = files_.ReadAll(kWorkOrderFile, &old_data);
+  std::string read, new_data;
+  Status s = old ? Status::OK() : files_.ReadAll(kWorkOrderFile, &read);
   if (s.ok()) s = files_.ReadAll(kWorkOrderNew, &new_data);
   if (!s.ok()) return s;
+  const std::string& old_data = old ? *old : read;
   const std::string record = order.Record();
   const size_t at = static_cast<size_t>(RecordOffset(position));
   if (position < 1 || at > old_data.size() || new_data.size() != old_data.size() + record.size() ||

@@ -112,9 +112,10 @@ class WorkOrderFile {
   // with `pending`) finishes the insertion of `order` at `position` when it
   // holds exactly the file with that record put in: it is then only synced
   // and renamed. `*finished` says so; anything else in it is left to be
-  // written afresh.
+  // written afresh. `old`, when given, is the work-order file as just read
+  // ("" for none).
   Status FinishLeftInsertion(int position, const WorkOrder& order, Durability durability,
-                             bool* finished);
+                             bool* finished, const std::string* old = nullptr);
 
   FileSystem& files_;
   const char* name_;
